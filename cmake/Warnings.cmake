@@ -1,0 +1,13 @@
+# Warnings for the project's own targets.
+function(nuvra_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+endfunction()
+
+# One static library per folder of src/: every .cpp of the folder, linked to the given libraries.
+function(nuvra_folder_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  nuvra_warnings(${name})
+endfunction()
