@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <system_error>
 
 namespace nuvra {
 
@@ -14,6 +15,7 @@ void RaiseLastOSError(const std::string& AContext) {
 std::string ExceptionClassName(const std::exception& E) {
   if (auto* own = dynamic_cast<const Exception*>(&E)) return own->ClassName();
   if (dynamic_cast<const std::bad_alloc*>(&E)) return "EOutOfMemory";
+  if (dynamic_cast<const std::system_error*>(&E)) return "EOSError";
   return "Exception";
 }
 

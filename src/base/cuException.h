@@ -47,7 +47,8 @@ class EOSError : public Exception {
 [[noreturn]] void RaiseLastOSError(const std::string& AContext);
 
 // The class name and message of any caught exception, as answers and logs show them: for an Exception its
-// ClassName(); std::bad_alloc reports "EOutOfMemory"; any other std::exception "Exception".
+// ClassName(); std::bad_alloc reports "EOutOfMemory", std::system_error (raised by the platform units, which
+// sit below this one) "EOSError"; any other std::exception "Exception".
 std::string ExceptionClassName(const std::exception& E);
 
 }  // namespace nuvra
