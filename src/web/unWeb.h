@@ -1,0 +1,97 @@
+#pragma once
+// The worker object: one per process. It decodes the command line, reads the settings file next to the
+// program, opens the log, validates the account, creates the process-wide objects (clock, application
+// session, user session) and resolves the browser user; then Execute answers the command-line query.
+//
+// The executor class comes from unCustomWebQuery.h, which must not include this header (its .cpp may).
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cuDateTime.h"
+#include "cuIniFile.h"
+#include "unCustomWebQuery.h"
+
+namespace nuvra {
+
+class TDateTimeObject;
+class TApplicationSession;
+class TUserSession;
+
+enum class TWebWorkMode { wwmSingleQuery, wwmStanding };
+
+// The worker of this process; reachable by every query executor through CurrentWeb(). It owns the clock,
+// the application session, the user session and the settings file; the log outlives it.
+class TWeb {
+ public:
+  // Performs the whole start-up and never raises: a failure stops start-up and is kept as StartError().
+  // AArguments are the command-line arguments without the program name, in order.
+  TWeb(TCustomWebQueryClass AQueryClass, std::vector<std::string> AArguments);
+  ~TWeb();
+  TWeb(const TWeb&) = delete;
+  TWeb& operator=(const TWeb&) = delete;
+
+  // Runs the chosen mode; in single-query mode every answer line goes to AOutput as one line.
+  void Execute(std::ostream& AOutput);
+
+  const std::string& Account() const { return FAccount; }
+  const std::string& ApiKey() const { return FApiKey; }
+  const std::string& BrowserUserSession() const { return FBrowserUserSession; }
+  const std::string& BrowserUserType() const { return FBrowserUserType; }  // "E", "P", "C" or empty
+  const std::string& BrowserUserID() const { return FBrowserUserID; }
+  const std::string& BrowserUserLogin() const { return FBrowserUserLogin; }
+  const std::string& TempPath() const { return FTempPath; }          // ends with "/"
+  const std::string& DataBasePath() const { return FDataBasePath; }  // the account's folder, ends with "/"
+  const std::string& StartError() const { return FStartError; }      // empty when start-up succeeded
+  const std::string& MemoryMappedFileName() const { return FMemoryMappedFileName; }
+  TDateTime StartDateTime() const { return FStartDateTime; }
+  const TIniFile& IniFile() const { return *FIniFile; }
+  const std::vector<std::string>& Arguments() const { return FArguments; }
+  const TCustomWebQueryClass& QueryClass() const { return FQueryClass; }
+  // The application session's machine identifier ("WEB"); empty before the session exists.
+  std::string MachineID() const;
+  TWebWorkMode WorkMode() const { return FWorkMode; }
+  bool NeedTerminate() const { return FNeedTerminate; }
+  void SetNeedTerminate(bool AValue) { FNeedTerminate = AValue; }
+
+ private:
+  void StartUp();
+  void DecodeCommandLine();
+  void OpenLog();
+  void CheckAccount() const;
+  void FindDataBaseFolder();
+  void CreateSessionObjects();
+  void ParseSessionString();
+  void ResolveBrowserUser();
+  void ExecuteQueryFromCommandLine(std::ostream& AOutput);
+
+  TWebWorkMode FWorkMode = TWebWorkMode::wwmSingleQuery;
+  std::string FTempPath;
+  TDateTime FStartDateTime = 0;
+  std::string FStartError;
+  std::unique_ptr<TIniFile> FIniFile;
+  std::string FAccount;
+  std::string FApiKey;
+  std::string FLanguage;
+  std::string FBrowserUserSession;
+  std::string FBrowserUserType;
+  std::string FBrowserUserID;
+  std::string FBrowserUserLogin;
+  std::vector<std::string> FCommands;  // names the log file only; the runner reads the commands again
+  std::string FDataBasePath;
+  TCustomWebQueryClass FQueryClass;
+  std::vector<std::string> FArguments;
+  std::string FMemoryMappedFileName;
+  bool FNeedTerminate = false;
+  std::unique_ptr<TDateTimeObject> FDateTimeObject;
+  std::unique_ptr<TApplicationSession> FApplicationSession;
+  std::unique_ptr<TUserSession> FUserSession;
+};
+
+// The worker of this process, or nullptr when none exists (unit tests of executors run without one).
+TWeb* CurrentWeb();
+
+}  // namespace nuvra
