@@ -1,0 +1,242 @@
+// NuvraWorkerClient: plays the front end's side of a standing worker. It creates the shared block, starts
+// the worker with the given keys and "memorymappedfile=", hands it queries one after another, prints each
+// answer and stops the worker cleanly.
+//
+//   NuvraWorkerClient --worker PATH [--block NAME] [--timeout SECONDS] [--frames] [--stats]
+//                     [--query TEXT]... [KEY=VALUE]...
+//
+// KEY=VALUE arguments ("db=...", "apikey=...", "lang=...", "session=...") go to the worker's command line.
+// Each query is one line of query text: parameters separated by spaces, a parameter with spaces inside
+// double quotes. Without --query the queries are read from standard input, one per line.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "WorkerProcess.h"
+#include "unWebMMF.h"
+
+namespace nuvra {
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// What the command line asked for.
+struct TClientOptions {
+  std::string Worker;
+  std::string Block = "NuvraWorkerClient-" + std::to_string(::getpid());
+  int TimeoutSeconds = 120;
+  bool Frames = false;
+  bool Stats = false;
+  std::vector<std::string> Queries;
+  bool QueriesFromInput = true;
+  std::vector<std::string> WorkerKeys;
+};
+
+// How one query ended, from the front end's point of view.
+enum class TAnswerKind { akReady, akReplaceWorker, akFatalError, akNoAnswer };
+
+struct TAnswer {
+  TAnswerKind Kind = TAnswerKind::akNoAnswer;
+  std::string Text;
+};
+
+const char* StateName(TWebMMFExecutorState AState) {
+  switch (AState) {
+    case TWebMMFExecutorState::wesWaitForQuery: return "wesWaitForQuery";
+    case TWebMMFExecutorState::wesWorking: return "wesWorking";
+    case TWebMMFExecutorState::wesReady: return "wesReady";
+    case TWebMMFExecutorState::wesFatalError: return "wesFatalError";
+    case TWebMMFExecutorState::wesNeedTerminate: return "wesNeedTerminate";
+  }
+  return "unknown";
+}
+
+[[noreturn]] void Usage(const std::string& AProblem) {
+  std::cerr << "NuvraWorkerClient: " << AProblem << "\n"
+            << "usage: NuvraWorkerClient --worker PATH [--block NAME] [--timeout SECONDS] [--frames] [--stats]\n"
+            << "                         [--query TEXT]... [KEY=VALUE]...\n";
+  std::exit(64);
+}
+
+TClientOptions ParseOptions(int argc, char** argv) {
+  TClientOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--worker") options.Worker = value();
+    else if (arg == "--block") options.Block = value();
+    else if (arg == "--timeout") options.TimeoutSeconds = std::max(1, std::atoi(value().c_str()));
+    else if (arg == "--frames") options.Frames = true;
+    else if (arg == "--stats") options.Stats = true;
+    else if (arg == "--query") { options.Queries.push_back(value()); options.QueriesFromInput = false; }
+    else if (arg.rfind("--", 0) == 0) Usage("unknown option " + arg);
+    else options.WorkerKeys.push_back(arg);
+  }
+  if (options.Worker.empty()) Usage("--worker is required");
+  return options;
+}
+
+// The front end's end of one standing worker: the block it created and the worker process using it.
+class TFrontEnd {
+ public:
+  explicit TFrontEnd(const TClientOptions& AOptions) : FOptions(AOptions), FBlock(AOptions.Block) { StartWorker(); }
+  ~TFrontEnd() { TMemoryMappedFile::Unlink(FOptions.Block); }
+
+  TAnswer Ask(const std::string& AQuery) {
+    if (!FWorker) StartWorker();
+    if (auto error = StartError()) return *error;
+    FBlock.SetText(AQuery);
+    FBlock.SetServerState(TWebMMFServerState::wssWaitForResult);
+    TAnswer answer = WaitForAnswer();
+    if (answer.Kind == TAnswerKind::akReady) FBlock.SetServerState(TWebMMFServerState::wssWorking);
+    if (answer.Kind == TAnswerKind::akReplaceWorker) StopWorker();
+    return answer;
+  }
+
+  // Startup failures show up without a query: the worker answers at once with wesFatalError.
+  std::optional<TAnswer> StartError() {
+    if (FBlock.ServerState() != TWebMMFServerState::wssTakeIt) return std::nullopt;
+    if (FBlock.ExecutorState() != TWebMMFExecutorState::wesFatalError) return std::nullopt;
+    return TAnswer{TAnswerKind::akFatalError, FBlock.Text().value_or("")};
+  }
+
+  // Gives a starting worker up to ATimeoutMs to fail; the start error when it did.
+  std::optional<TAnswer> WaitForStartError(int ATimeoutMs) {
+    FWorker->WaitForExit(ATimeoutMs);
+    return StartError();
+  }
+
+  // Asks the worker to end and waits for it; true when it ended in time.
+  bool StopWorker() {
+    if (!FWorker) return true;
+    FBlock.SetServerState(TWebMMFServerState::wssNeedTerminate);
+    const bool ended = FWorker->WaitForExit(FOptions.TimeoutSeconds * 1000);
+    FWorker.reset();
+    return ended;
+  }
+
+ private:
+  void StartWorker() {
+    FBlock.SetServerState(TWebMMFServerState::wssWorking);
+    FBlock.SetExecutorState(TWebMMFExecutorState::wesWaitForQuery);
+    std::vector<std::string> arguments = FOptions.WorkerKeys;
+    arguments.push_back("memorymappedfile=" + FOptions.Block);
+    FWorker = std::make_unique<TWorkerProcess>(FOptions.Worker, arguments);
+  }
+
+  TAnswer WaitForAnswer() {
+    const auto deadline = TClock::now() + std::chrono::seconds(FOptions.TimeoutSeconds);
+    for (long spins = 0; FBlock.ServerState() != TWebMMFServerState::wssTakeIt; ++spins) {
+      if (!FWorker->Running()) {
+        // The worker may have answered just before it ended; look once more.
+        if (FBlock.ServerState() == TWebMMFServerState::wssTakeIt) break;
+        if (FBlock.ExecutorState() == TWebMMFExecutorState::wesFatalError)
+          return {TAnswerKind::akFatalError, "the worker failed to start while the query was handed over"};
+        return {TAnswerKind::akNoAnswer, "the worker ended without answering (" + FWorker->ExitText() + ")"};
+      }
+      if (TClock::now() >= deadline) return {TAnswerKind::akNoAnswer, "no answer within the time-out"};
+      if (spins > 1000) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      else std::this_thread::yield();
+    }
+    TAnswer answer;
+    answer.Text = FBlock.Text().value_or("");
+    switch (FBlock.ExecutorState()) {
+      case TWebMMFExecutorState::wesFatalError: answer.Kind = TAnswerKind::akFatalError; break;
+      case TWebMMFExecutorState::wesNeedTerminate: answer.Kind = TAnswerKind::akReplaceWorker; break;
+      default: answer.Kind = TAnswerKind::akReady; break;
+    }
+    return answer;
+  }
+
+  const TClientOptions& FOptions;
+  TWebMemoryMappedFile FBlock;
+  std::unique_ptr<TWorkerProcess> FWorker;  // absent after the worker was stopped
+};
+
+void PrintAnswer(const TClientOptions& AOptions, TWebMMFExecutorState AState, const std::string& AText) {
+  if (AOptions.Frames) std::cout << "ANSWER " << StateName(AState) << ' ' << AText.size() << '\n';
+  std::cout << AText;
+  std::cout.flush();
+}
+
+std::vector<std::string> ReadQueries(const TClientOptions& AOptions) {
+  if (!AOptions.QueriesFromInput) return AOptions.Queries;
+  std::vector<std::string> queries;
+  for (std::string line; std::getline(std::cin, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    queries.push_back(line);
+  }
+  return queries;
+}
+
+void PrintStats(std::vector<double> AMilliseconds) {
+  if (AMilliseconds.empty()) return;
+  std::sort(AMilliseconds.begin(), AMilliseconds.end());
+  const double mean = std::accumulate(AMilliseconds.begin(), AMilliseconds.end(), 0.0) / AMilliseconds.size();
+  std::fprintf(stderr, "NuvraWorkerClient: %zu queries, round trip median %.3f ms, mean %.3f ms, max %.3f ms\n",
+               AMilliseconds.size(), AMilliseconds[AMilliseconds.size() / 2], mean, AMilliseconds.back());
+}
+
+int Run(const TClientOptions& AOptions) {
+  const std::vector<std::string> queries = ReadQueries(AOptions);
+  TFrontEnd frontEnd(AOptions);
+  std::vector<double> roundTrips;
+  for (const auto& query : queries) {
+    const auto started = TClock::now();
+    const TAnswer answer = frontEnd.Ask(query);
+    roundTrips.push_back(std::chrono::duration<double, std::milli>(TClock::now() - started).count());
+    switch (answer.Kind) {
+      case TAnswerKind::akReady:
+        PrintAnswer(AOptions, TWebMMFExecutorState::wesReady, answer.Text);
+        break;
+      case TAnswerKind::akReplaceWorker:
+        PrintAnswer(AOptions, TWebMMFExecutorState::wesNeedTerminate, answer.Text);
+        std::cerr << "NuvraWorkerClient: the worker serves no further queries; a new worker takes the next one\n";
+        break;
+      case TAnswerKind::akFatalError:
+        PrintAnswer(AOptions, TWebMMFExecutorState::wesFatalError, answer.Text);
+        std::cerr << "NuvraWorkerClient: the worker failed to start: " << answer.Text << "\n";
+        return 2;
+      case TAnswerKind::akNoAnswer:
+        std::cerr << "NuvraWorkerClient: " << answer.Text << "\n";
+        return 3;
+    }
+  }
+  if (queries.empty()) {
+    // Without queries the client still reports a worker that cannot start: such a worker ends at once.
+    if (auto error = frontEnd.WaitForStartError(1000)) {
+      PrintAnswer(AOptions, TWebMMFExecutorState::wesFatalError, error->Text);
+      std::cerr << "NuvraWorkerClient: the worker failed to start: " << error->Text << "\n";
+      return 2;
+    }
+  }
+  if (AOptions.Stats) PrintStats(roundTrips);
+  if (!frontEnd.StopWorker()) {
+    std::cerr << "NuvraWorkerClient: the worker did not end after wssNeedTerminate\n";
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace nuvra
+
+int main(int argc, char** argv) {
+  try {
+    return nuvra::Run(nuvra::ParseOptions(argc, argv));
+  } catch (const std::exception& e) {
+    std::cerr << "NuvraWorkerClient: " << e.what() << "\n";
+    return 1;
+  }
+}
