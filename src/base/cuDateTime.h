@@ -99,15 +99,16 @@ std::int64_t DateTimeToUnix(TDateTime ADateTime);
 // Formats by a pattern of letters (case does not matter):
 //   yyyy four-digit year, yy two-digit year; mm month, m month without a leading zero; dd, d day;
 //   hh, h hour (0..23); nn, n minute; ss, s second; zzz, z millisecond (three digits / no padding).
-// A longer run of a letter repeats the longest form; any other character is copied; text inside double or
-// single quotes is copied without the quotes. Example: "yyyy.mm.dd;hh:nn:ss.zzz" -> "2024.03.05;07:08:09.010".
+// A run longer than the longest form is read as several forms ("mmmm" writes the month twice); any other
+// character is copied; text inside double or single quotes is copied without the quotes. Example: "yyyy.mm.dd;hh:nn:ss.zzz" -> "2024.03.05;07:08:09.010".
 std::string FormatDateTime(std::string_view APattern, TDateTime ADateTime);
 // Display forms: "dd.mm.yyyy", "hh:nn:ss", and "dd.mm.yyyy hh:nn:ss" (the time left out at midnight).
 std::string DateToStr(TDateTime ADate);
 std::string TimeToStr(TDateTime ATime);
 std::string DateTimeToStr(TDateTime ADateTime);
-// Reads "dd.mm.yyyy", "dd.mm.yyyy hh:nn[:ss]", "yyyy.mm.dd", "yyyy.mm.dd hh:nn[:ss]" (also with "-" between
-// date parts) and "hh:nn[:ss]"; blanks around are ignored. False for anything else or an impossible date.
+// Reads a date "dd.mm.yyyy" or "yyyy.mm.dd" (also with "-" or "/" between the parts), optionally followed by
+// a blank and a time "hh:nn", "hh:nn:ss" or "hh:nn:ss.zzz", or a time alone; blanks around are ignored.
+// False for anything else or an impossible date or time.
 bool TryStrToDateTime(std::string_view AText, TDateTime& ADateTime);
 // As above; failure raises EConvertError "'<text>' is not a valid date and time".
 TDateTime StrToDateTime(std::string_view AText);

@@ -19,7 +19,6 @@ constexpr UChar32 ReplacementChar = 0xFFFD;
 constexpr const char* RussianLocale = "ru";
 
 const UChar* AsUChars(std::u16string_view AText) { return reinterpret_cast<const UChar*>(AText.data()); }
-UChar* AsUChars(std::u16string& AText) { return reinterpret_cast<UChar*>(AText.data()); }
 
 void CheckIcu(UErrorCode ACode, const char* AContext) {
   if (U_FAILURE(ACode)) throw EConvertError(std::string(AContext) + ": " + u_errorName(ACode));

@@ -68,6 +68,7 @@ class TVariant {
  private:
   struct TDateTimeValue {
     TDateTime Value;
+    friend bool operator==(const TDateTimeValue&, const TDateTimeValue&) = default;
   };
   // The alternatives are in TVarType order.
   using TValue = std::variant<std::monostate, bool, std::int64_t, double, TCurrency, TDateTimeValue,
