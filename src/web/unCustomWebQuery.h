@@ -3,12 +3,14 @@
 // and checks that commands need, and turns one command into the answer text (status line, result lines).
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cuID.h"
 #include "unAttachedFiles.h"
 
 namespace nuvra {
@@ -57,11 +59,9 @@ class TCustomWebQuery {
   // The decoded value of AName, or empty when absent.
   std::string ParamByName(std::string_view AName) const;
   // For every parameter "<APrefix><item>=<value>", in order: the item and its decoded value.
-  void ExtractCommandLineDynValues(std::string_view APrefix, std::vector<std::string>& AItems,
-                                   std::vector<std::string>& AValues) const;
+  void ExtractCommandLineDynValues(std::string_view APrefix, TIDs& AItems, std::vector<std::string>& AValues) const;
   // The same with the values as integers (a value that is not a number gives 0).
-  void ExtractCommandLineDynValues(std::string_view APrefix, std::vector<std::string>& AItems,
-                                   std::vector<std::int64_t>& AValues) const;
+  void ExtractCommandLineDynValues(std::string_view APrefix, TIDs& AItems, std::vector<std::int64_t>& AValues) const;
 
   // --- checks used by commands ---
   // Raises "INVALIDSESSION" unless the browser user's type is admitted ("E", "P", "C").
@@ -77,7 +77,8 @@ class TCustomWebQuery {
   void MoveUploadedFile(std::string_view AName, const std::string& ADestFileName) const;
 
  protected:
-  // Called before every command; the base checks the API key against the general settings' WebApiKey.
+  // Called before every command; the base compares the worker's API key with the general settings' WebApiKey
+  // (no check while that is empty) and raises "Invalid API-key" when they differ.
   virtual void CheckAccess(const std::string& ACommand);
   // Runs ACommand: fills AKnot (named "Result") or adds lines to AResult. The base rejects every name.
   virtual void ExecuteCommand(const std::string& ACommand, TKnot& AKnot, std::vector<std::string>& AResult);
@@ -85,9 +86,15 @@ class TCustomWebQuery {
   virtual void GetCommandCache(const std::string& ACommand, TCommandCache& ACache);
 
  private:
+  void RunCommand(std::vector<std::string>& AResult);
+
   std::vector<std::string> FCommandLineParams;
   int FCallerVersion = 0;
 };
+
+// The status line an answer shows for a failure: the message without trailing blanks and control characters,
+// every line break inside turned into a blank so that the answer keeps exactly one status line.
+std::string ErrorStatusLine(const std::exception& E);
 
 // Makes the worker's executor for a query's parameters; the worker holds one (the executor class).
 using TCustomWebQueryClass =

@@ -1,0 +1,196 @@
+#include "unCustomWebQuery.h"
+
+#include <charconv>
+
+#include <openssl/crypto.h>
+#include <openssl/sha.h>
+
+#include "cuException.h"
+#include "cuKnot.h"
+#include "cuLocalization.h"
+#include "cuLog.h"
+#include "cuLogSecrets.h"
+#include "cuText.h"
+#include "unErrorReport.h"
+#include "unQueryEnvironment.h"
+#include "unResultCache.h"
+#include "unWebParams.h"
+
+namespace nuvra {
+
+namespace {
+
+constexpr TLocalizedText CUnknownCommand = {
+    "The command in the request is not specified or is not set correctly",
+    "Команда в запросе не задана или задана некорректно"};
+
+// The whole text as a 64-bit integer, or 0 when it is not one; AOk tells which.
+std::int64_t TextToInt64(std::string_view AText, bool& AOk) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(AText.data(), AText.data() + AText.size(), value);
+  AOk = error == std::errc() && end == AText.data() + AText.size() && !AText.empty();
+  return AOk ? value : 0;
+}
+
+int TextToIntDef0(std::string_view AText) {
+  bool ok = false;
+  const std::int64_t value = TextToInt64(AText, ok);
+  return value >= INT32_MIN && value <= INT32_MAX ? static_cast<int>(value) : 0;
+}
+
+// Equal texts, compared in a time that does not depend on where they differ (nor on their lengths).
+bool SameSecret(std::string_view A, std::string_view B) {
+  unsigned char digestA[SHA256_DIGEST_LENGTH];
+  unsigned char digestB[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(A.data()), A.size(), digestA);
+  SHA256(reinterpret_cast<const unsigned char*>(B.data()), B.size(), digestB);
+  return CRYPTO_memcmp(digestA, digestB, SHA256_DIGEST_LENGTH) == 0 && A.size() == B.size();
+}
+
+void LogParams(const std::vector<std::string>& AParams) {
+  if (TLog::MajorLog() == nullptr) return;
+  WriteLog("Params:");
+  for (const std::string& param : AParams) WriteLog(MaskSecretParam(param));
+  WriteLog("------------");
+}
+
+// The result-cache file of ACommand, or empty when the command's result is not cached.
+std::string CacheFileFor(const std::string& ACommand, const TCommandCache& ACache) {
+  if (ACache.FileName.empty()) return {};
+  const TQueryEnvironment environment = CurrentQueryEnvironment();
+  return ResultCacheFileName(environment.TempPath, environment.Account, ACommand, ACache.FileName);
+}
+
+}  // namespace
+
+std::string ErrorStatusLine(const std::exception& E) {
+  const std::string message = TrimRight(E.what());
+  std::string result;
+  result.reserve(message.size());
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (message[i] == '\r' && i + 1 < message.size() && message[i + 1] == '\n') continue;  // CR LF: one blank
+    result += message[i] == '\r' || message[i] == '\n' ? ' ' : message[i];
+  }
+  return result;
+}
+
+TCustomWebQuery::TCustomWebQuery(const std::vector<std::string>& ACommandLineParams)
+    : FCommandLineParams(ExpandWebParams(ACommandLineParams)) {
+  LogParams(FCommandLineParams);
+}
+
+TCustomWebQuery::~TCustomWebQuery() = default;
+
+void TCustomWebQuery::Execute(std::vector<std::string>& AResult) {
+  WriteLog("Query.Execute.Begin");
+  std::string status = "OK";
+  try {
+    RunCommand(AResult);
+  } catch (const std::exception& E) {
+    status = ErrorStatusLine(E);
+    WriteError(E);
+    if (IsSevereException(E)) SendErrorReport(ExceptionClassName(E) + ": " + status);
+  }
+  WriteLog("Result " + status);
+  for (std::size_t i = 0; i < AResult.size(); ++i) WriteLogFmt("Info[%d] %s", static_cast<int>(i), AResult[i]);
+  AResult.insert(AResult.begin(), status);
+  WriteLog("Query.Execute.End");
+}
+
+void TCustomWebQuery::RunCommand(std::vector<std::string>& AResult) {
+  const std::string command = ParamByName("command");
+  FCallerVersion = TextToIntDef0(ParamByName("version"));
+  WriteLog("command " + command);
+  CheckAccess(command);
+  if (IsCacheCleaningDue()) CleanCachedFiles(CurrentQueryEnvironment().TempPath);
+
+  TCommandCache cache;
+  if (!WebStrToBool(ParamByName("nocache"))) GetCommandCache(command, cache);
+  const std::string cacheFile = CacheFileFor(command, cache);
+  if (!cacheFile.empty() && LoadFreshResultCache(cacheFile, cache.Seconds, AResult)) return;
+
+  TKnot knot("Result");
+  knot.SetTreeStyle({TKnotStyle::nsNoIndents, TKnotStyle::nsNoReturns});
+  WriteLog("ExecuteCommand.Begin");
+  ExecuteCommand(command, knot, AResult);
+  WriteLog("ExecuteCommand.End");
+  if (AResult.empty() && !knot.IsEmpty()) AResult.push_back(knot.AsText());
+  if (!cacheFile.empty()) SaveResultCache(cacheFile, AResult);
+}
+
+bool TCustomWebQuery::FindParamByName(std::string_view AName) const {
+  std::string ignored;
+  return FindParamByName(AName, ignored);
+}
+
+bool TCustomWebQuery::FindParamByName(std::string_view AName, std::string& AValue) const {
+  return FindWebParam(FCommandLineParams, AName, AValue);
+}
+
+std::string TCustomWebQuery::ParamByName(std::string_view AName) const {
+  std::string value;
+  FindParamByName(AName, value);
+  return value;
+}
+
+void TCustomWebQuery::ExtractCommandLineDynValues(std::string_view APrefix, TIDs& AItems,
+                                                  std::vector<std::string>& AValues) const {
+  ExtractWebDynValues(FCommandLineParams, APrefix, AItems, AValues);
+}
+
+void TCustomWebQuery::ExtractCommandLineDynValues(std::string_view APrefix, TIDs& AItems,
+                                                  std::vector<std::int64_t>& AValues) const {
+  std::vector<std::string> texts;
+  ExtractWebDynValues(FCommandLineParams, APrefix, AItems, texts);
+  AValues.clear();
+  bool ok = false;
+  for (const std::string& text : texts) AValues.push_back(TextToInt64(text, ok));
+}
+
+void TCustomWebQuery::CheckLoggedIn(bool AAllowEmployee, bool AAllowPartner, bool AAllowClient) const {
+  WriteLog("CheckLoggedIn");
+  const std::string userType = CurrentQueryEnvironment().BrowserUserType;
+  const bool admitted = (userType == "E" && AAllowEmployee) || (userType == "P" && AAllowPartner) ||
+                        (userType == "C" && AAllowClient);
+  if (!admitted) throw Exception("INVALIDSESSION");
+}
+
+void TCustomWebQuery::CheckTableActive(const IActivatableTable& ATable) {
+  if (!ATable.Active())
+    throw Exception("Таблица \"" + ATable.TableName() +
+                    "\" не является активной. Вероятно отключены требуемые для таблицы модули");
+}
+
+TAttachedFile TCustomWebQuery::GetAttachedFile(std::string_view AName) const {
+  return nuvra::GetAttachedFile(FCommandLineParams, AName);
+}
+
+TAttachedFiles TCustomWebQuery::GetAttachedFiles(std::string_view AName) const {
+  return nuvra::GetAttachedFiles(FCommandLineParams, AName);
+}
+
+bool TCustomWebQuery::HasUploadedFile(std::string_view AName) const {
+  return nuvra::HasUploadedFile(FCommandLineParams, AName);
+}
+
+std::string TCustomWebQuery::GetUploadedFileOriginalName(std::string_view AName) const {
+  return ParamByName(std::string(AName) + "_name");
+}
+
+void TCustomWebQuery::MoveUploadedFile(std::string_view AName, const std::string& ADestFileName) const {
+  nuvra::MoveUploadedFile(FCommandLineParams, AName, ADestFileName);
+}
+
+void TCustomWebQuery::CheckAccess(const std::string& ACommand) {
+  const std::string expected = CurrentWebApiKey();
+  if (!expected.empty() && !SameSecret(expected, CurrentQueryEnvironment().ApiKey))
+    throw Exception("Invalid API-key");
+}
+
+void TCustomWebQuery::ExecuteCommand(const std::string& ACommand, TKnot& AKnot, std::vector<std::string>& AResult) {
+  RaiseLocalizedText(CUnknownCommand);
+}
+
+void TCustomWebQuery::GetCommandCache(const std::string& ACommand, TCommandCache& ACache) {}
+
+}  // namespace nuvra

@@ -1,0 +1,48 @@
+#include "unErrorReport.h"
+
+#include <new>
+
+#include "cuException.h"
+#include "cuLog.h"
+#include "cuWeb.h"
+#include "unQueryEnvironment.h"
+
+namespace nuvra {
+
+namespace {
+
+constexpr std::string_view CReportSourcePrefix = "NuvraApartments.8.35.WebError.";
+
+template <class E>
+bool Is(const std::exception& AException) {
+  return dynamic_cast<const E*>(&AException) != nullptr;
+}
+
+}  // namespace
+
+bool IsSevereException(const std::exception& E) {
+  return Is<EReadProtectedFile>(E) || Is<EStreamError>(E) || Is<EOutOfMemory>(E) || Is<std::bad_alloc>(E) ||
+         Is<EInvalidOperation>(E) || Is<EOSError>(E);
+}
+
+std::string ErrorReportURL(std::string_view AInformURL, std::string_view AMachineID, std::string_view AAccount,
+                           std::string_view AText) {
+  std::string base(AInformURL);
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  const std::string source = std::string(CReportSourcePrefix) + std::string(AMachineID) + "." + std::string(AAccount);
+  return base + "/inform.php?source=" + cuweb::URLEncode(source) + "&text=" + cuweb::URLEncode(AText);
+}
+
+void SendErrorReport(std::string_view AText) {
+  const TQueryEnvironment environment = CurrentQueryEnvironment();
+  if (environment.InformURL.empty()) return;
+  WriteWarning("SNTNO.Begin");
+  try {
+    cuweb::TWeb().Get(ErrorReportURL(environment.InformURL, environment.MachineID, environment.Account, AText));
+  } catch (const std::exception& E) {
+    WriteError(E);
+  }
+  WriteWarning("SNTNO.End");
+}
+
+}  // namespace nuvra
