@@ -21,6 +21,9 @@ bool IsNodeOf(const TNode* ANode) { return dynamic_cast<const T*>(ANode) != null
 
 // An ordered tree node. Ownership: a node owns its sub-nodes (raw links of an intrusive list; the
 // destructor detaches the node from its owner, then deletes the sub-nodes from the last to the first).
+// A node deleted while it has an owner tells the owner DoSubChanged(nullptr, node) from TNode's destructor,
+// when the node's descendant parts are already gone: the owner may compare that pointer, not use it. ClearSub
+// detaches each sub-node before deleting it, so there the owner hears of a whole node.
 class TNode : public TItfObject {
  public:
   TNode() = default;
@@ -47,6 +50,8 @@ class TNode : public TItfObject {
   std::intptr_t AbsoluteIndex() const;
 
   // --- relocation ---
+  // Places the node under ANewOwner before AInsertBefore (nullptr: as the last sub-node; ANewOwner nullptr:
+  // detached, the caller then owns it). Raises EInvalidOperation for a placement that would break the tree.
   void SetLocation(TNode* ANewOwner, TNode* AInsertBefore);
   void SetLocationByIndex(TNode* ANewOwner, std::intptr_t AIndex);
   void ClearSub();  // deletes every sub-node, last first
@@ -69,7 +74,7 @@ class TNode : public TItfObject {
                   bool ARecurse);
   void ProcessSelfAndSub(std::intptr_t AJob, std::intptr_t AParam1, std::intptr_t AParam2, bool AGoForward);
 
-  // --- collections (forward order; AFilter nullptr = every node) ---
+  // --- collections: append to AResult in forward order; AFilter nullptr = every node ---
   void CollectOwners(std::vector<TNode*>& AResult, TNodeFilter AFilter = nullptr) const;
   void CollectSelfAndOwners(std::vector<TNode*>& AResult, TNodeFilter AFilter = nullptr) const;
   void CollectSub(std::vector<TNode*>& AResult, bool ARecurse, TNodeFilter AFilter = nullptr) const;
@@ -78,6 +83,13 @@ class TNode : public TItfObject {
   // --- searches ---
   TNode* FindOwnerByClassType(TNodeFilter AFilter) const;
   TNode* FindSelfOrOwnerByClassType(TNodeFilter AFilter);
+  // The nearest owner (not the node itself) that implements the interface I; nullptr when none.
+  template <class I>
+  I* FindOwnerWithItfAccepted() const {
+    for (TNode* owner = FOwner; owner != nullptr; owner = owner->FOwner)
+      if (auto* accepted = dynamic_cast<I*>(owner)) return accepted;
+    return nullptr;
+  }
   TNode* FindNext(TNode* ACurrent, bool AGoForward, bool ACyclic, TNodeFilter AFilter = nullptr);
   bool ContainsOnly(TNodeFilter AFilter, TNode*& AObject) const;
 
@@ -97,6 +109,11 @@ class TNode : public TItfObject {
  private:
   void Link(TNode* ANewOwner, TNode* AInsertBefore);
   void Unlink();
+  // Rejects a placement that would break the tree: AInsertBefore not under ANewOwner, or ANewOwner being
+  // this node or one of its sub-nodes.
+  void CheckLocation(const TNode* ANewOwner, const TNode* AInsertBefore) const;
+  // Leaves the owner without the refusable hook: used when the node or its owner is being deleted.
+  void Detach();
 
   TNode* FOwner = nullptr;
   TNode* FFirstSub = nullptr;
