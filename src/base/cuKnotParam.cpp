@@ -1,0 +1,131 @@
+#include "cuKnotParam.h"
+
+#include "cuKnot.h"
+#include "cuText.h"
+
+namespace nuvra {
+
+namespace {
+
+constexpr char HexDigits[] = "0123456789ABCDEF";
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string BytesToHex(std::string_view ABytes) {
+  std::string result;
+  result.reserve(ABytes.size() * 2);
+  for (char c : ABytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    result += HexDigits[byte >> 4];
+    result += HexDigits[byte & 0x0F];
+  }
+  return result;
+}
+
+bool HexToBytes(std::string_view AHex, std::string& ABytes) {
+  if (AHex.size() % 2 != 0) return false;
+  std::string bytes;
+  bytes.reserve(AHex.size() / 2);
+  for (std::size_t i = 0; i < AHex.size(); i += 2) {
+    const int high = HexDigitValue(AHex[i]);
+    const int low = HexDigitValue(AHex[i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  ABytes = std::move(bytes);
+  return true;
+}
+
+}  // namespace
+
+std::uint32_t KnotNameHash(std::string_view AName) { return TextHash(AName, 8); }
+
+TKnotParam::TKnotParam(TKnot* AKnot, std::string_view AName) : FKnot(AKnot) { SetName(AName); }
+
+void TKnotParam::SetName(std::string_view AName) {
+  FName = AName;
+  FNameHash = KnotNameHash(AName);
+}
+
+std::string TKnotParam::Path() const { return FKnot->Path() + "." + FName; }
+
+bool TKnotParam::HasValue() const {
+  FProcessed = true;
+  return FValueMode != TKnotParamValueMode::kpvmNone;
+}
+
+void TKnotParam::Assign(const TKnotParam& ASource) {
+  FName = ASource.FName;
+  FNameHash = ASource.FNameHash;
+  ResetValueMode();
+  FValueMode = ASource.FValueMode;
+  FStringValue = ASource.FStringValue;
+  FBinaryValue = ASource.FBinaryValue;
+  FBinaryRef = ASource.FBinaryRef;
+}
+
+std::string TKnotParam::GetStringValue() const {
+  FProcessed = true;
+  return PeekStringValue();
+}
+
+std::string TKnotParam::PeekStringValue() const {
+  switch (FValueMode) {
+    case TKnotParamValueMode::kpvmString: return FStringValue;
+    case TKnotParamValueMode::kpvmBinary:
+    case TKnotParamValueMode::kpvmBinaryRef: return BytesToHex(BinaryBytes());
+    case TKnotParamValueMode::kpvmNone: break;
+  }
+  return {};
+}
+
+bool TKnotParam::GetBinaryValue(std::string& AValue) const {
+  FProcessed = true;
+  switch (FValueMode) {
+    case TKnotParamValueMode::kpvmNone: return true;
+    case TKnotParamValueMode::kpvmBinary:
+    case TKnotParamValueMode::kpvmBinaryRef: AValue = BinaryBytes(); return true;
+    case TKnotParamValueMode::kpvmString: break;
+  }
+  if (HexToBytes(FStringValue, AValue)) return true;
+  AValue.clear();
+  return false;
+}
+
+void TKnotParam::SetStringValue(std::string_view AValue) {
+  ResetValueMode();
+  FStringValue = AValue;
+  FValueMode = TKnotParamValueMode::kpvmString;
+}
+
+void TKnotParam::SetBinaryValue(std::string_view AValue) {
+  ResetValueMode();
+  FBinaryValue = AValue;
+  FValueMode = TKnotParamValueMode::kpvmBinary;
+}
+
+void TKnotParam::SetBinaryRefValue(const std::string& AValue) {
+  ResetValueMode();
+  FBinaryRef = &AValue;
+  FValueMode = TKnotParamValueMode::kpvmBinaryRef;
+}
+
+void TKnotParam::ResetValue() { ResetValueMode(); }
+
+void TKnotParam::ResetValueMode() {
+  FStringValue.clear();
+  FBinaryValue.clear();
+  FBinaryRef = nullptr;
+  FValueMode = TKnotParamValueMode::kpvmNone;
+}
+
+const std::string& TKnotParam::BinaryBytes() const {
+  return FValueMode == TKnotParamValueMode::kpvmBinaryRef ? *FBinaryRef : FBinaryValue;
+}
+
+}  // namespace nuvra

@@ -1,0 +1,108 @@
+// Writing knots as text: one element per line indented by depth, or a single line, as the styles say.
+
+#include "cuCodeWriters.h"
+#include "cuKnot.h"
+
+namespace nuvra {
+
+namespace {
+
+// Whether the parser reads APreparedValue back whole without quotes: not empty, and none of the characters
+// that end an unquoted value or start a quoted one.
+bool IsSafeUnquoted(std::string_view APreparedValue) {
+  return !APreparedValue.empty() && APreparedValue.find_first_of("\t\n\r /\">") == std::string_view::npos;
+}
+
+void RenderParam(const TKnotParam& AParam, TKnotStyles AStyle, TXmlCodeWriter& AWriter) {
+  if (AParam.ValueMode() == TKnotParamValueMode::kpvmNone) return AWriter.WriteFlag(AParam.Name());
+  bool needCoverQuotes = false;
+  const std::string prepared =
+      AParam.ValueMode() == TKnotParamValueMode::kpvmString
+          ? TXmlCodeWriter::StringToXmlString(AParam.PeekStringValue(), AStyle.Contains(TKnotStyle::nsSimpleEncode),
+                                              needCoverQuotes)
+          : AParam.PeekStringValue();
+  if (AStyle.Contains(TKnotStyle::nsNoCoverQuotes) && !needCoverQuotes && IsSafeUnquoted(prepared))
+    AWriter.WriteParam(AParam.Name(), prepared);
+  else
+    AWriter.WriteParamQuote(AParam.Name(), prepared);
+}
+
+class TKnotRenderer {
+ public:
+  explicit TKnotRenderer(TXmlCodeWriter& AWriter) : FWriter(AWriter) {}
+
+  // False when some part of the tree lay deeper than MaxKnotDepth and was left out.
+  bool Render(const TKnot& AKnot) {
+    RenderKnot(AKnot, 1);
+    return FComplete;
+  }
+
+ private:
+  void RenderKnot(const TKnot& AKnot, int ADepth) {
+    const TKnotStyles style = AKnot.ActualStyle();
+    const bool savedIndents = FWriter.UseIndents();
+    const bool savedReturns = FWriter.UseReturns();
+    FWriter.SetUseIndents(!style.Contains(TKnotStyle::nsNoIndents));
+    FWriter.SetUseReturns(!style.Contains(TKnotStyle::nsNoReturns));
+
+    const bool hasParams = !AKnot.Params().empty();
+    const bool hasBody = AKnot.FirstSub() != nullptr || !AKnot.KnotValue().empty();
+    if (!hasParams && !hasBody) {
+      FWriter.OpenTagAndClose(AKnot.Name());
+    } else {
+      FWriter.BeginTag(AKnot.Name());
+      for (const auto& param : AKnot.Params()) RenderParam(*param, style, FWriter);
+      if (!hasBody) {
+        FWriter.EndTagAndClose();
+      } else {
+        FWriter.EndTag();
+        RenderBody(AKnot, style, ADepth);
+        FWriter.CloseTag(AKnot.Name());
+      }
+    }
+    const TNode* next = AKnot.NextSibling();
+    if (AKnot.Owner() != nullptr &&
+        !(next != nullptr && static_cast<const TKnot*>(next)->HasStyle(TKnotStyle::nsContinueRow)))
+      FWriter.Writeln();
+
+    FWriter.SetUseIndents(savedIndents);
+    FWriter.SetUseReturns(savedReturns);
+  }
+
+  void RenderBody(const TKnot& AKnot, TKnotStyles AStyle, int ADepth) {
+    if (!AKnot.KnotValue().empty()) {
+      bool needCoverQuotes = false;
+      FWriter.Write(TXmlCodeWriter::StringToXmlString(AKnot.KnotValue(), AStyle.Contains(TKnotStyle::nsSimpleEncode),
+                                                      needCoverQuotes));
+      return;
+    }
+    FWriter.Writeln();
+    FWriter.LevelInc();
+    if (ADepth < MaxKnotDepth) {
+      const bool skipEmpty = AStyle.Contains(TKnotStyle::nsDeleteEmptyNodes);
+      for (const TNode* node = AKnot.FirstSub(); node != nullptr; node = node->NextSibling()) {
+        const auto& sub = static_cast<const TKnot&>(*node);
+        if (!(skipEmpty && sub.IsEmptyStructure())) RenderKnot(sub, ADepth + 1);
+      }
+    } else {
+      FComplete = false;
+    }
+    FWriter.LevelDec();
+  }
+
+  TXmlCodeWriter& FWriter;
+  bool FComplete = true;
+};
+
+}  // namespace
+
+bool RenderKnot(const TKnot& AKnot, TXmlCodeWriter& AWriter) { return TKnotRenderer(AWriter).Render(AKnot); }
+
+std::string TKnot::AsText() const {
+  if (FName.empty()) return {};
+  TXmlCodeWriter writer;
+  if (!RenderKnot(*this, writer)) MarkInvalidStructure();
+  return writer.Text();
+}
+
+}  // namespace nuvra
