@@ -1,0 +1,29 @@
+#pragma once
+// The clock object: the single source of "now" for domain code, in local time and in GMT.
+
+#include "cuDateTime.h"
+
+namespace nuvra {
+
+// One per process, owned by the worker object; while it exists DateTimeObject() returns it.
+class TDateTimeObject {
+ public:
+  TDateTimeObject();
+  ~TDateTimeObject();
+  TDateTimeObject(const TDateTimeObject&) = delete;
+  TDateTimeObject& operator=(const TDateTimeObject&) = delete;
+
+  TDateTime LocalDateTime() const;  // the system's local time
+  TDateTime LocalDate() const;      // its date part
+  TDateTime LocalTime() const;      // its time part
+  TDateTime GMTDateTime() const;    // local time converted by the system time zone
+  TDateTime GMTDate() const;
+  TDateTime GMTTime() const;
+  TDateTime LocalToGMT(TDateTime ALocal) const;
+  TDateTime GMTToLocal(TDateTime AGMT) const;
+};
+
+// The process's clock object, or nullptr before the worker created it / after it freed it.
+TDateTimeObject* DateTimeObject();
+
+}  // namespace nuvra
