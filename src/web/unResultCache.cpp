@@ -3,6 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
 
 #include "cuException.h"
 #include "cuLog.h"
@@ -25,9 +28,10 @@ fs::file_time_type::duration AgeOf(const fs::path& AFile) {
   return fs::file_time_type::clock::now() - written;
 }
 
+// A cache file holds the lines as a JSON array of strings, so lines with line breaks inside read back unchanged.
 void WriteLines(const std::string& AFileName, const std::vector<std::string>& ALines) {
   std::ofstream out(AFileName, std::ios::binary | std::ios::trunc);
-  for (const std::string& line : ALines) out << line << '\n';
+  out << nlohmann::json(ALines).dump();
   out.flush();
   if (!out) throw EStreamError("Не удалось записать файл " + AFileName);
 }
@@ -46,11 +50,16 @@ bool LoadFreshResultCache(const std::string& AFileName, std::int64_t ASeconds, s
   if (!fs::is_regular_file(AFileName, error) || AgeOf(AFileName) > std::chrono::seconds(ASeconds)) return false;
   std::ifstream in(AFileName, std::ios::binary);
   if (!in) return false;
-  WriteLog("Use cache file " + AFileName);
-  for (std::string line; std::getline(in, line);) {
-    if (line.ends_with('\r')) line.pop_back();
-    AResult.push_back(std::move(line));
+  std::vector<std::string> lines;
+  try {
+    lines = nlohmann::json::parse(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())
+                .get<std::vector<std::string>>();
+  } catch (const nlohmann::json::exception& E) {
+    WriteError("Damaged cache file " + AFileName + ": " + E.what());
+    return false;
   }
+  WriteLog("Use cache file " + AFileName);
+  AResult.insert(AResult.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
   return true;
 }
 

@@ -13,8 +13,8 @@ namespace nuvra {
 std::string ResultCacheFileName(std::string_view ATempPath, std::string_view AAccount, std::string_view ACommand,
                                 std::string_view AKey);
 
-// When AFileName exists and was last written at most ASeconds seconds ago: logs "Use cache file", puts its lines
-// into AResult and returns true.
+// When AFileName exists, was last written at most ASeconds seconds ago and reads back whole: logs "Use cache
+// file", appends its lines to AResult and returns true. A damaged file is logged and counts as absent.
 bool LoadFreshResultCache(const std::string& AFileName, std::int64_t ASeconds, std::vector<std::string>& AResult);
 
 // Logs "Save cache file" and replaces AFileName by the lines of AResult; a failure is logged and ignored.
