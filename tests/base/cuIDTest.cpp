@@ -29,7 +29,7 @@ TEST(IDFromGUID, WritesTheWordsLeastSignificantDigitFirstThenFillsAtRandom) {
   const TGUID guid{61, 62, 0, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}};
   const TID id = IDFromGUID(guid);
   ASSERT_EQ(id.size(), cIDLength);
-  EXPECT_EQ(id.substr(0, 10), "Z010" "3cfFG4");
+  EXPECT_EQ(id.substr(0, 10), "Z0103cfFG4");
   EXPECT_TRUE(InAlphabet(id));
   // The rest is random: two identifiers of one GUID differ there (62^12 possibilities).
   EXPECT_NE(IDFromGUID(guid), IDFromGUID(guid));
@@ -113,7 +113,11 @@ struct TCommaCase {
 
 TEST(IDCommaText, SplitsAtEveryCommaWithoutTrimming) {
   const TCommaCase cases[] = {
-      {"", {}}, {"a", {"a"}}, {"a,,b", {"a", "", "b"}}, {" a , b", {" a ", " b"}}, {",", {"", ""}},
+      {"", {}},
+      {"a", {"a"}},
+      {"a,,b", {"a", "", "b"}},
+      {" a , b", {" a ", " b"}},
+      {",", {"", ""}},
       {"\"a,b\"", {"\"a", "b\""}},
   };
   for (const auto& c : cases) {
@@ -131,9 +135,9 @@ struct TDelimitedCase {
 TEST(IDDelimitedText, QuotesOnlyWhatNeedsIt) {
   const TDelimitedCase cases[] = {
       {{}, ',', ""},
-      {{"a b"}, ',', "a b"},                     // a single element stays as it is
+      {{"a b"}, ',', "a b"},  // a single element stays as it is
       {{"say \"hi\""}, ';', "say \"hi\""},
-      {{"a,b"}, ',', "\"a,b\""},                 // ...unless it holds the delimiter
+      {{"a,b"}, ',', "\"a,b\""},  // ...unless it holds the delimiter
       {{"a", "b c", "d"}, ',', "a,\"b c\",d"},
       {{"a", "x\"y", ""}, ',', "a,\"x\"\"y\","},
       {{"1;2", "3"}, ';', "\"1;2\";3"},
@@ -148,7 +152,8 @@ TEST(IDDelimitedText, QuotesOnlyWhatNeedsIt) {
 TEST(IDDelimitedText, ReadsLikeTheQueryText) {
   using TStrings = std::vector<std::string>;
   EXPECT_EQ(DelimitedTextToStrings("\"unclosed,rest", ','), (TStrings{"unclosed,rest"}));
-  EXPECT_EQ(DelimitedTextToStrings("a\"b\",c", ','), (TStrings{"a\"b\"", "c"}));  // only a leading quote groups
+  // Only a leading quote groups.
+  EXPECT_EQ(DelimitedTextToStrings("a\"b\",c", ','), (TStrings{"a\"b\"", "c"}));
   EXPECT_EQ(DelimitedTextToStrings("\"q\"tail,c", ','), (TStrings{"qtail", "c"}));
   EXPECT_EQ(DelimitedTextToStrings("\"only\"", ','), (TStrings{"\"only\""}));  // no delimiter: unchanged
   EXPECT_EQ(DelimitedTextToStrings(",", ','), (TStrings{"", ""}));
