@@ -133,7 +133,9 @@ void TWeb::StartUp() {
 // argument with the same key overwrites an earlier one. Other arguments are left to the query.
 void TWeb::DecodeCommandLine() {
   for (const std::string& argument : FArguments) {
-    const auto valueOf = [&](std::string_view AKey) { return DecodeWebValue(std::string_view(argument).substr(AKey.size())); };
+    const auto valueOf = [&argument](std::string_view AKey) {
+      return DecodeWebValue(std::string_view(argument).substr(AKey.size()));
+    };
     if (argument.starts_with("db=")) {
       FAccount = valueOf("db=");
     } else if (argument.starts_with("apikey=")) {

@@ -209,7 +209,8 @@ TEST_F(LogTest, ConcurrentWritersNeverInterleaveInsideALine) {
     for (int t = 0; t < cThreads; ++t)
       threads.emplace_back([&log, t] {
         const std::string tail(40, char('a' + t));
-        for (int i = 0; i < cEntries; ++i) log.Log("thread " + std::to_string(t) + " entry " + std::to_string(i) + " " + tail);
+        for (int i = 0; i < cEntries; ++i)
+          log.Log("thread " + std::to_string(t) + " entry " + std::to_string(i) + " " + tail);
       });
     for (auto& thread : threads) thread.join();
   }

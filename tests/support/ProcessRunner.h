@@ -84,9 +84,10 @@ inline TProcessResult RunProcess(const std::string& AProgram, const std::vector<
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.Stdout, &result.Stderr};
-  int open = 2;
-  while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  int openPipes = 2;
+  while (openPipes > 0) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.TimedOut = true;
       ::kill(pid, SIGKILL);
@@ -102,7 +103,7 @@ inline TProcessResult RunProcess(const std::string& AProgram, const std::vector<
       } else {
         ::close(fds[i].fd);
         fds[i].fd = -1;
-        --open;
+        --openPipes;
       }
     }
   }
