@@ -119,7 +119,7 @@ TCurrency operator*(TCurrency A, TCurrency B) {
   return CheckedFromWide(DivideHalfEven(TWide(A.FRaw) * B.FRaw, TCurrency::Scale));
 }
 
-TCurrency operator*(TCurrency A, std::int64_t B) { return CheckedFromWide(TWide(A.FRaw) * B); }
+TCurrency TCurrency::MultiplyByInt(TCurrency A, std::int64_t B) { return CheckedFromWide(TWide(A.FRaw) * B); }
 
 TCurrency operator*(TCurrency A, double B) { return FromDoubleRaw(double(A.FRaw) * B); }
 
@@ -128,7 +128,7 @@ TCurrency operator/(TCurrency A, TCurrency B) {
   return CheckedFromWide(DivideHalfEven(TWide(A.FRaw) * TCurrency::Scale, B.FRaw));
 }
 
-TCurrency operator/(TCurrency A, std::int64_t B) {
+TCurrency TCurrency::DivideByInt(TCurrency A, std::int64_t B) {
   if (B == 0) RaiseDivisionByZero();
   return CheckedFromWide(DivideHalfEven(A.FRaw, B));
 }

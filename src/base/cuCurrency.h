@@ -4,6 +4,7 @@
 // amounts shown as results are rounded to two decimals with halves away from zero (RoundTo2).
 
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,17 +42,28 @@ class TCurrency {
   // Products and quotients round to the nearest ten-thousandth, halves to even. Division by zero raises
   // ERangeError.
   friend TCurrency operator*(TCurrency A, TCurrency B);
-  friend TCurrency operator*(TCurrency A, std::int64_t B);
   friend TCurrency operator*(TCurrency A, double B);
   friend TCurrency operator/(TCurrency A, TCurrency B);
-  friend TCurrency operator/(TCurrency A, std::int64_t B);
   friend TCurrency operator/(TCurrency A, double B);
+  // Any integer type (not bool), so that "Price * 3" picks neither the double nor the currency form.
+  template <std::integral T>
+    requires(!std::same_as<T, bool>)
+  friend TCurrency operator*(TCurrency A, T B) {
+    return MultiplyByInt(A, static_cast<std::int64_t>(B));
+  }
+  template <std::integral T>
+    requires(!std::same_as<T, bool>)
+  friend TCurrency operator/(TCurrency A, T B) {
+    return DivideByInt(A, static_cast<std::int64_t>(B));
+  }
 
   friend constexpr auto operator<=>(TCurrency A, TCurrency B) = default;
   friend constexpr bool operator==(TCurrency A, TCurrency B) = default;
 
  private:
   constexpr explicit TCurrency(std::int64_t ARaw) : FRaw(ARaw) {}
+  static TCurrency MultiplyByInt(TCurrency A, std::int64_t B);
+  static TCurrency DivideByInt(TCurrency A, std::int64_t B);
   std::int64_t FRaw = 0;
 };
 

@@ -1,10 +1,10 @@
 #pragma once
 // TVariant: one value of any of the kinds that pass between fields, formulas, knots and queries.
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -22,13 +22,16 @@ class TVariant {
  public:
   TVariant() = default;  // null
   TVariant(bool AValue) : FValue(AValue) {}
-  template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+  // Any integer type except bool and the character types (a char is text, not a number).
+  template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
+             !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>)
   TVariant(T AValue) : FValue(static_cast<std::int64_t>(AValue)) {}
   TVariant(double AValue) : FValue(AValue) {}
   TVariant(TCurrency AValue) : FValue(AValue) {}
   TVariant(std::string AValue) : FValue(std::move(AValue)) {}
   TVariant(std::string_view AValue) : FValue(std::string(AValue)) {}
-  TVariant(const char* AValue) : FValue(std::string(AValue)) {}
+  TVariant(const char* AValue) : FValue(std::string(AValue ? AValue : "")) {}
   TVariant(std::vector<TVariant> AValue) : FValue(std::move(AValue)) {}
 
   static TVariant Null() { return TVariant(); }

@@ -52,9 +52,10 @@ TEST(cuCurrency, ProductsAndQuotientsRoundHalvesToEven) {
       {Raw(15000) * Raw(1), 2},                            // 1.5 * 0.0001 = 1.5 units -> 2
       {Raw(25000) * Raw(1), 2},                            // 2.5 units -> 2
       {Raw(-25000) * Raw(1), -2},
-      {TCurrency::FromDouble(1234.5678) * std::int64_t(3), 37037034},
+      {TCurrency::FromDouble(1234.5678) * 3, 37037034},
+      {TCurrency::FromInt(7) * 2u, 140000},
       {TCurrency::FromDouble(1234.5678) * TCurrency::FromInt(3), 37037034},
-      {TCurrency::FromInt(1) / std::int64_t(3), 3333},
+      {TCurrency::FromInt(1) / 3, 3333},
       {TCurrency::FromInt(2) / std::int64_t(3), 6667},
       {Raw(1) / std::int64_t(2), 0},
       {Raw(3) / std::int64_t(2), 2},

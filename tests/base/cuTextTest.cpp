@@ -36,6 +36,11 @@ TEST(cuText, LengthCountsUtf16CodeUnits) {
   EXPECT_EQ(Utf16Length("a" + Clef), 3u);
 }
 
+TEST(cuText, LengthOfDamagedTextMatchesItsConversion) {
+  for (const std::string bytes : {"\xF0\x9D\x84", "a\xFF\xFEz", "\xC0\xAF", "\xED\xA0\x80x", "\xE2\x82"})
+    EXPECT_EQ(Utf16Length(bytes), Utf8ToUtf16(bytes).size()) << bytes;
+}
+
 TEST(cuText, CutsNeverSplitASurrogatePair) {
   const std::string text = "ab" + Clef + "cd";  // units: a b hi lo c d
   struct TCase {

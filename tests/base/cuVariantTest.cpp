@@ -25,6 +25,8 @@ TEST(cuVariant, KindsAreKeptApart) {
       {TVariant::FromDateTime(March5), TVarType::vtDateTime, "DateTime"},
       {TVariant("text"), TVarType::vtString, "String"},
       {TVariant(std::string_view("view")), TVarType::vtString, "String"},
+      {TVariant(static_cast<const char*>(nullptr)), TVarType::vtString, "String"},
+      {TVariant(std::uint16_t(7)), TVarType::vtInteger, "Integer"},
       {TVariant::FromArray({TVariant(1), TVariant("a")}), TVarType::vtArray, "Array"},
   };
   for (const TCase& c : cases) {
