@@ -221,6 +221,11 @@ std::string IDsToDelimitedText(const TIDs& AIDs, char ADelimiter) {
 std::vector<std::string> DelimitedTextToStrings(std::string_view AText, char ADelimiter) {
   if (AText.empty()) return {};
   if (AText.find(ADelimiter) == std::string_view::npos) return {std::string(AText)};
+  return SplitDelimitedText(AText, ADelimiter);
+}
+
+std::vector<std::string> SplitDelimitedText(std::string_view AText, char ADelimiter) {
+  if (AText.empty()) return {};
   std::vector<std::string> result;
   std::string element;
   bool more = true;

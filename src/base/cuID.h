@@ -85,5 +85,8 @@ std::string IDsToDelimitedText(const TIDs& AIDs, char ADelimiter);
 // The inverse: splits at ADelimiter; an element that begins with a double quote runs to the next double
 // quote that is not doubled and loses the quotes. A text without the delimiter is one element, unchanged.
 std::vector<std::string> DelimitedTextToStrings(std::string_view AText, char ADelimiter);
+// The splitting rule itself, without the shortcut for a text that holds no delimiter (an element that
+// begins with a double quote loses its quotes there too). The empty text gives no element.
+std::vector<std::string> SplitDelimitedText(std::string_view AText, char ADelimiter);
 
 }  // namespace nuvra
