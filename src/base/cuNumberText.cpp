@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "cuException.h"
 
@@ -27,8 +26,9 @@ TDecimalDigits ToDecimalDigits(double AValue) {
     return result;
   }
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.*e", GeneralPrecision - 1, AValue);
-  std::string_view text(buffer);
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, AValue, std::chars_format::scientific,
+                                     GeneralPrecision - 1);
+  std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
   if (text.front() == '-') {
     result.Negative = true;
     text.remove_prefix(1);

@@ -66,6 +66,7 @@ UCollator* RussianCollator(UCollationStrength AStrength) {
 }
 
 int Collate(std::string_view A, std::string_view B, UCollationStrength AStrength) {
+  if (A == B) return 0;
   UErrorCode code = U_ZERO_ERROR;
   const UCollationResult result =
       ucol_strcollUTF8(RussianCollator(AStrength), A.data(), IcuLength(A.size()), B.data(), IcuLength(B.size()),
