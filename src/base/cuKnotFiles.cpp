@@ -1,10 +1,12 @@
 // Knots to and from bytes, streams and files in a chosen text encoding.
 
 #include <cerrno>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "cuException.h"
 #include "cuKnot.h"
@@ -18,16 +20,26 @@ constexpr TLocalizedText FileNotFoundText{"File not found: %1", "Файл не\u
 
 // The whole content of a file. A file that does not exist raises the localized "File not found" error.
 std::string ReadFileBytes(const std::string& AFileName) {
-  std::ifstream in(AFileName, std::ios::binary);
-  if (!in) {
-    const int error = errno;
-    std::error_code ignored;
-    if (!std::filesystem::exists(AFileName, ignored)) RaiseLocalizedText(FileNotFoundText, {AFileName});
-    errno = error;
+  const int handle = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (handle < 0) {
+    if (errno == ENOENT) RaiseLocalizedText(FileNotFoundText, {AFileName});
     RaiseLastOSError("Cannot open file " + AFileName);
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) RaiseLastOSError("Cannot read file " + AFileName);
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(handle, buffer, sizeof buffer);
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(handle);
+      errno = error;
+      RaiseLastOSError("Cannot read file " + AFileName);
+    }
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(handle);
   return bytes;
 }
 

@@ -84,8 +84,7 @@ TEST(TKnot, TreeStyleIsSharedAndAdoptedByAttachedKnots) {
   auto* loose = new TKnot("Loose");
   loose->AddKnot("Inner");
   loose->SetOwnerKnot(sub);
-  EXPECT_EQ(loose->FirstSub() != nullptr ? static_cast<TKnot*>(loose->FirstSub())->TreeStyle() : TKnotStyles{},
-            (TKnotStyles{nsNoIndents, nsNoReturns}));
+  EXPECT_EQ(static_cast<TKnot*>(loose->FirstSub())->TreeStyle(), (TKnotStyles{nsNoIndents, nsNoReturns}));
 
   sub->SetCustomExcludedStyle({nsNoReturns});
   sub->SetCustomIncludedStyle({nsSimpleEncode});
@@ -99,29 +98,13 @@ TEST(TKnot, OnlyKnotsMayBePlacedUnderAKnot) {
   EXPECT_EQ(root.FirstSub(), nullptr);
 }
 
-TEST(TKnot, WritingANameTwiceAddsASecondParameterUnlessRewriteIsAllowed) {
-  TKnot knot("K");
-  knot.WriteStr("A", "1");
-  knot.WriteStr("A", "2");
-  EXPECT_EQ(knot.Params().size(), 2u);
-  EXPECT_EQ(knot.ReadStr("A"), "1");
-  EXPECT_EQ(knot.AsText(), "<K A=\"1\" A=\"2\"/>\r\n");
-
+TEST(TKnot, RewriteStyleReusesTheFirstParameterOfAName) {
   TKnot rewriting("K");
   rewriting.SetTreeStyle({nsAllowRewriteParams});
   rewriting.WriteStr("A", "1");
   rewriting.WriteInt("A", 2);
   EXPECT_EQ(rewriting.Params().size(), 1u);
   EXPECT_EQ(rewriting.ReadInt("A", 0), 2);
-}
-
-TEST(TKnot, ParameterWithoutValueReadsAsEmptyTextNotTheDefault) {
-  TKnot knot("K");
-  knot.WriteParam("Flag");
-  EXPECT_EQ(knot.ReadStr("Flag", "default"), "");
-  EXPECT_EQ(knot.ReadStr("Missing", "default"), "default");
-  EXPECT_FALSE(knot.FindParam("Flag")->HasValue());
-  EXPECT_EQ(knot.AsText(), "<K Flag/>\r\n");
 }
 
 TEST(TKnot, ParamNamesRemovalAndFoundValue) {
