@@ -8,7 +8,11 @@ namespace nuvra {
 
 namespace {
 
+// Sub-nodes of a knot are always knots (DoSubInserting refuses anything else).
 TKnot* AsKnot(TNode* ANode) { return static_cast<TKnot*>(ANode); }
+
+// A knot may itself be owned by a node of another kind; that owner is no knot.
+TKnot* OwnerAsKnot(const TNode& ANode) { return dynamic_cast<TKnot*>(ANode.Owner()); }
 
 TKnot* MarkProcessed(TKnot* AKnot) {
   if (AKnot != nullptr) AKnot->SetProcessed(true);
@@ -66,7 +70,7 @@ bool TKnot::GetUnprocessed(std::vector<TKnot*>& AKnots, std::vector<TKnotParam*>
 }
 
 std::string TKnot::Path() const {
-  const TKnot* owner = AsKnot(Owner());
+  const TKnot* owner = OwnerAsKnot(*this);
   if (owner == nullptr) return FName;
   std::string result = owner->Path() + "." + FName;
   if (owner->HasStyle(TKnotStyle::nsDynamicChildren)) result += "[" + std::to_string(IndexInOwner() + 1) + "]";
@@ -75,7 +79,7 @@ std::string TKnot::Path() const {
 
 // --- sub-knots ------------------------------------------------------------------------------------------------
 
-TKnot* TKnot::OwnerKnot() const { return MarkProcessed(AsKnot(Owner())); }
+TKnot* TKnot::OwnerKnot() const { return MarkProcessed(OwnerAsKnot(*this)); }
 TKnot* TKnot::FirstKnot() const { return MarkProcessed(AsKnot(FirstSub())); }
 TKnot* TKnot::LastKnot() const { return MarkProcessed(AsKnot(LastSub())); }
 TKnot* TKnot::NextSiblingKnot() const { return MarkProcessed(AsKnot(NextSibling())); }
@@ -262,7 +266,7 @@ void TKnot::AssignKnots(const TKnot& ASource) {
 
 // A knot placed under another knot takes the tree style of its new tree.
 void TKnot::DoLocationChanged() {
-  const TKnot* owner = AsKnot(Owner());
+  const TKnot* owner = OwnerAsKnot(*this);
   if (owner != nullptr && owner->FTreeStyle != FTreeStyle) SetTreeStyle(owner->FTreeStyle);
 }
 

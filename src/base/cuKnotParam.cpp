@@ -1,5 +1,8 @@
 #include "cuKnotParam.h"
 
+#include <bit>
+#include <utility>
+
 #include "cuKnot.h"
 #include "cuText.h"
 
@@ -43,7 +46,16 @@ bool HexToBytes(std::string_view AHex, std::string& ABytes) {
 
 }  // namespace
 
-std::uint32_t KnotNameHash(std::string_view AName) { return TextHash(AName, 8); }
+// Names are nearly always ASCII: their hash is computed directly, without converting them to UTF-16.
+std::uint32_t KnotNameHash(std::string_view AName) {
+  std::uint32_t hash = 0;
+  for (char c : AName.substr(0, 8)) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 0x80) return TextHash(AName, 8);
+    hash = std::rotl(hash, 2) ^ code;
+  }
+  return hash;
+}
 
 TKnotParam::TKnotParam(TKnot* AKnot, std::string_view AName) : FKnot(AKnot) { SetName(AName); }
 

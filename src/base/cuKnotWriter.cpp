@@ -60,9 +60,9 @@ class TKnotRenderer {
         FWriter.CloseTag(AKnot.Name());
       }
     }
+    // The knot being written counts as the root even when it has an owner: its text ends without a new line.
     const TNode* next = AKnot.NextSibling();
-    if (AKnot.Owner() != nullptr &&
-        !(next != nullptr && static_cast<const TKnot*>(next)->HasStyle(TKnotStyle::nsContinueRow)))
+    if (ADepth > 1 && !(next != nullptr && static_cast<const TKnot*>(next)->HasStyle(TKnotStyle::nsContinueRow)))
       FWriter.Writeln();
 
     FWriter.SetUseIndents(savedIndents);

@@ -91,6 +91,17 @@ TEST(TKnot, TreeStyleIsSharedAndAdoptedByAttachedKnots) {
   EXPECT_EQ(sub->ActualStyle(), (TKnotStyles{nsNoIndents, nsSimpleEncode}));
 }
 
+TEST(TKnot, AKnotOwnedByAnotherKindOfNodeIsARoot) {
+  TNode holder;
+  auto* knot = new TKnot("Settings");
+  knot->SetOwner(&holder);
+  knot->AddKnot("Sub");
+  EXPECT_EQ(knot->OwnerKnot(), nullptr);
+  EXPECT_EQ(knot->Path(), "Settings");
+  EXPECT_EQ(knot->AsText(), "<Settings>\r\n\t<Sub/>\r\n</Settings>\r\n");
+  EXPECT_EQ(knot->FirstKnot()->AsText(), "<Sub/>\r\n");  // a sub-knot written alone ends like a root
+}
+
 TEST(TKnot, OnlyKnotsMayBePlacedUnderAKnot) {
   TKnot root("Root");
   TNode node;
@@ -132,6 +143,12 @@ TEST(TKnot, ParamLookupFindsLongNamesThatShareTheirFirstEightCharacters) {
   EXPECT_EQ(knot.FindParam("ParameterOne")->NameHash(), knot.FindParam("ParameterTwo")->NameHash());
   EXPECT_EQ(knot.ReadStr("ParameterTwo"), "2");
   EXPECT_EQ(knot.ReadStr("ParameterThree", "-"), "-");
+}
+
+TEST(TKnot, ParamNameHashIsTheIdentifierHashOfTheFirstEightCharacters) {
+  for (const std::string name : {"", "ID", "Name", "ParameterOne", "Имя", "abcdefgЖ", "abcdefghЖ", "\xF0\x9F\x98\x80ab"})
+    EXPECT_EQ(KnotNameHash(name), TextHash(name, 8)) << name;
+  EXPECT_EQ(KnotNameHash("AB"), (std::uint32_t('A') << 2) ^ 'B');
 }
 
 struct TIntCase {
