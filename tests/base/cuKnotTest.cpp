@@ -146,7 +146,7 @@ TEST(TKnot, ParamLookupFindsLongNamesThatShareTheirFirstEightCharacters) {
 }
 
 TEST(TKnot, ParamNameHashIsTheIdentifierHashOfTheFirstEightCharacters) {
-  for (const std::string name : {"", "ID", "Name", "ParameterOne", "Имя", "abcdefgЖ", "abcdefghЖ", "\xF0\x9F\x98\x80ab"})
+  for (const std::string name : {"", "ID", "Name", "ParameterOne", "Имя", "abcdefgЖ", "abcdefghЖ", "\xF0\x9F\x98\x80" "ab"})
     EXPECT_EQ(KnotNameHash(name), TextHash(name, 8)) << name;
   EXPECT_EQ(KnotNameHash("AB"), (std::uint32_t('A') << 2) ^ 'B');
 }
