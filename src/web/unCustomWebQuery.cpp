@@ -90,6 +90,9 @@ void TCustomWebQuery::Execute(std::vector<std::string>& AResult) {
     status = ErrorStatusLine(E);
     WriteError(E);
     if (IsSevereException(E)) SendErrorReport(ExceptionClassName(E) + ": " + status);
+  } catch (...) {
+    status = "Unknown exception";
+    WriteError(status);
   }
   WriteLog("Result " + status);
   for (std::size_t i = 0; i < AResult.size(); ++i) WriteLogFmt("Info[%d] %s", static_cast<int>(i), AResult[i]);

@@ -37,6 +37,8 @@ class TTestQuery : public TCustomWebQuery {
       throw Exception("Broken\r\nin two lines\n and more  \r\n");
     } else if (ACommand == "Cached") {
       AKnot.WriteInt("Run", ++FCachedRuns);
+    } else if (ACommand == "Odd") {
+      throw 42;  // not an exception class at all
     } else if (ACommand == "Ping") {
     } else {
       TCustomWebQuery::ExecuteCommand(ACommand, AKnot, AResult);
@@ -82,6 +84,10 @@ TEST_F(CustomWebQueryTest, AnswersWithTheStatusLineAndTheResultKnotAsOneLine) {
 
 TEST_F(CustomWebQueryTest, AFailureBecomesOneStatusLineAndKeepsTheLinesAlreadyAdded) {
   EXPECT_EQ(ExecuteQuery({"command=Partial"}), (TLines{"Broken in two lines  and more", "partial"}));
+}
+
+TEST_F(CustomWebQueryTest, AnythingThrownStillGivesAStatusLine) {
+  EXPECT_EQ(ExecuteQuery({"command=Odd"}), TLines{"Unknown exception"});
 }
 
 TEST_F(CustomWebQueryTest, AnUnknownOrMissingCommandIsRejectedInTheProcessLanguage) {
