@@ -44,7 +44,9 @@ TLines ExecuteFailing(const std::string& AKind) {
 class ErrorReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FEnvironment = {.Account = "acc-1", .TempPath = "/tmp/", .MachineID = "WEB", .InformURL = FServer.BaseURL()};
+    FEnvironment.Account = "acc-1";
+    FEnvironment.MachineID = "WEB";
+    FEnvironment.InformURL = FServer.BaseURL();
     SetQueryEnvironmentProvider([this] { return FEnvironment; });
   }
   void TearDown() override { SetQueryEnvironmentProvider({}); }
