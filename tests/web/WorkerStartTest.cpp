@@ -193,6 +193,18 @@ TEST_F(WorkerStartTest, LogNameCarriesTheSafeAccountAndCommandList) {
   EXPECT_TRUE(Contains(LevelsAndTexts(lines), "I;StartError Invalid database identifier"));
 }
 
+// Linux allows 255 bytes per name: a long account or command list is cut so that the log still opens.
+TEST_F(WorkerStartTest, LongAccountAndCommandListStillGiveALog) {
+  WriteSettings("Log=1\r\nLogPath=logs\r\n");
+  const std::string account(300, 'a');
+  const std::string commands = "commands=" + std::string(200, 'X') + "," + std::string(200, 'Y');
+  EXPECT_EQ(Answer({"db=" + account, commands}), std::vector<std::string>{cNoFolderRu});
+  std::string name;
+  const auto texts = LevelsAndTexts(ReadOnlyLog("web/logs", &name));
+  for (const auto& part : fs::path(name)) EXPECT_LE(part.string().size(), 255u) << part;
+  EXPECT_TRUE(Contains(texts, "I;ParamStr[1] db=" + account));
+}
+
 TEST_F(WorkerStartTest, StartErrorBeforeTheAccountIsKnownLogsBesideTheAccounts) {
   WriteSettings("Log=1\r\nLogPath=logs\r\n");
   Answer({});
