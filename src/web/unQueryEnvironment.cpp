@@ -1,7 +1,6 @@
 #include "unQueryEnvironment.h"
 
-#include <cstdlib>
-
+#include "cuPaths.h"
 #include "unWeb.h"
 
 namespace nuvra {
@@ -18,19 +17,11 @@ TWebApiKeyProvider& ApiKeyProvider() {
   return provider;
 }
 
-// TMPDIR when set, else "/tmp", with a trailing "/".
-std::string SystemTempPath() {
-  const char* tmpdir = std::getenv("TMPDIR");
-  std::string path = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
-  if (path.back() != '/') path += '/';
-  return path;
-}
-
 TQueryEnvironment EnvironmentOfCurrentWeb() {
   TQueryEnvironment environment;
   const TWeb* web = CurrentWeb();
   if (web == nullptr) {
-    environment.TempPath = SystemTempPath();
+    environment.TempPath = TempFolder();
     return environment;
   }
   environment.Account = web->Account();
