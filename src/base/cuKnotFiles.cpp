@@ -1,5 +1,6 @@
 // Knots to and from bytes, streams and files in a chosen text encoding.
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>

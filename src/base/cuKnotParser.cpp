@@ -1,6 +1,8 @@
 // Reading knot text. Malformed input never raises: the parse stops at the first error that leaves no sound
 // way on, marks the knot ksInvalidStructure, and keeps everything read until then.
 
+#include <algorithm>
+
 #include "cuCodeWriters.h"
 #include "cuKnot.h"
 
