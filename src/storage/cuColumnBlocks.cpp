@@ -239,8 +239,9 @@ double TimeFromValue(std::int32_t AValue, bool AWithSeconds) {
 }
 
 // Reads one text per entry with AReadText (each takes at least one byte), or empty texts when none follow.
-TTextArray ReadTexts(TCodecReader& AStream, const TBlockStart& AStart, const auto& AReadText) {
-  TTextArray texts;
+template <typename TTexts, typename TReadText>
+TTexts ReadTexts(TCodecReader& AStream, const TBlockStart& AStart, TReadText AReadText) {
+  TTexts texts;
   if (!AStart.ValuesFollow()) {
     texts.resize(AStart.Count);
     return texts;
@@ -414,17 +415,22 @@ TNullableColumn<TTimeArray> ReadTimeBlock(TCodecReader& AStream, std::size_t AMa
 TTextArray ReadStringBlock(TCodecReader& AStream, std::size_t AMaxCount) {
   const TBlockStart start = ReadBlockStart(AStream, AMaxCount,
                                            TColumnBlockFlags().Include(cbfHasNulls).Include(cbfDictionary));
-  return ReadTexts(AStream, start, [&]() { return ReadUTF8String(AStream); });
+  return ReadTexts<TTextArray>(AStream, start, [&]() { return ReadUTF8String(AStream); });
 }
 
-TTextArray ReadDictionaryStringBlock(TCodecReader& AStream, std::size_t AMaxCount, const TTextArray& ATable) {
+TTextViews ReadDictionaryTextViews(TCodecReader& AStream, std::size_t AMaxCount, const TTextArray& ATable) {
   const TBlockStart start = ReadBlockStart(AStream, AMaxCount, TColumnBlockFlags().Include(cbfHasNulls),
                                            TColumnBlockFlags().Include(cbfDictionary));
-  return ReadTexts(AStream, start, [&]() {
+  return ReadTexts<TTextViews>(AStream, start, [&]() -> std::string_view {
     const std::uint32_t position = ReadUIntVar(AStream);
     if (position >= ATable.size()) throw ERangeError(fmt::format("List index out of bounds ({})", position));
     return ATable[position];
   });
+}
+
+TTextArray ReadDictionaryStringBlock(TCodecReader& AStream, std::size_t AMaxCount, const TTextArray& ATable) {
+  const TTextViews views = ReadDictionaryTextViews(AStream, AMaxCount, ATable);
+  return TTextArray(views.begin(), views.end());
 }
 
 }  // namespace nuvra

@@ -97,5 +97,7 @@ TNullableColumn<TTimeArray> ReadTimeBlock(TCodecReader& AStream, std::size_t AMa
 TTextArray ReadStringBlock(TCodecReader& AStream, std::size_t AMaxCount);
 // Maps each position to its text in ATable; a position outside the table fails with ERangeError.
 TTextArray ReadDictionaryStringBlock(TCodecReader& AStream, std::size_t AMaxCount, const TTextArray& ATable);
+// The same without copying the texts: views into ATable, which must outlive them.
+TTextViews ReadDictionaryTextViews(TCodecReader& AStream, std::size_t AMaxCount, const TTextArray& ATable);
 
 }  // namespace nuvra

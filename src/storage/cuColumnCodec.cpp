@@ -26,10 +26,6 @@ std::uint64_t ReadVarUnsigned(TCodecReader& AStream, int AMaxBytes, std::uint8_t
                               std::uint64_t AMaxValue) {
   const std::uint8_t* pos = AStream.Position();
   const std::uint8_t* end = AStream.End();
-  if (pos != end && *pos < ContinueBit) {
-    AStream.SetPosition(pos + 1);
-    return *pos;
-  }
   std::uint64_t value = 0;
   for (int index = 0;; ++index) {
     if (pos == end) {
@@ -51,10 +47,6 @@ TUnsigned ZigZag(TSigned AValue) {
   return (static_cast<TUnsigned>(AValue) << 1) ^ static_cast<TUnsigned>(AValue >> (sizeof(TSigned) * 8 - 1));
 }
 
-template <typename TSigned, typename TUnsigned = std::make_unsigned_t<TSigned>>
-TSigned UnZigZag(TUnsigned AValue) {
-  return static_cast<TSigned>((AValue >> 1) ^ (TUnsigned(0) - (AValue & 1)));
-}
 
 }  // namespace
 
@@ -64,12 +56,12 @@ void WriteUIntVar(TCodecWriter& AStream, std::uint32_t AValue) { WriteVarUnsigne
 
 void WriteUInt64Var(TCodecWriter& AStream, std::uint64_t AValue) { WriteVarUnsigned(AStream, AValue); }
 
-std::uint32_t ReadUIntVar(TCodecReader& AStream) {
+std::uint32_t ReadLongUIntVar(TCodecReader& AStream) {
   return static_cast<std::uint32_t>(
       ReadVarUnsigned(AStream, 5, 14, std::numeric_limits<std::uint32_t>::max()));
 }
 
-std::uint64_t ReadUInt64Var(TCodecReader& AStream) {
+std::uint64_t ReadLongUInt64Var(TCodecReader& AStream) {
   return ReadVarUnsigned(AStream, 10, 0, std::numeric_limits<std::uint64_t>::max());
 }
 
@@ -77,9 +69,6 @@ void WriteIntVar(TCodecWriter& AStream, std::int32_t AValue) { WriteUIntVar(AStr
 
 void WriteInt64Var(TCodecWriter& AStream, std::int64_t AValue) { WriteUInt64Var(AStream, ZigZag(AValue)); }
 
-std::int32_t ReadIntVar(TCodecReader& AStream) { return UnZigZag<std::int32_t>(ReadUIntVar(AStream)); }
-
-std::int64_t ReadInt64Var(TCodecReader& AStream) { return UnZigZag<std::int64_t>(ReadUInt64Var(AStream)); }
 
 void WriteUTF8String(TCodecWriter& AStream, std::string_view AText) {
   if (AText.size() > std::numeric_limits<std::uint32_t>::max()) RaiseValueOutOfRange();

@@ -221,6 +221,10 @@ TEST(ColumnBlockBytesTest, DictionaryListsTextsInOrderOfFirstUseEmptyFirst) {
   EXPECT_EQ(table, (TTextArray{"", "a", "b"}));
   TCodecReader reader(ViewOf(expected));
   EXPECT_EQ(ReadDictionaryStringBlock(reader, AnyCount, table), (TTextArray{"a", "b", "a", ""}));
+  TCodecReader viewReader(ViewOf(expected));
+  const TTextViews views = ReadDictionaryTextViews(viewReader, AnyCount, table);
+  EXPECT_EQ(views, (TTextViews{"a", "b", "a", ""}));
+  EXPECT_EQ(views[0].data(), table[1].data());
 }
 
 TEST(ColumnBlockBytesTest, DictionaryKeepsGrowingOneTableAcrossBlocks) {
