@@ -167,6 +167,8 @@ class TFrontEnd {
 void PrintAnswer(const TClientOptions& AOptions, TWebMMFExecutorState AState, const std::string& AText) {
   if (AOptions.Frames) std::cout << "ANSWER " << StateName(AState) << ' ' << AText.size() << '\n';
   std::cout << AText;
+  // A start error has no line break of its own; answers end with one.
+  if (!AOptions.Frames && !AText.empty() && AText.back() != '\n') std::cout << '\n';
   std::cout.flush();
 }
 

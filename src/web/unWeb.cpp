@@ -104,6 +104,8 @@ TWeb::TWeb(TCustomWebQueryClass AQueryClass, std::vector<std::string> AArguments
 
 // Frees in the reverse order of creation; the log stays open for the rest of the process.
 TWeb::~TWeb() {
+  FTransactions.reset();
+  FTransportBuffer.reset();
   FUserSession.reset();
   FApplicationSession.reset();
   FDateTimeObject.reset();
@@ -125,8 +127,10 @@ void TWeb::StartUp() {
   CreateSessionObjects();
   ParseSessionString();
   ResolveBrowserUser();
-  WriteLog("WorkMode SingleQuery");
-  FWorkMode = TWebWorkMode::wwmSingleQuery;
+  if (!FTransportBuffer) {
+    WriteLog("WorkMode SingleQuery");
+    FWorkMode = TWebWorkMode::wwmSingleQuery;
+  }
 }
 
 // Every argument is matched against the keys in order, case-sensitively; the first match wins and a later
@@ -151,7 +155,8 @@ void TWeb::DecodeCommandLine() {
     } else if (argument.starts_with("memorymappedfile=")) {
       FMemoryMappedFileName = valueOf("memorymappedfile=");
       FWorkMode = TWebWorkMode::wwmStanding;
-      throw EInvalidOperation("The standing mode (memorymappedfile=) is not available in this version");
+      FTransportBuffer.reset();
+      FTransportBuffer = std::make_unique<TWebMemoryMappedFile>(FMemoryMappedFileName);
     }
   }
 }
@@ -219,7 +224,10 @@ void TWeb::ResolveBrowserUser() { FUserSession->InitAsWebUser(); }
 
 void TWeb::Execute(std::ostream& AOutput) {
   WriteLog("Web.Execute.Begin");
-  ExecuteQueryFromCommandLine(AOutput);
+  if (FTransportBuffer)
+    ExecuteQueries();
+  else
+    ExecuteQueryFromCommandLine(AOutput);
   WriteLog("Web.Execute.End");
 }
 

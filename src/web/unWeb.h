@@ -14,6 +14,8 @@
 #include "cuDateTime.h"
 #include "cuIniFile.h"
 #include "unCustomWebQuery.h"
+#include "unTransactionFilesWatch.h"
+#include "unWebMMF.h"
 
 namespace nuvra {
 
@@ -56,6 +58,8 @@ class TWeb {
   TWebWorkMode WorkMode() const { return FWorkMode; }
   bool NeedTerminate() const { return FNeedTerminate; }
   void SetNeedTerminate(bool AValue) { FNeedTerminate = AValue; }
+  // A transaction file this process saved itself: it is in memory already and is not applied again.
+  void NoteOwnTransaction(const std::string& AFileName);
 
  private:
   void StartUp();
@@ -67,6 +71,11 @@ class TWeb {
   void ParseSessionString();
   void ResolveBrowserUser();
   void ExecuteQueryFromCommandLine(std::ostream& AOutput);
+  // The standing loop (unWebStandingLoop.cpp).
+  void ExecuteQueries();
+  void ServeQuery();
+  std::vector<std::string> AnswerTransportText();
+  void ReloadDataBase(bool AClear, const std::vector<std::string>& AFiles);
 
   TWebWorkMode FWorkMode = TWebWorkMode::wwmSingleQuery;
   std::string FTempPath;
@@ -85,6 +94,8 @@ class TWeb {
   TCustomWebQueryClass FQueryClass;
   std::vector<std::string> FArguments;
   std::string FMemoryMappedFileName;
+  std::unique_ptr<TWebMemoryMappedFile> FTransportBuffer;  // the shared block; absent in single-query mode
+  std::unique_ptr<TTransactionFilesWatch> FTransactions;   // transaction files already seen (standing mode)
   bool FNeedTerminate = false;
   std::unique_ptr<TDateTimeObject> FDateTimeObject;
   std::unique_ptr<TApplicationSession> FApplicationSession;

@@ -25,6 +25,13 @@ void TWebMemoryMappedFile::SetServerState(TWebMMFServerState AValue) {
   StateByte(Memory(), 0).store(static_cast<std::uint8_t>(AValue), std::memory_order_release);
 }
 
+bool TWebMemoryMappedFile::HandOver() {
+  auto expected = static_cast<std::uint8_t>(TWebMMFServerState::wssWaitForResult);
+  return StateByte(Memory(), 0).compare_exchange_strong(
+      expected, static_cast<std::uint8_t>(TWebMMFServerState::wssTakeIt), std::memory_order_acq_rel,
+      std::memory_order_acquire);
+}
+
 TWebMMFExecutorState TWebMemoryMappedFile::ExecutorState() const {
   return static_cast<TWebMMFExecutorState>(StateByte(Memory(), 1).load(std::memory_order_acquire));
 }

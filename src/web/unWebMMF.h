@@ -41,6 +41,10 @@ class TWebMemoryMappedFile : public TMemoryMappedFile {
 
   TWebMMFServerState ServerState() const;
   void SetServerState(TWebMMFServerState AValue);
+  // Hands the answer over: the server state becomes wssTakeIt, unless the front end changed it from
+  // wssWaitForResult meanwhile (a wssNeedTerminate that arrived during the query stays, and false is
+  // returned).
+  bool HandOver();
   TWebMMFExecutorState ExecutorState() const;
   void SetExecutorState(TWebMMFExecutorState AValue);
 

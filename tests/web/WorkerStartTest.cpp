@@ -126,9 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         TStartErrorCase{{"db=My-Db-01"}, cNoFolderRu},
         TStartErrorCase{{"db=missing", "lang=en"}, cNoFolderEn},
         TStartErrorCase{{"db=missing", "lang=EN"}, cNoFolderEn},
-        TStartErrorCase{{"db=missing", "lang=de"}, cNoFolderRu},
-        TStartErrorCase{{"db=abc", "memorymappedfile=block1"},
-                        "The standing mode (memorymappedfile=) is not available in this version"}));
+        TStartErrorCase{{"db=missing", "lang=de"}, cNoFolderRu}));
 
 struct TUnknownCommandCase {
   std::vector<std::string> Arguments;

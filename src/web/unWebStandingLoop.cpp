@@ -1,0 +1,102 @@
+// The standing loop of TWeb: the worker keeps the account loaded and answers the queries a front end hands
+// over one after another through the shared block.
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "cuException.h"
+#include "cuLog.h"
+#include "cuLogSecrets.h"
+#include "unCommandRunner.h"
+#include "unTransportText.h"
+#include "unWeb.h"
+
+namespace nuvra {
+
+namespace {
+
+constexpr int cDefaultPollInterval = 300;  // milliseconds
+
+std::string ResultText(const std::vector<std::string>& ALines) {
+  std::string text;
+  for (const auto& line : ALines) text += line + "\r\n";
+  return text;
+}
+
+// The query text as the log shows it: unchanged, unless a parameter holds a secret, which is masked.
+std::string LoggedTransportText(const std::string& AText, const std::vector<std::string>& AParams) {
+  if (std::none_of(AParams.begin(), AParams.end(), [](const std::string& AParam) { return MaskSecretParam(AParam) != AParam; }))
+    return AText;
+  std::vector<std::string> masked;
+  for (const auto& param : AParams) masked.push_back(MaskSecretParam(param));
+  return JoinTransportText(masked);
+}
+
+}  // namespace
+
+void TWeb::ExecuteQueries() {
+  WriteLog("ExecuteQueries.Begin " + FMemoryMappedFileName);
+  if (!FStartError.empty()) {
+    WriteLog("StartError " + FStartError);
+    FTransportBuffer->SetText(FStartError.substr(0, TWebMemoryMappedFile::MaxTextLength));
+    FTransportBuffer->SetExecutorState(TWebMMFExecutorState::wesFatalError);
+    FTransportBuffer->SetServerState(TWebMMFServerState::wssTakeIt);
+    WriteLog("ExecuteQueries.End");
+    return;
+  }
+  const auto pollInterval =
+      std::chrono::milliseconds(std::max(1, FIniFile->ReadInteger("Settings", "PollInterval", cDefaultPollInterval)));
+  FTransactions = std::make_unique<TTransactionFilesWatch>(
+      FDataBasePath, [this](bool AClear, const std::vector<std::string>& AFiles) { ReloadDataBase(AClear, AFiles); });
+  while (true) {
+    if (!FNeedTerminate && FTransportBuffer->ServerState() == TWebMMFServerState::wssWaitForResult) ServeQuery();
+    if (FTransportBuffer->ServerState() == TWebMMFServerState::wssNeedTerminate) break;
+    std::this_thread::sleep_for(pollInterval);
+    if (FTransportBuffer->ServerState() == TWebMMFServerState::wssNeedTerminate) break;
+  }
+  WriteLog("ExecuteQueries.End");
+}
+
+// One query: refresh from new transaction files, run the query text, write the answer, then the executor
+// state, then hand over (in that order, so the front end may read the text as soon as it sees wssTakeIt).
+void TWeb::ServeQuery() {
+  WriteLog("=============================");
+  FTransactions->CheckLocalFilesChanged();
+  std::string answer = ResultText(AnswerTransportText());
+  if (answer.size() > TWebMemoryMappedFile::MaxTextLength) {
+    const std::string error = "Answer too long (" + std::to_string(answer.size()) + " bytes)";
+    WriteError(error);
+    answer = error + "\r\n";
+  }
+  FTransportBuffer->SetText(answer);
+  FTransportBuffer->SetExecutorState(FNeedTerminate ? TWebMMFExecutorState::wesNeedTerminate
+                                                    : TWebMMFExecutorState::wesReady);
+  if (!FTransportBuffer->HandOver()) WriteLog("ExecuteQueries.TerminateDuringQuery");
+}
+
+// The answer lines of the query in the block; a length outside the block is refused before anything is read.
+std::vector<std::string> TWeb::AnswerTransportText() {
+  const std::optional<std::string> text = FTransportBuffer->Text();
+  if (!text) {
+    WriteError("TransportBuffer invalid length " + std::to_string(FTransportBuffer->TextLength()));
+    return {"Invalid query length"};
+  }
+  const std::vector<std::string> params = SplitTransportText(*text);
+  WriteLog("TransportBuffer " + LoggedTransportText(*text, params));
+  std::vector<std::string> result;
+  RunCommands(FQueryClass, params, result);
+  return result;
+}
+
+// Nothing of the account is held in memory before the database is opened, so there is nothing to reload
+// yet; the database takes this over when it lands.
+void TWeb::ReloadDataBase(bool AClear, const std::vector<std::string>& AFiles) {
+  WriteLog(AClear ? "DataBase.Reload full" : "DataBase.Reload " + std::to_string(AFiles.size()) + " files");
+}
+
+void TWeb::NoteOwnTransaction(const std::string& AFileName) {
+  if (FTransactions) FTransactions->NoteOwnTransaction(AFileName);
+}
+
+}  // namespace nuvra

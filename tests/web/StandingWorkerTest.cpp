@@ -1,0 +1,244 @@
+// A standing worker as a front end uses it: a real worker process on a real shared block, driven directly
+// through the block or through NuvraWorkerClient.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "ProcessRunner.h"
+#include "TempFolder.h"
+#include "WorkerProcess.h"
+#include "cuKnot.h"
+#include "unTransportText.h"
+#include "unWebMMF.h"
+
+namespace nuvra {
+namespace {
+
+namespace fs = std::filesystem;
+using TClock = std::chrono::steady_clock;
+
+std::string BuildDir() {
+  const char* build = std::getenv("NUVRA_BUILD_DIR");
+  return build != nullptr ? build : "";
+}
+
+long MillisecondsSince(TClock::time_point AStart) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - AStart).count());
+}
+
+// The parameters an Echo answer reports, in order: the "V" values of its "P" sub-knots.
+std::vector<std::string> EchoedParams(const std::string& AKnotLine) {
+  TKnot knot;
+  knot.SetAsText(AKnotLine);
+  EXPECT_FALSE(knot.IsInvalidStructure()) << AKnotLine;
+  std::vector<std::string> params;
+  for (TKnot* p = knot.FirstKnot(); p != nullptr; p = p->NextSiblingKnot()) params.push_back(p->ReadStr("V", "?"));
+  return params;
+}
+
+// A temporary installation: the echo worker with its settings file, and one account folder.
+class StandingWorkerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(BuildDir().empty()) << "NUVRA_BUILD_DIR is not set (ctest sets it)";
+    fs::create_directories(FTemp.Path() / "bin");
+    fs::create_directories(FTemp.Path() / "accounts/acc-1");
+    std::error_code error;
+    fs::create_hard_link(BuildDir() + "/tests/EchoWorker", Worker(), error);
+    if (error) fs::copy_file(BuildDir() + "/tests/EchoWorker", Worker());
+    WriteSettings(300);
+  }
+  void TearDown() override { TMemoryMappedFile::Unlink(FBlockName); }
+
+  void WriteSettings(int APollInterval) {
+    FTemp.WriteFile("bin/EchoWorker.ini", "[Settings]\nDataBasePath=../accounts\nPollInterval=" +
+                                              std::to_string(APollInterval) + "\n");
+  }
+  std::string Worker() const { return (FTemp.Path() / "bin/EchoWorker").string(); }
+
+  // Starts a worker on a fresh block, as a front end does.
+  void StartWorker(const std::string& AAccount = "acc-1") {
+    FBlock = std::make_unique<TWebMemoryMappedFile>(FBlockName);
+    FBlock->SetServerState(TWebMMFServerState::wssWorking);
+    FBlock->SetExecutorState(TWebMMFExecutorState::wesWaitForQuery);
+    FProcess = std::make_unique<TWorkerProcess>(Worker(), std::vector<std::string>{
+                                                              "db=" + AAccount, "memorymappedfile=" + FBlockName});
+  }
+  // Waits for the worker to hand an answer over; false after ATimeoutMs.
+  bool WaitForTakeIt(int ATimeoutMs = 20000) {
+    const auto start = TClock::now();
+    while (FBlock->ServerState() != TWebMMFServerState::wssTakeIt) {
+      if (MillisecondsSince(start) > ATimeoutMs) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  std::string Ask(const std::vector<std::string>& AParams) {
+    FBlock->SetText(JoinTransportText(AParams));
+    FBlock->SetServerState(TWebMMFServerState::wssWaitForResult);
+    EXPECT_TRUE(WaitForTakeIt());
+    return FBlock->Text().value_or("<no text>");
+  }
+  void AskWithRawLength(std::int32_t ALength) {
+    std::memcpy(FBlock->Memory() + 4, &ALength, 4);
+    FBlock->SetServerState(TWebMMFServerState::wssWaitForResult);
+    ASSERT_TRUE(WaitForTakeIt());
+  }
+  test::TProcessResult RunClient(const std::vector<std::string>& AArguments) {
+    std::vector<std::string> arguments = {"--worker", Worker(), "--block", FBlockName, "--frames"};
+    arguments.insert(arguments.end(), AArguments.begin(), AArguments.end());
+    return test::RunProcess(BuildDir() + "/tools/NuvraWorkerClient", arguments, {}, {}, 120000);
+  }
+
+  test::TTempFolder FTemp;
+  std::string FBlockName = "nuvra-standing-test-" + std::to_string(::getpid());
+  std::unique_ptr<TWebMemoryMappedFile> FBlock;
+  std::unique_ptr<TWorkerProcess> FProcess;
+};
+
+// Answers of the client's --frames output: "ANSWER <state> <bytes>" and the bytes, one after another.
+struct TFramedAnswer {
+  std::string State;
+  std::string Text;
+};
+
+std::vector<TFramedAnswer> ParseFrames(const std::string& AOutput) {
+  std::vector<TFramedAnswer> answers;
+  std::size_t pos = 0;
+  while (pos < AOutput.size()) {
+    const std::size_t eol = AOutput.find('\n', pos);
+    if (eol == std::string::npos) break;
+    char state[32] = {};
+    std::size_t bytes = 0;
+    if (std::sscanf(AOutput.substr(pos, eol - pos).c_str(), "ANSWER %31s %zu", state, &bytes) != 2) break;
+    answers.push_back({state, AOutput.substr(eol + 1, bytes)});
+    pos = eol + 1 + bytes;
+  }
+  return answers;
+}
+
+// Awkward parameters: Cyrillic, quotes, spaces, empty items, line breaks inside values.
+std::vector<std::string> AwkwardQuery(int AIndex) {
+  std::vector<std::string> params = {"command=Echo", "i=" + std::to_string(AIndex)};
+  switch (AIndex % 6) {
+    case 0: params.push_back("name=Анна Мария Ёлкина"); break;
+    case 1: params.push_back("q=\"quoted\" and \"\"doubled\"\""); break;
+    case 2: params.insert(params.end(), {"", "after-empty"}); break;
+    case 3: params.push_back("two  spaces  inside"); break;
+    case 4: params.push_back("text=line one\r\nline two\nline three"); break;
+    case 5: params.push_back("\"leading quote"); break;
+  }
+  return params;
+}
+
+TEST_F(StandingWorkerTest, ThousandQueriesThroughTheClientArriveIntact) {
+  WriteSettings(1);
+  std::vector<std::string> arguments = {"db=acc-1"};
+  std::vector<std::vector<std::string>> sent;
+  for (int i = 0; i < 1000; ++i) {
+    sent.push_back(AwkwardQuery(i));
+    arguments.insert(arguments.end(), {"--query", JoinTransportText(sent.back())});
+  }
+  const auto result = RunClient(arguments);
+  ASSERT_EQ(result.ExitCode, 0) << result.Stderr;
+  const auto answers = ParseFrames(result.Stdout);
+  ASSERT_EQ(answers.size(), sent.size());
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    ASSERT_EQ(answers[i].State, "wesReady");
+    ASSERT_TRUE(answers[i].Text.starts_with("OK\r\n")) << answers[i].Text;
+    std::vector<std::string> expected = sent[i];
+    std::erase(expected, "");  // a query drops its empty parameters
+    ASSERT_EQ(EchoedParams(answers[i].Text.substr(4)), expected) << "query " << i;
+  }
+}
+
+TEST_F(StandingWorkerTest, EndsWithinAPollIntervalWhenIdle) {
+  StartWorker();
+  EXPECT_TRUE(Ask({"command=Echo"}).starts_with("OK\r\n"));
+  FBlock->SetServerState(TWebMMFServerState::wssWorking);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto stop = TClock::now();
+  FBlock->SetServerState(TWebMMFServerState::wssNeedTerminate);
+  ASSERT_TRUE(FProcess->WaitForExit(5000));
+  EXPECT_LT(MillisecondsSince(stop), 1000) << "one poll interval is 300 ms";
+  EXPECT_EQ(FProcess->ExitText(), "exit 0");
+}
+
+TEST_F(StandingWorkerTest, TerminateDuringAQueryEndsAfterItsAnswer) {
+  StartWorker();
+  FBlock->SetText("command=Echo sleep=600");
+  FBlock->SetServerState(TWebMMFServerState::wssWaitForResult);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto stop = TClock::now();
+  FBlock->SetServerState(TWebMMFServerState::wssNeedTerminate);
+  ASSERT_TRUE(FProcess->WaitForExit(5000));
+  EXPECT_LT(MillisecondsSince(stop), 400 + 300 + 1000);
+  EXPECT_EQ(FBlock->ServerState(), TWebMMFServerState::wssNeedTerminate);
+  EXPECT_EQ(FBlock->ExecutorState(), TWebMMFExecutorState::wesReady);
+  EXPECT_TRUE(FBlock->Text().value_or("").starts_with("OK\r\n"));
+}
+
+TEST_F(StandingWorkerTest, FailedStartIsReportedOnceThroughTheBlock) {
+  StartWorker("my_db");
+  ASSERT_TRUE(FProcess->WaitForExit(10000));
+  EXPECT_EQ(FProcess->ExitText(), "exit 0");
+  EXPECT_EQ(FBlock->ExecutorState(), TWebMMFExecutorState::wesFatalError);
+  EXPECT_EQ(FBlock->ServerState(), TWebMMFServerState::wssTakeIt);
+  EXPECT_EQ(FBlock->Text(), std::optional<std::string>("Invalid database identifier"));
+}
+
+TEST_F(StandingWorkerTest, ClientReportsAFailedStart) {
+  const auto result = RunClient({"db=my_db", "--query", "command=Echo"});
+  EXPECT_EQ(result.ExitCode, 2);
+  EXPECT_NE(result.Stderr.find("failed to start: Invalid database identifier"), std::string::npos) << result.Stderr;
+  EXPECT_EQ(ParseFrames(result.Stdout).at(0).State, "wesFatalError");
+}
+
+TEST_F(StandingWorkerTest, BlockThatCannotBeOpenedIsAStartErrorOnStandardOutput) {
+  const auto result = test::RunProcess(Worker(), {"db=acc-1", "memorymappedfile=" + std::string(300, 'b')});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_TRUE(result.Stdout.starts_with("shm_open /bbb")) << result.Stdout;
+}
+
+TEST_F(StandingWorkerTest, QueryLengthOutsideTheBlockIsRefusedAndServingGoesOn) {
+  WriteSettings(1);
+  StartWorker();
+  for (std::int32_t length : {-1, 6000000}) {
+    AskWithRawLength(length);
+    EXPECT_EQ(FBlock->Text(), std::optional<std::string>("Invalid query length\r\n")) << length;
+    EXPECT_EQ(FBlock->ExecutorState(), TWebMMFExecutorState::wesReady);
+  }
+  EXPECT_EQ(EchoedParams(Ask({"command=Echo", "x=1"}).substr(4)), (std::vector<std::string>{"command=Echo", "x=1"}));
+}
+
+TEST_F(StandingWorkerTest, AnswerLargerThanTheBlockIsReplacedByAnErrorLine) {
+  WriteSettings(1);
+  StartWorker();
+  const std::string answer = Ask({"command=Echo", "repeat=5300000"});
+  EXPECT_TRUE(answer.starts_with("Answer too long (")) << answer.substr(0, 80);
+  EXPECT_TRUE(answer.ends_with(" bytes)\r\n"));
+  EXPECT_TRUE(Ask({"command=Echo"}).starts_with("OK\r\n"));
+}
+
+TEST_F(StandingWorkerTest, WorkerThatAsksToBeReplacedIsReplacedByTheClient) {
+  WriteSettings(1);
+  const auto result = RunClient({"db=acc-1", "--query", "command=Echo n=1", "--query", "command=Echo needterminate=1",
+                                 "--query", "command=Echo n=3"});
+  ASSERT_EQ(result.ExitCode, 0) << result.Stderr;
+  const auto answers = ParseFrames(result.Stdout);
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(answers[0].State, "wesReady");
+  EXPECT_EQ(answers[1].State, "wesNeedTerminate");
+  EXPECT_EQ(answers[2].State, "wesReady");
+  EXPECT_EQ(EchoedParams(answers[2].Text.substr(4)), (std::vector<std::string>{"command=Echo", "n=3"}));
+  EXPECT_NE(result.Stderr.find("a new worker takes the next one"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nuvra
