@@ -1,0 +1,152 @@
+#include "unFieldCalc.h"
+
+#include "cuTypedColumns.h"
+#include "unFormulaInterface.h"
+#include "unNuvraTable.h"
+
+namespace nuvra {
+
+// --- base -------------------------------------------------------------------------------------------------
+
+TNuvraCustomFieldCellCalc::~TNuvraCustomFieldCellCalc() { delete FCalculated; }
+
+bool TNuvraCustomFieldCellCalc::IsCalculated(int ARecordIndex) const {
+  return FCalculated != nullptr && FCalculated->GetValues(ARecordIndex);
+}
+
+void TNuvraCustomFieldCellCalc::SetCalculated(int ARecordIndex, bool AValue) {
+  if (FCalculated == nullptr) {
+    if (!AValue) return;
+    FCalculated = FField.GetTable()->ColumnStore().AddBooleanColumn();
+  }
+  FCalculated->SetValues(ARecordIndex, AValue);
+}
+
+void TNuvraCustomFieldCellCalc::ResetAll() {
+  if (FCalculated != nullptr) FCalculated->FillByValue(false);
+}
+
+template <class TJob>
+void TNuvraCustomFieldCellCalc::RunGuarded(TJob AJob) {
+  TNuvraTable* table = FField.GetTable();
+  table->LockNotifies();
+  FRunning = true;
+  try {
+    AJob();
+  } catch (...) {
+    FRunning = false;
+    table->UnlockNotifies(false);
+    throw;
+  }
+  FRunning = false;
+  table->UnlockNotifies(false);
+}
+
+void TNuvraCustomFieldCellCalc::CalculateCurrent(int ARecordIndex) {
+  if (FRunning || IsCalculated(ARecordIndex)) return;
+  RunGuarded([&] {
+    Calculate();
+    SetCalculated(ARecordIndex, true);
+  });
+}
+
+void TNuvraCustomFieldCellCalc::CalculateAll() {
+  TNuvraTable* table = FField.GetTable();
+  if (FRunning || (FCalculated != nullptr && FCalculated->IsAll(true))) return;
+  const int saved = table->CurrentRecordIndex();
+  table->LockNotifies();
+  try {
+    for (int record = 0; record < table->RecordCount(); ++record) {
+      table->SetCurrentRecordIndex(record);
+      CalculateCurrent(record);
+    }
+  } catch (...) {
+    table->SetCurrentRecordIndex(saved);
+    table->UnlockNotifies(false);
+    throw;
+  }
+  table->SetCurrentRecordIndex(saved);
+  table->UnlockNotifies(false);
+}
+
+// --- by event ---------------------------------------------------------------------------------------------
+
+void TNuvraFieldCalcByEvent::Calculate() {
+  Field().Clear();
+  if (FOnCalc) FOnCalc(Field());
+}
+
+void TNuvraFieldCalcByEvent::CalculateAll() {
+  if (!FOnCalcWholeColumn) return TNuvraCustomFieldCellCalc::CalculateAll();
+  if (Running()) return;
+  RunGuarded([&] { FOnCalcWholeColumn(Field()); });
+  for (int record = 0; record < Field().GetTable()->RecordCount(); ++record) SetCalculated(record, true);
+}
+
+// --- aggregate --------------------------------------------------------------------------------------------
+
+void TNuvraFieldAggregate::Calculate() {
+  for (TNuvraField* source : FSourceFields) {
+    TVariant value = source->GetAsVariant();
+    if (!value.IsNull()) return Field().SetAsVariant(value);
+  }
+  Field().Clear();
+}
+
+// --- by formula -------------------------------------------------------------------------------------------
+
+TNuvraFieldCalcByFormula::TNuvraFieldCalcByFormula(TNuvraField& AField, std::string AFormulaText)
+    : TNuvraCustomFieldCellCalc(AField), FFormulaText(std::move(AFormulaText)) {}
+
+TNuvraFieldCalcByFormula::~TNuvraFieldCalcByFormula() = default;
+
+void TNuvraFieldCalcByFormula::Calculate() {
+  if (!FFormula) FFormula = CompileFieldFormula(FFormulaText, *Field().GetTable());
+  Field().SetAsVariant(FFormula->Evaluate());
+}
+
+// --- lookup -----------------------------------------------------------------------------------------------
+
+TNuvraFieldLookup::TNuvraFieldLookup(TNuvraField& AField, TNuvraFields AOwnKeyFields, TNuvraField* ARefToValueField,
+                                     TNuvraFields ARefSearchFields)
+    : TNuvraCustomFieldCellCalc(AField),
+      FOwnKeyFields(std::move(AOwnKeyFields)),
+      FRefToValueField(ARefToValueField),
+      FRefSearchFields(std::move(ARefSearchFields)) {
+  if (TNuvraTable* table = RefTable()) table->RegisterReferencingLookupField(&Field());
+}
+
+TNuvraFieldLookup::~TNuvraFieldLookup() {
+  if (TNuvraTable* table = RefTable()) table->UnregisterReferencingLookupField(&Field());
+}
+
+TNuvraTable* TNuvraFieldLookup::RefTable() const {
+  return FRefToValueField != nullptr ? FRefToValueField->GetTable() : nullptr;
+}
+
+int TNuvraFieldLookup::FindReferencedRecord() {
+  const std::size_t count = std::min(FOwnKeyFields.size(), FRefSearchFields.size());
+  if (count == 0) return -1;
+  std::vector<TVariant> keys;
+  for (std::size_t index = 0; index < count; ++index) {
+    keys.push_back(FOwnKeyFields[index]->GetAsVariant());
+    if (keys.back().IsNull()) return -1;
+  }
+  for (int record = FRefSearchFields[0]->IndexOf(keys[0], 0); record >= 0;
+       record = FRefSearchFields[0]->IndexOf(keys[0], record + 1)) {
+    bool all = true;
+    for (std::size_t index = 1; index < count && all; ++index)
+      all = FRefSearchFields[index]->VariantAtRecord(record) == keys[index];
+    if (all) return record;
+  }
+  return -1;
+}
+
+void TNuvraFieldLookup::Calculate() {
+  Field().Clear();
+  if (FRefToValueField == nullptr) return;
+  const int record = FindReferencedRecord();
+  if (record >= 0) Field().SetAsVariant(FRefToValueField->VariantAtRecord(record));
+}
+
+}  // namespace nuvra

@@ -1,0 +1,62 @@
+#pragma once
+// The date and time field kinds.
+
+#include "cuDateTime.h"
+#include "cuTypedColumns.h"
+#include "unNuvraNullableField.h"
+
+namespace nuvra {
+
+class TNuvraEnumField;
+
+// Date-times with a has-value flag, compared to the millisecond.
+class TNuvraCustomDateTimeField
+    : public TNuvraNullableValueField<TDateTimeColumn, TDateTime, TSameDateTime, false> {
+ public:
+  using TNuvraNullableValueField::TNuvraNullableValueField;
+  // The value as shown to people; a date-time pair holding universal time converts it.
+  virtual TDateTime LocalValue() { return Value(); }
+
+ protected:
+  TVariant ToVariant(TDateTime AValue) const override { return TVariant::FromDateTime(AValue); }
+};
+
+// A date; the value 0 is null. Knot form "yyyy.mm.dd", display "dd.mm.yyyy", sort text "yyyy.mm.dd".
+class TNuvraDateField final : public TNuvraCustomDateTimeField {
+ public:
+  using TNuvraCustomDateTimeField::TNuvraCustomDateTimeField;
+  std::string FieldType() const override { return "Date"; }
+  // The enumeration field holding the weekday of the date (AddDateField with weekday), or nullptr.
+  TNuvraEnumField* PairWeekDayField() const { return FPairWeekDayField; }
+  void SetPairWeekDayField(TNuvraEnumField* AField) { FPairWeekDayField = AField; }
+  std::string AsStringYYYYMMDD();
+  std::string AsDisplayText(TNuvraDisplayValueOptions AOptions = {}) override;
+  std::string AsSortValue() override { return AsStringYYYYMMDD(); }
+
+ protected:
+  bool IsNullValue(TDateTime AValue) const override { return DateOf(AValue) == 0; }
+  TDateTime FromVariant(const TVariant& AValue) const override { return DateOf(AValue.AsDateTime()); }
+  std::string KnotForm(TDateTime AValue) const override { return FormatDateTime("yyyy.mm.dd", AValue); }
+  TDateTime ParseKnotForm(std::string_view AText) const override;
+
+ private:
+  TNuvraEnumField* FPairWeekDayField = nullptr;
+};
+
+// A time of day. Knot form "hh:nn:ss" with foTimeFieldUseSeconds, else "hh:nn"; display "hh:nn:ss" with
+// foTimeSeconds, else "hh:nn"; sort text "hh:nn".
+class TNuvraTimeField final : public TNuvraCustomDateTimeField {
+ public:
+  using TNuvraCustomDateTimeField::TNuvraCustomDateTimeField;
+  std::string FieldType() const override { return "Time"; }
+  std::string AsStringHHNN();
+  std::string AsDisplayText(TNuvraDisplayValueOptions AOptions = {}) override;
+  std::string AsSortValue() override { return AsStringHHNN(); }
+
+ protected:
+  TDateTime FromVariant(const TVariant& AValue) const override { return TimeOf(AValue.AsDateTime()); }
+  std::string KnotForm(TDateTime AValue) const override;
+  TDateTime ParseKnotForm(std::string_view AText) const override;
+};
+
+}  // namespace nuvra

@@ -1,0 +1,128 @@
+#include "unNuvraFieldKindsOther.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "cuNumberText.h"
+#include "cuText.h"
+#include "unNuvraTable.h"
+
+namespace nuvra {
+
+bool TextIsTrue(std::string_view AText) {
+  static constexpr std::array<std::string_view, 7> cTrueTexts = {"1", "+", "on", "true", "t", "yes", "y"};
+  const std::string lower = LowerCase(AText);
+  return std::find(cTrueTexts.begin(), cTrueTexts.end(), lower) != cTrueTexts.end();
+}
+
+// --- Boolean ----------------------------------------------------------------------------------------------
+
+TNuvraBooleanField::TNuvraBooleanField(TNuvraCustomFieldsContainer* AOwner, std::string_view AFieldName,
+                                       std::string_view ACaption, TNuvraFieldOptions AOptions)
+    : TNuvraField(AOwner, AFieldName, ACaption, AOptions + TNuvraFieldOptions{TNuvraFieldOption::foRequired}) {}
+
+bool TNuvraBooleanField::StoredValue(int ARecordIndex) const {
+  return FValues.Get() != nullptr && FValues.Get()->GetValues(ARecordIndex);
+}
+
+bool TNuvraBooleanField::Value() {
+  const int record = BeforeValueAccess();
+  return record >= 0 && StoredValue(record);
+}
+
+void TNuvraBooleanField::SetValue(bool AValue) {
+  const int record = ValueChanging();
+  if (record < 0 || StoredValue(record) == AValue) return;
+  FValues.Ensure(ColumnStore()).SetValues(record, AValue);
+  ValueChanged();
+}
+
+void TNuvraBooleanField::SetAsVariant(const TVariant& AValue) {
+  if (AValue.IsNull()) return SetValue(false);
+  if (AValue.IsString()) return SetValue(TextIsTrue(AValue.AsString()));
+  SetValue(AValue.AsBoolean());
+}
+
+bool TNuvraBooleanField::ValueEqualsRecord(int ARecordIndex) {
+  return Value() == StoredValue(ARecordIndex);
+}
+
+void TNuvraBooleanField::CopyValueFromRecord(int ARecordIndex) {
+  DecodeDeferredData();
+  SetValue(StoredValue(ARecordIndex));
+}
+
+int TNuvraBooleanField::IndexOf(const TVariant& AValue, int AFromIndex) {
+  BeforeAllValuesAccess();
+  const bool wanted = !AValue.IsNull() && (AValue.IsString() ? TextIsTrue(AValue.AsString()) : AValue.AsBoolean());
+  const int from = std::max(AFromIndex, 0);
+  if (FValues.Get() == nullptr) return !wanted && from < GetTable()->RecordCount() ? from : -1;
+  return FValues.Get()->IndexOf(wanted, from);
+}
+
+// --- binary -----------------------------------------------------------------------------------------------
+
+std::string TNuvraCustomBlobField::StoredBytes(int ARecordIndex) const {
+  if (FValues.Get() == nullptr) return {};
+  const auto* value = static_cast<const TNuvraBlobValue*>(FValues.Get()->GetValues(ARecordIndex));
+  return value != nullptr ? value->Bytes : std::string();
+}
+
+std::string TNuvraCustomBlobField::AsStream() {
+  const int record = BeforeValueAccess();
+  return record < 0 ? std::string() : StoredBytes(record);
+}
+
+void TNuvraCustomBlobField::SetAsStream(std::string_view ABytes) {
+  const int record = ValueChanging();
+  if (record < 0 || StoredBytes(record) == ABytes) return;
+  TObjectColumn& column = FValues.Ensure(ColumnStore());
+  column.SetOwnsObjects(true);
+  auto fresh = ABytes.empty() ? nullptr : std::make_unique<TNuvraBlobValue>(std::string(ABytes));
+  delete column.GetValues(record);
+  column.SetValues(record, fresh.release());
+  ValueChanged();
+}
+
+TVariant TNuvraCustomBlobField::GetAsVariant() {
+  std::string bytes = AsStream();
+  return bytes.empty() ? TVariant::Null() : TVariant(std::move(bytes));
+}
+
+bool TNuvraCustomBlobField::ValueEqualsRecord(int ARecordIndex) { return AsStream() == StoredBytes(ARecordIndex); }
+
+void TNuvraCustomBlobField::CopyValueFromRecord(int ARecordIndex) {
+  DecodeDeferredData();
+  SetAsStream(StoredBytes(ARecordIndex));
+}
+
+int TNuvraCustomBlobField::IndexOf(const TVariant& AValue, int AFromIndex) {
+  BeforeAllValuesAccess();
+  const std::string wanted = AValue.AsString();
+  for (int record = std::max(AFromIndex, 0); record < GetTable()->RecordCount(); ++record)
+    if (StoredBytes(record) == wanted) return record;
+  return -1;
+}
+
+std::string TNuvraCustomBlobField::AsDisplayText(TNuvraDisplayValueOptions) {
+  const std::size_t size = StreamSize();
+  return size == 0 ? std::string() : IntToDisplayText(static_cast<std::int64_t>(size));
+}
+
+void TNuvraCustomBlobField::LoadValue(const TKnot& AKnot) {
+  std::string bytes;
+  if (!AKnot.ReadStream(FieldName(), bytes)) bytes.clear();
+  SetAsStream(bytes);
+}
+
+void TNuvraCustomBlobField::SaveValue(TKnot& AKnot) {
+  const std::string bytes = AsStream();
+  if (bytes.empty()) {
+    AKnot.WriteStr(FieldName(), "");
+  } else {
+    AKnot.WriteStream(FieldName(), bytes);
+  }
+}
+
+}  // namespace nuvra

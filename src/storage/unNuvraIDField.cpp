@@ -1,0 +1,81 @@
+#include "unNuvraIDField.h"
+
+#include <algorithm>
+
+#include "unNuvraTable.h"
+
+namespace nuvra {
+
+TID TNuvraIDField::StoredID(int ARecordIndex) const {
+  return FIDs.Get() != nullptr ? FIDs.Get()->GetValues(ARecordIndex) : TID();
+}
+
+std::uint32_t TNuvraIDField::StoredHash(int ARecordIndex) const {
+  return FHashes.Get() != nullptr ? static_cast<std::uint32_t>(FHashes.Get()->GetValues(ARecordIndex)) : 0;
+}
+
+TID TNuvraIDField::Value() {
+  const int record = BeforeValueAccess();
+  return record < 0 ? TID() : StoredID(record);
+}
+
+void TNuvraIDField::SetValue(const TID& AValue) {
+  const int record = ValueChanging();
+  if (record < 0) return;
+  const TID old = StoredID(record);
+  if (old == AValue) return;
+  const std::uint32_t hash = AValue.empty() ? 0 : IDHash(AValue);
+  if (IndexBuilt() && !old.empty()) std::erase(Bucket(StoredHash(record)), record);
+  FIDs.Ensure(ColumnStore()).SetValues(record, AValue);
+  FHashes.Ensure(ColumnStore()).SetValues(record, static_cast<std::int32_t>(hash));
+  if (IndexBuilt() && !AValue.empty()) Bucket(hash).push_back(record);
+  ValueChanged();
+}
+
+bool TNuvraIDField::ValueEqualsRecord(int ARecordIndex) { return Value() == StoredID(ARecordIndex); }
+
+void TNuvraIDField::CopyValueFromRecord(int ARecordIndex) {
+  DecodeDeferredData();
+  SetValue(StoredID(ARecordIndex));
+}
+
+void TNuvraIDField::BuildIndex() {
+  FBuckets.assign(cBucketCount, {});
+  for (int record = 0; record < GetTable()->RecordCount(); ++record)
+    if (!StoredID(record).empty()) Bucket(StoredHash(record)).push_back(record);
+}
+
+int TNuvraIDField::SearchIndex(std::string_view AID, std::uint32_t AHash) {
+  if (!IndexBuilt()) BuildIndex();
+  for (int record : Bucket(AHash))
+    if (StoredHash(record) == AHash && StoredID(record) == AID) return record;
+  return -1;
+}
+
+int TNuvraIDField::ScanHashes(std::string_view AID, std::uint32_t AHash, int AFromIndex) const {
+  const TIntegerColumn* hashes = FHashes.Get();
+  if (hashes == nullptr) return -1;
+  for (int record = hashes->IndexOf(static_cast<std::int32_t>(AHash), std::max(AFromIndex, 0)); record >= 0;
+       record = hashes->IndexOf(static_cast<std::int32_t>(AHash), record + 1))
+    if (StoredID(record) == AID) return record;
+  return -1;
+}
+
+int TNuvraIDField::IndexOfID(std::string_view AID, int AFromIndex) {
+  if (AID.empty()) return -1;
+  DecodeDeferredData();
+  const std::uint32_t hash = IDHash(AID);
+  if (AFromIndex == 0 && GetTable()->IDIndexAllowed()) return SearchIndex(AID, hash);
+  return ScanHashes(AID, hash, AFromIndex);
+}
+
+void TNuvraIDField::RecordDeleting(int ARecordIndex) {
+  if (!IndexBuilt()) return;
+  for (std::vector<int>& bucket : FBuckets) {
+    std::erase(bucket, ARecordIndex);
+    for (int& record : bucket)
+      if (record > ARecordIndex) --record;
+  }
+}
+
+}  // namespace nuvra

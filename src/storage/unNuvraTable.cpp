@@ -1,0 +1,252 @@
+#include "unNuvraTable.h"
+
+#include <algorithm>
+
+#include "cuLocalization.h"
+#include "cuLog.h"
+#include "unFieldCalc.h"
+#include "unNuvraIDField.h"
+
+namespace nuvra {
+
+using enum TNuvraTableChange;
+
+namespace {
+constexpr TLocalizedText cIDCaption = {"Identifier", "Идентификатор записи"};
+constexpr TLocalizedText cRecordNotFound = {
+    "Record not found in the data base.\r\n\r\nPossibly it was deleted or archived.",
+    "Запись не найдена в базе данных.\r\n\r\nВозможно, запись была удалена или находится в архиве."};
+
+// The changes that are changes of data: they advance the table version.
+bool HasDataChange(TNuvraTableChanges AChanges) {
+  return !(AChanges * TNuvraTableChanges{ntcRecordCount, ntcCurrentRecordData, ntcData}).IsEmpty();
+}
+}  // namespace
+
+TNuvraTable::TNuvraTable(std::string_view ATableName, TNuvraTableOptions AOptions)
+    : FTableName(ATableName), FOptions(AOptions) {
+  LockNotifies();
+  using enum TNuvraFieldOption;
+  FID = new TNuvraIDField(this, "ID", GetLocalizedText(cIDCaption), {foHidden, foReadOnly, foRequired, foNoDuplicate, foFixed});
+  FID->SetMacro("ID");
+  UnlockNotifies(false);
+  FTableVersion = 1;
+}
+
+TNuvraTable::~TNuvraTable() {
+  // The fields free their columns, so they go while the column store still exists.
+  FDestroying = true;
+  ClearSub();
+}
+
+// --- fields -----------------------------------------------------------------------------------------------
+
+int TNuvraTable::IndexOfField(const TNuvraField* AField) const {
+  const auto found = std::find(FFields.begin(), FFields.end(), AField);
+  return found == FFields.end() ? -1 : static_cast<int>(found - FFields.begin());
+}
+
+TNuvraField* TNuvraTable::FindField(std::string_view AFieldName) const {
+  for (TNuvraField* field : FFields)
+    if (field->FieldName() == AFieldName) return field;
+  return nullptr;
+}
+
+void TNuvraTable::RegisterField(TNuvraField* AField) {
+  FFields.push_back(AField);
+  if (AField->IsDataField()) FDataFields.push_back(AField);
+  NotifyChanges({ntcLayout});
+}
+
+void TNuvraTable::UnregisterField(TNuvraField* AField) {
+  std::erase(FFields, AField);
+  std::erase(FDataFields, AField);
+  std::erase(FLookupFields, AField);
+  std::erase(FReferencedByLookupFields, AField);
+  if (AField == FID) FID = nullptr;
+  if (FDestroying) return;
+  Notify(cFieldDestroyingNotify, reinterpret_cast<std::intptr_t>(AField), 0);
+  NotifyChanges({ntcLayout});
+}
+
+void TNuvraTable::RegisterLookupField(TNuvraField* AField) {
+  if (std::find(FLookupFields.begin(), FLookupFields.end(), AField) == FLookupFields.end())
+    FLookupFields.push_back(AField);
+}
+
+void TNuvraTable::RegisterReferencingLookupField(TNuvraField* AField) {
+  if (std::find(FReferencedByLookupFields.begin(), FReferencedByLookupFields.end(), AField) ==
+      FReferencedByLookupFields.end())
+    FReferencedByLookupFields.push_back(AField);
+}
+
+void TNuvraTable::UnregisterReferencingLookupField(TNuvraField* AField) {
+  std::erase(FReferencedByLookupFields, AField);
+}
+
+// --- records ----------------------------------------------------------------------------------------------
+
+void TNuvraTable::SetCurrentRecordIndex(int AIndex) {
+  FCurrentRecordIndex = AIndex;
+  FBof = AIndex < 0;
+  FEof = AIndex < 0;
+  if (FReadLockCount == 0) NotifyChanges({ntcCurrentIndex});
+}
+
+void TNuvraTable::ClampCurrentRecordIndex() {
+  if (FCurrentRecordIndex >= RecordCount()) SetCurrentRecordIndex(RecordCount() - 1);
+}
+
+void TNuvraTable::BeforeRecordOrderChange() {
+  for (TNuvraField* field : FFields) field->DecodeDeferredData();
+  if (FID != nullptr) FID->DropIndex();
+}
+
+int TNuvraTable::AddRecords(int ACount) {
+  const int first = FTable.AddRecords(ACount);
+  if (ACount > 0) NotifyChanges({ntcRecordCount});
+  return first;
+}
+
+void TNuvraTable::InsertRecords(int AIndex, int ACount) {
+  if (ACount <= 0) return;
+  BeforeRecordOrderChange();
+  FTable.InsertRecords(AIndex, ACount);
+  if (FCurrentRecordIndex >= AIndex) FCurrentRecordIndex += ACount;
+  NotifyChanges({ntcRecordCount});
+}
+
+void TNuvraTable::DeleteRecordAt(int AIndex) {
+  if (AIndex < 0 || AIndex >= RecordCount()) return;
+  for (TNuvraField* field : FFields) field->DecodeDeferredData();
+  if (FID != nullptr) FID->RecordDeleting(AIndex);
+  FTable.DeleteRecord(AIndex);
+  if (FCurrentRecordIndex > AIndex) --FCurrentRecordIndex;
+  ClampCurrentRecordIndex();
+  NotifyChanges({ntcRecordCount});
+}
+
+void TNuvraTable::ExchangeRecords(int AIndex1, int AIndex2) {
+  BeforeRecordOrderChange();
+  FTable.ExchangeRecords(AIndex1, AIndex2);
+  NotifyChanges({ntcData});
+}
+
+void TNuvraTable::MoveRecord(int ACurIndex, int ANewIndex) {
+  BeforeRecordOrderChange();
+  FTable.MoveRecord(ACurIndex, ANewIndex);
+  NotifyChanges({ntcData});
+}
+
+void TNuvraTable::SortRecords(const TCompareRecordsFunc& ACompare) {
+  BeforeRecordOrderChange();
+  FTable.SortRecords(ACompare);
+  NotifyChanges({ntcData});
+}
+
+void TNuvraTable::ClearRecords() {
+  ++FClearing;
+  LockNotifies();
+  if (FID != nullptr) FID->DropIndex();
+  for (TNuvraField* field : FFields) field->DecodeDeferredData();
+  FTable.ClearRecords();
+  SetCurrentRecordIndex(-1);
+  FInsertingIndex = -1;
+  FEditingIndex = -1;
+  NotifyChanges({ntcRecordCount});
+  --FClearing;
+  UnlockNotifies();
+}
+
+// --- locating ---------------------------------------------------------------------------------------------
+
+bool TNuvraTable::IDIndexAllowed() const {
+  return FClearing == 0 && FTableName != "Log" && !FOptions.Contains(TNuvraTableOption::ntoSingleRecordTable);
+}
+
+bool TNuvraTable::Locate(const TID& AID, TNuvraTableLocateOptions AOptions) {
+  using enum TNuvraTableLocateOption;
+  if (AID.empty() || FID == nullptr) return false;
+  if (FCurrentRecordIndex >= 0 && FID->StoredID(FCurrentRecordIndex) == AID) return true;
+  int found = -1;
+  if (!AOptions.Contains(ntloFromCurrent)) {
+    found = FID->IndexOfID(AID, 0);
+  } else if (!FEof) {
+    found = FID->IndexOfID(AID, FCurrentRecordIndex);
+  }
+  if (found >= 0) {
+    if (!AOptions.Contains(ntloNoChangeCurrentRecordIndex)) SetCurrentRecordIndex(found);
+    return true;
+  }
+  if (AOptions.Contains(ntloRaiseException)) {
+    WriteError(FTableName + ".RecordNotFound " + AID);
+    RaiseLocalizedText(cRecordNotFound);
+  }
+  return false;
+}
+
+// --- references -------------------------------------------------------------------------------------------
+
+void TNuvraTable::Release() {
+  if (FRefCount > 0) --FRefCount;
+}
+
+// --- notifications ----------------------------------------------------------------------------------------
+
+void TNuvraTable::NotifyChanges(TNuvraTableChanges AChanges) {
+  FChanges += AChanges;
+  if (FNotifyLockCount > 0) return;
+  const TNuvraTableChanges changes = FChanges;
+  FChanges = {};
+  if (HasDataChange(changes)) {
+    ++FTableVersion;
+    DataChanged();
+  }
+  if (!changes.IsEmpty()) Notify(cTableChangedNotify, static_cast<std::intptr_t>(changes.Bits()), 0);
+}
+
+void TNuvraTable::UnlockNotifies(bool ANotify) {
+  if (FNotifyLockCount == 0) {
+    WriteError(FTableName + ".UnlockNotifies NotifyLockCount");
+    return;
+  }
+  if (--FNotifyLockCount > 0) return;
+  if (ANotify) {
+    NotifyChanges({});
+  } else {
+    FChanges = {};
+  }
+}
+
+void TNuvraTable::DataChanged() {
+  if (FDataChanging) return;
+  FDataChanging = true;
+  for (TNuvraField* field : FReferencedByLookupFields) {
+    TNuvraCustomFieldCellCalc* calc = field->Calc();
+    if (field->Active() && calc != nullptr && !calc->Running()) field->ResetAllValuesCalculated();
+  }
+  FDataChanging = false;
+}
+
+// --- modules ----------------------------------------------------------------------------------------------
+
+TNuvraTable* TNuvraTable::NeedModule(TModuleCode AModule) {
+  if (!FModuleDepending) FModuleDepending = std::make_unique<TModuleDepending>();
+  FModuleDepending->NeedModule(AModule);
+  return this;
+}
+
+TNuvraTable* TNuvraTable::NeedAnyModule(const TModuleCodes& AModules) {
+  if (!FModuleDepending) FModuleDepending = std::make_unique<TModuleDepending>();
+  FModuleDepending->NeedAnyModule(AModules);
+  return this;
+}
+
+void TNuvraTable::UpdateActiveByModules(const TModuleCodes& AEnabledModules) {
+  FActive = !FModuleDepending || FModuleDepending->ActiveForEnabledModules(AEnabledModules);
+  for (TNode* node = FirstSub(); node != nullptr; node = node->NextSibling())
+    if (auto* cell = dynamic_cast<TNuvraCustomDataCell*>(node)) cell->UpdateActiveByModules(FActive, AEnabledModules);
+  NotifyChanges({ntcFieldAttribs});
+}
+
+}  // namespace nuvra
