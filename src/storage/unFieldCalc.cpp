@@ -124,6 +124,11 @@ TNuvraTable* TNuvraFieldLookup::RefTable() const {
   return FRefToValueField != nullptr ? FRefToValueField->GetTable() : nullptr;
 }
 
+void TNuvraFieldLookup::ForgetRefTable() {
+  FRefToValueField = nullptr;
+  FRefSearchFields.clear();
+}
+
 int TNuvraFieldLookup::FindReferencedRecord() {
   const std::size_t count = std::min(FOwnKeyFields.size(), FRefSearchFields.size());
   if (count == 0) return -1;

@@ -101,6 +101,8 @@ class TNuvraFieldLookup final : public TNuvraCustomFieldCellCalc {
   const TNuvraFields& OwnKeyFields() const { return FOwnKeyFields; }
   TNuvraField* RefToValueField() const { return FRefToValueField; }
   const TNuvraFields& RefSearchFields() const { return FRefSearchFields; }
+  // Called when the referenced table goes first: the lookup finds nothing from then on.
+  void ForgetRefTable();
 
  protected:
   void Calculate() override;

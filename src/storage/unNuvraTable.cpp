@@ -36,6 +36,8 @@ TNuvraTable::TNuvraTable(std::string_view ATableName, TNuvraTableOptions AOption
 TNuvraTable::~TNuvraTable() {
   // The fields free their columns, so they go while the column store still exists.
   FDestroying = true;
+  for (TNuvraField* field : FReferencedByLookupFields)
+    if (TNuvraFieldLookup* lookup = field->Lookup()) lookup->ForgetRefTable();
   ClearSub();
 }
 
