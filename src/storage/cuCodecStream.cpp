@@ -1,14 +1,12 @@
 #include "cuCodecStream.h"
 
 #include <bit>
+#include <cstring>
 
 namespace nuvra {
 
-namespace {
-
-static_assert(std::endian::native == std::endian::little, "the codec writes its fixed-width numbers natively");
-
-}  // namespace
+// The fixed-width numbers are little-endian on disk and copied as they are in memory.
+static_assert(std::endian::native == std::endian::little);
 
 void TCodecWriter::WriteUInt32LE(std::uint32_t AValue) { WriteBytes(&AValue, sizeof AValue); }
 

@@ -26,8 +26,10 @@ using TTextViews = std::vector<std::string_view>;
 [[noreturn]] void RaiseValueOutOfRange();
 
 // Unsigned variable-length integers: seven bits per byte, the top bit announcing a further byte, every
-// continued byte carrying one unit less so that each value has exactly one form. The readers decode the
-// forms of one and two bytes, which hold most values, in place.
+// continued byte carrying one unit less so that each value has exactly one form. A form beyond the width (a
+// fifth byte above 14 or a sixth byte for 32 bits, a tenth byte other than 0 or an eleventh for 64 bits, a
+// sum beyond the width) fails with "Значение вне диапазона"; data ending inside a form with the stream's read
+// error. The readers decode the forms of one and two bytes, which hold most values, in place.
 void WriteUIntVar(TCodecWriter& AStream, std::uint32_t AValue);
 void WriteUInt64Var(TCodecWriter& AStream, std::uint64_t AValue);
 inline std::uint32_t ReadUIntVar(TCodecReader& AStream);
