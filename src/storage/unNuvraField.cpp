@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cuException.h"
 #include "cuLocalization.h"
 #include "cuLog.h"
 #include "unFieldCalc.h"
@@ -99,6 +100,37 @@ TVariant TNuvraField::VariantAtRecord(int ARecordIndex) {
 
 void TNuvraField::Copy(TNuvraCustomDataCell& ASource) {
   if (auto* source = dynamic_cast<TNuvraField*>(&ASource)) SetAsVariant(source->GetAsVariant());
+}
+
+// --- column blocks ------------------------------------------------------------------------------------------
+
+std::vector<int> TNuvraField::RecordsToSave(const TBooleanArray* ARecordsToSave) const {
+  std::vector<int> records;
+  const int count = GetTable()->RecordCount();
+  for (int record = 0; record < count; ++record)
+    if (ARecordsToSave == nullptr || (static_cast<std::size_t>(record) < ARecordsToSave->size() &&
+                                      (*ARecordsToSave)[static_cast<std::size_t>(record)] != 0))
+      records.push_back(record);
+  return records;
+}
+
+std::size_t TNuvraField::MaxBlockEntries(int ARecordCount, const TBooleanArray* ARecordsToLoad) {
+  return ARecordsToLoad != nullptr ? ARecordsToLoad->size() : static_cast<std::size_t>(std::max(ARecordCount, 0));
+}
+
+void TNuvraField::ForEachLoadedEntry(std::size_t AEntryCount, int ABeginIndex, int ARecordCount,
+                                     const TBooleanArray* ARecordsToLoad,
+                                     const std::function<void(std::size_t, int)>& AStore) {
+  if (AEntryCount != MaxBlockEntries(ARecordCount, ARecordsToLoad)) throw Exception("Invalid data block size");
+  std::size_t kept = AEntryCount;
+  if (ARecordsToLoad != nullptr) kept = static_cast<std::size_t>(std::count_if(
+      ARecordsToLoad->begin(), ARecordsToLoad->end(), [](std::uint8_t AFlag) { return AFlag != 0; }));
+  if (ABeginIndex < 0 || static_cast<std::int64_t>(ABeginIndex) + static_cast<std::int64_t>(kept) >
+                             static_cast<std::int64_t>(GetTable()->RecordCount()))
+    throw Exception("Invalid data block size");
+  int record = ABeginIndex;
+  for (std::size_t entry = 0; entry < AEntryCount; ++entry)
+    if (ARecordsToLoad == nullptr || (*ARecordsToLoad)[entry] != 0) AStore(entry, record++);
 }
 
 // --- value protocol ---------------------------------------------------------------------------------------

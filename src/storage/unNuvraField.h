@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cuColumnBlocks.h"
 #include "cuID.h"
 #include "cuKnot.h"
 #include "cuVariant.h"
@@ -117,6 +118,15 @@ class TNuvraField : public TNuvraCustomDataCell {
   virtual void SaveValue(TKnot& AKnot) = 0;
   virtual void LoadValueDifference(const TKnot& AKnot) { LoadValue(AKnot); }
   virtual void SaveValueDifference(TKnot& AKnot, const TVariant& APrevValue);
+  // Column blocks of table files. SaveColumnValues writes the records flagged in ARecordsToSave (every
+  // record when nullptr, else one flag per record); dictionary kinds extend the field's text table AStrings
+  // through ATextIndex. LoadColumnValues reads one block and stores its entries into records ABeginIndex
+  // onward: without a mask there must be ARecordCount entries, with one as many as the mask has flags
+  // ("Invalid data block size" otherwise), and entries whose flag is 0 are skipped.
+  virtual void SaveColumnValues(TCodecWriter& AStream, const TBooleanArray* ARecordsToSave, TTextIndex& ATextIndex,
+                                TTextArray& AStrings) = 0;
+  virtual void LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad,
+                                const TTextArray& AStrings, TCodecReader& AStream) = 0;
   // The value of another record, the current record left as it was.
   TVariant VariantAtRecord(int ARecordIndex);
 
@@ -171,6 +181,14 @@ class TNuvraField : public TNuvraCustomDataCell {
   // What LoadValue does when the knot holds no value: 0 with foRequired, the default while inserting,
   // otherwise null. ASetZero stores the zero value.
   void LoadMissingValue(const std::function<void()>& ASetZero);
+  // The records SaveColumnValues writes, in order.
+  std::vector<int> RecordsToSave(const TBooleanArray* ARecordsToSave) const;
+  // The most entries a block read by LoadColumnValues may hold.
+  static std::size_t MaxBlockEntries(int ARecordCount, const TBooleanArray* ARecordsToLoad);
+  // Checks the entry count and the target records, then calls AStore(entry index, record index) for each
+  // kept entry.
+  void ForEachLoadedEntry(std::size_t AEntryCount, int ABeginIndex, int ARecordCount,
+                          const TBooleanArray* ARecordsToLoad, const std::function<void(std::size_t, int)>& AStore);
   // The field's own knot name of the difference form.
   std::string DifferenceName() const { return FFieldName + ".Difference"; }
 

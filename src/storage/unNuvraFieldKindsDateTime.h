@@ -38,6 +38,13 @@ class TNuvraDateField final : public TNuvraCustomDateTimeField {
   TDateTime FromVariant(const TVariant& AValue) const override { return DateOf(AValue.AsDateTime()); }
   std::string KnotForm(TDateTime AValue) const override { return FormatDateTime("yyyy.mm.dd", AValue); }
   TDateTime ParseKnotForm(std::string_view AText) const override;
+  void WriteColumnBlock(TCodecWriter& AStream, const std::vector<TDateTime>& AValues,
+                        const TBooleanArray& ANulls) const override {
+    WriteDateBlock(AStream, AValues, ANulls);
+  }
+  TNullableColumn<TDateArray> ReadColumnBlock(TCodecReader& AStream, std::size_t AMaxCount) const override {
+    return ReadDateBlock(AStream, AMaxCount);
+  }
 
  private:
   TNuvraEnumField* FPairWeekDayField = nullptr;
@@ -57,6 +64,13 @@ class TNuvraTimeField final : public TNuvraCustomDateTimeField {
   TDateTime FromVariant(const TVariant& AValue) const override { return TimeOf(AValue.AsDateTime()); }
   std::string KnotForm(TDateTime AValue) const override;
   TDateTime ParseKnotForm(std::string_view AText) const override;
+  void WriteColumnBlock(TCodecWriter& AStream, const std::vector<TDateTime>& AValues,
+                        const TBooleanArray& ANulls) const override {
+    WriteTimeBlock(AStream, AValues, ANulls, HasOption(TNuvraFieldOption::foTimeFieldUseSeconds));
+  }
+  TNullableColumn<TTimeArray> ReadColumnBlock(TCodecReader& AStream, std::size_t AMaxCount) const override {
+    return ReadTimeBlock(AStream, AMaxCount);
+  }
 };
 
 }  // namespace nuvra

@@ -144,6 +144,24 @@ std::string TNuvraCurrencyField::AsDisplayText(TNuvraDisplayValueOptions AOption
   return text;
 }
 
+void TNuvraCurrencyField::WriteColumnBlock(TCodecWriter& AStream, const std::vector<TCurrency>& AValues,
+                                           const TBooleanArray& ANulls) const {
+  TCurrencyArray raw;
+  raw.reserve(AValues.size());
+  for (TCurrency value : AValues) raw.push_back(value.Raw());
+  WriteCurrencyBlock(AStream, raw, ANulls);
+}
+
+TNullableColumn<std::vector<TCurrency>> TNuvraCurrencyField::ReadColumnBlock(TCodecReader& AStream,
+                                                                             std::size_t AMaxCount) const {
+  TNullableColumn<TCurrencyArray> raw = ReadCurrencyBlock(AStream, AMaxCount);
+  TNullableColumn<std::vector<TCurrency>> result;
+  result.Values.reserve(raw.Values.size());
+  for (std::int64_t value : raw.Values) result.Values.push_back(TCurrency::FromRaw(value));
+  result.Nulls = std::move(raw.Nulls);
+  return result;
+}
+
 std::string TNuvraCurrencyField::AsSortValue() { return PadNumberText(CurrencyToStr(Value()), 12); }
 
 TCurrency TNuvraCurrencyField::ParseKnotForm(std::string_view AText) const {

@@ -37,6 +37,13 @@ class TNuvraCustomIntegerField
   std::int32_t FromVariant(const TVariant& AValue) const override;
   std::string KnotForm(std::int32_t AValue) const override;
   std::int32_t ParseKnotForm(std::string_view AText) const override;
+  void WriteColumnBlock(TCodecWriter& AStream, const std::vector<std::int32_t>& AValues,
+                        const TBooleanArray& ANulls) const override {
+    WriteIntegerBlock(AStream, AValues, ANulls);
+  }
+  TNullableColumn<TIntegerArray> ReadColumnBlock(TCodecReader& AStream, std::size_t AMaxCount) const override {
+    return ReadIntegerBlock(AStream, AMaxCount);
+  }
 
  private:
   int FMinValue = 0;
@@ -105,6 +112,13 @@ class TNuvraCustomFloatField
   double FromVariant(const TVariant& AValue) const override { return AValue.AsFloat(); }
   std::string KnotForm(double AValue) const override;
   double ParseKnotForm(std::string_view AText) const override;
+  void WriteColumnBlock(TCodecWriter& AStream, const std::vector<double>& AValues,
+                        const TBooleanArray& ANulls) const override {
+    WriteFloatBlock(AStream, AValues, ANulls);
+  }
+  TNullableColumn<TFloatArray> ReadColumnBlock(TCodecReader& AStream, std::size_t AMaxCount) const override {
+    return ReadFloatBlock(AStream, AMaxCount);
+  }
 };
 
 class TNuvraFloatField final : public TNuvraCustomFloatField {
@@ -136,6 +150,10 @@ class TNuvraCurrencyField final
   TCurrency FromVariant(const TVariant& AValue) const override { return AValue.AsCurrency(); }
   std::string KnotForm(TCurrency AValue) const override { return CurrencyToStr(AValue); }
   TCurrency ParseKnotForm(std::string_view AText) const override;
+  // Currency blocks carry the amounts as ten-thousandths.
+  void WriteColumnBlock(TCodecWriter& AStream, const std::vector<TCurrency>& AValues,
+                        const TBooleanArray& ANulls) const override;
+  TNullableColumn<std::vector<TCurrency>> ReadColumnBlock(TCodecReader& AStream, std::size_t AMaxCount) const override;
 
  private:
   std::string CurrencyText();

@@ -10,6 +10,39 @@
 
 namespace nuvra {
 
+namespace {
+std::string BytesToHex(std::string_view ABytes) {
+  static constexpr char cDigits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(ABytes.size() * 2);
+  for (unsigned char byte : ABytes) {
+    text += cDigits[byte >> 4];
+    text += cDigits[byte & 0x0F];
+  }
+  return text;
+}
+
+int HexDigit(char ADigit) {
+  if (ADigit >= '0' && ADigit <= '9') return ADigit - '0';
+  if (ADigit >= 'A' && ADigit <= 'F') return ADigit - 'A' + 10;
+  if (ADigit >= 'a' && ADigit <= 'f') return ADigit - 'a' + 10;
+  return -1;
+}
+
+// False for a text that is not an even number of hex digits.
+bool HexToBytes(std::string_view AText, std::string& ABytes) {
+  if (AText.size() % 2 != 0) return false;
+  ABytes.clear();
+  for (std::size_t index = 0; index < AText.size(); index += 2) {
+    const int high = HexDigit(AText[index]);
+    const int low = HexDigit(AText[index + 1]);
+    if (high < 0 || low < 0) return false;
+    ABytes += static_cast<char>(high * 16 + low);
+  }
+  return true;
+}
+}  // namespace
+
 bool TextIsTrue(std::string_view AText) {
   static constexpr std::array<std::string_view, 7> cTrueTexts = {"1", "+", "on", "true", "t", "yes", "y"};
   const std::string lower = LowerCase(AText);
@@ -61,6 +94,23 @@ int TNuvraBooleanField::IndexOf(const TVariant& AValue, int AFromIndex) {
   return FValues.Get()->IndexOf(wanted, from);
 }
 
+void TNuvraBooleanField::SaveColumnValues(TCodecWriter& AStream, const TBooleanArray* ARecordsToSave, TTextIndex&,
+                                          TTextArray&) {
+  BeforeAllValuesAccess();
+  TBooleanArray values;
+  for (int record : RecordsToSave(ARecordsToSave)) values.push_back(StoredValue(record) ? 1 : 0);
+  WriteBooleanBlock(AStream, values);
+}
+
+void TNuvraBooleanField::LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad,
+                                          const TTextArray&, TCodecReader& AStream) {
+  DecodeDeferredData();
+  const TBooleanArray values = ReadBooleanBlock(AStream, MaxBlockEntries(ARecordCount, ARecordsToLoad));
+  ForEachLoadedEntry(values.size(), ABeginIndex, ARecordCount, ARecordsToLoad, [&](std::size_t AEntry, int ARecord) {
+    if (values[AEntry] != 0 || FValues.Get() != nullptr) FValues.Ensure(ColumnStore()).SetValues(ARecord, values[AEntry] != 0);
+  });
+}
+
 // --- binary -----------------------------------------------------------------------------------------------
 
 std::string TNuvraCustomBlobField::StoredBytes(int ARecordIndex) const {
@@ -74,15 +124,40 @@ std::string TNuvraCustomBlobField::AsStream() {
   return record < 0 ? std::string() : StoredBytes(record);
 }
 
-void TNuvraCustomBlobField::SetAsStream(std::string_view ABytes) {
-  const int record = ValueChanging();
-  if (record < 0 || StoredBytes(record) == ABytes) return;
+void TNuvraCustomBlobField::StoreBytesAt(int ARecordIndex, std::string_view ABytes) {
+  if (ABytes.empty() && FValues.Get() == nullptr) return;
   TObjectColumn& column = FValues.Ensure(ColumnStore());
   column.SetOwnsObjects(true);
   auto fresh = ABytes.empty() ? nullptr : std::make_unique<TNuvraBlobValue>(std::string(ABytes));
-  delete column.GetValues(record);
-  column.SetValues(record, fresh.release());
+  delete column.GetValues(ARecordIndex);
+  column.SetValues(ARecordIndex, fresh.release());
+}
+
+void TNuvraCustomBlobField::SetAsStream(std::string_view ABytes) {
+  const int record = ValueChanging();
+  if (record < 0 || StoredBytes(record) == ABytes) return;
+  StoreBytesAt(record, ABytes);
   ValueChanged();
+}
+
+void TNuvraCustomBlobField::SaveColumnValues(TCodecWriter& AStream, const TBooleanArray* ARecordsToSave,
+                                             TTextIndex& ATextIndex, TTextArray& AStrings) {
+  BeforeAllValuesAccess();
+  TTextArray texts;
+  for (int record : RecordsToSave(ARecordsToSave)) texts.push_back(BytesToHex(StoredBytes(record)));
+  WriteDictionaryStringBlock(AStream, texts, AStrings, ATextIndex);
+}
+
+void TNuvraCustomBlobField::LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad,
+                                             const TTextArray& AStrings, TCodecReader& AStream) {
+  DecodeDeferredData();
+  const TTextArray texts =
+      ReadDictionaryStringBlock(AStream, MaxBlockEntries(ARecordCount, ARecordsToLoad), AStrings);
+  ForEachLoadedEntry(texts.size(), ABeginIndex, ARecordCount, ARecordsToLoad, [&](std::size_t AEntry, int ARecord) {
+    std::string bytes;
+    if (!HexToBytes(texts[AEntry], bytes)) bytes.clear();
+    StoreBytesAt(ARecord, bytes);
+  });
 }
 
 TVariant TNuvraCustomBlobField::GetAsVariant() {

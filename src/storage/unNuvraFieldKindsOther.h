@@ -36,6 +36,10 @@ class TNuvraBooleanField final : public TNuvraField {
   std::string AsSortValue() override { return Value() ? "1" : "0"; }
   void LoadValue(const TKnot& AKnot) override { SetValue(AKnot.ReadBool(FieldName(), false)); }
   void SaveValue(TKnot& AKnot) override { AKnot.WriteBool(FieldName(), Value()); }
+  void SaveColumnValues(TCodecWriter& AStream, const TBooleanArray* ARecordsToSave, TTextIndex& ATextIndex,
+                        TTextArray& AStrings) override;
+  void LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad,
+                        const TTextArray& AStrings, TCodecReader& AStream) override;
 
  protected:
   TNuvraAlignment DefaultAlignment() const override { return TNuvraAlignment::taCenter; }
@@ -78,9 +82,16 @@ class TNuvraCustomBlobField : public TNuvraField {
   std::string AsDisplayText(TNuvraDisplayValueOptions AOptions = {}) override;
   void LoadValue(const TKnot& AKnot) override;
   void SaveValue(TKnot& AKnot) override;
+  // A dictionary block of each record's bytes as uppercase hex text.
+  void SaveColumnValues(TCodecWriter& AStream, const TBooleanArray* ARecordsToSave, TTextIndex& ATextIndex,
+                        TTextArray& AStrings) override;
+  // A text that is not hex gives no bytes.
+  void LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad,
+                        const TTextArray& AStrings, TCodecReader& AStream) override;
 
  private:
   std::string StoredBytes(int ARecordIndex) const;
+  void StoreBytesAt(int ARecordIndex, std::string_view ABytes);
   TFieldColumn<TObjectColumn> FValues;
 };
 

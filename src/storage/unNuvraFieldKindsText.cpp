@@ -153,6 +153,27 @@ void TNuvraCustomStringBasedField::LoadValue(const TKnot& AKnot) {
   if (AKnot.FoundValue(FieldName(), text) || !GetTable()->IsInserting()) SetValue(text);
 }
 
+void TNuvraCustomStringBasedField::SaveColumnValues(TCodecWriter& AStream, const TBooleanArray* ARecordsToSave,
+                                                    TTextIndex& ATextIndex, TTextArray& AStrings) {
+  BeforeAllValuesAccess();
+  TTextArray texts;
+  for (int record : RecordsToSave(ARecordsToSave)) texts.push_back(StoredText(record));
+  WriteDictionaryStringBlock(AStream, texts, AStrings, ATextIndex);
+}
+
+void TNuvraCustomStringBasedField::LoadColumnValues(int ABeginIndex, int ARecordCount,
+                                                    const TBooleanArray* ARecordsToLoad, const TTextArray& AStrings,
+                                                    TCodecReader& AStream) {
+  DecodeDeferredData();
+  const TTextArray texts =
+      ReadDictionaryStringBlock(AStream, MaxBlockEntries(ARecordCount, ARecordsToLoad), AStrings);
+  ForEachLoadedEntry(texts.size(), ABeginIndex, ARecordCount, ARecordsToLoad, [&](std::size_t AEntry, int ARecord) {
+    std::string text = texts[AEntry];
+    TransformValue(text);
+    if (!text.empty() || FColumn != nullptr) EnsureColumn().SetValues(ARecord, text);
+  });
+}
+
 // --- string -----------------------------------------------------------------------------------------------
 
 TVariant TNuvraCustomStringField::GetAsDisplayVariant() {

@@ -47,6 +47,11 @@ class TNuvraCustomStringBasedField : public TNuvraField {
   std::string AsSortValue() override { return Value(); }
   void LoadValue(const TKnot& AKnot) override;
   void SaveValue(TKnot& AKnot) override { AKnot.WriteStr(FieldName(), Value()); }
+  void SaveColumnValues(TCodecWriter& AStream, const TBooleanArray* ARecordsToSave, TTextIndex& ATextIndex,
+                        TTextArray& AStrings) override;
+  // Each text passes TransformValue before it is stored.
+  void LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad,
+                        const TTextArray& AStrings, TCodecReader& AStream) override;
 
  protected:
   std::string StoredText(int ARecordIndex) const;

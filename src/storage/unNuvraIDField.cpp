@@ -19,17 +19,36 @@ TID TNuvraIDField::Value() {
   return record < 0 ? TID() : StoredID(record);
 }
 
+bool TNuvraIDField::StoreAt(int ARecordIndex, const TID& AValue) {
+  const TID old = StoredID(ARecordIndex);
+  if (old == AValue) return false;
+  const std::uint32_t hash = AValue.empty() ? 0 : IDHash(AValue);
+  if (IndexBuilt() && !old.empty()) std::erase(Bucket(StoredHash(ARecordIndex)), ARecordIndex);
+  FIDs.Ensure(ColumnStore()).SetValues(ARecordIndex, AValue);
+  FHashes.Ensure(ColumnStore()).SetValues(ARecordIndex, static_cast<std::int32_t>(hash));
+  if (IndexBuilt() && !AValue.empty()) Bucket(hash).push_back(ARecordIndex);
+  return true;
+}
+
 void TNuvraIDField::SetValue(const TID& AValue) {
   const int record = ValueChanging();
-  if (record < 0) return;
-  const TID old = StoredID(record);
-  if (old == AValue) return;
-  const std::uint32_t hash = AValue.empty() ? 0 : IDHash(AValue);
-  if (IndexBuilt() && !old.empty()) std::erase(Bucket(StoredHash(record)), record);
-  FIDs.Ensure(ColumnStore()).SetValues(record, AValue);
-  FHashes.Ensure(ColumnStore()).SetValues(record, static_cast<std::int32_t>(hash));
-  if (IndexBuilt() && !AValue.empty()) Bucket(hash).push_back(record);
-  ValueChanged();
+  if (record >= 0 && StoreAt(record, AValue)) ValueChanged();
+}
+
+void TNuvraIDField::SaveColumnValues(TCodecWriter& AStream, const TBooleanArray* ARecordsToSave, TTextIndex&,
+                                     TTextArray&) {
+  DecodeDeferredData();
+  TTextArray ids;
+  for (int record : RecordsToSave(ARecordsToSave)) ids.push_back(StoredID(record));
+  WriteStringBlock(AStream, ids);
+}
+
+void TNuvraIDField::LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad,
+                                     const TTextArray&, TCodecReader& AStream) {
+  DecodeDeferredData();
+  const TTextArray ids = ReadStringBlock(AStream, MaxBlockEntries(ARecordCount, ARecordsToLoad));
+  ForEachLoadedEntry(ids.size(), ABeginIndex, ARecordCount, ARecordsToLoad,
+                     [&](std::size_t AEntry, int ARecord) { StoreAt(ARecord, ids[AEntry]); });
 }
 
 bool TNuvraIDField::ValueEqualsRecord(int ARecordIndex) { return Value() == StoredID(ARecordIndex); }

@@ -34,6 +34,11 @@ class TNuvraIDField final : public TNuvraField {
   std::string AsSortValue() override { return Value(); }
   void LoadValue(const TKnot& AKnot) override { SetValue(AKnot.ReadStr(FieldName())); }
   void SaveValue(TKnot& AKnot) override { AKnot.WriteStr(FieldName(), Value()); }
+  void SaveColumnValues(TCodecWriter& AStream, const TBooleanArray* ARecordsToSave, TTextIndex& ATextIndex,
+                        TTextArray& AStrings) override;
+  // Keeps the bucket index current for every identifier that changes.
+  void LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad,
+                        const TTextArray& AStrings, TCodecReader& AStream) override;
 
   // The first record >= AFromIndex holding AID (through the bucket index when allowed and AFromIndex is 0);
   // -1 when none or AID is empty.
@@ -47,6 +52,8 @@ class TNuvraIDField final : public TNuvraField {
 
  private:
   std::uint32_t StoredHash(int ARecordIndex) const;
+  // Stores an identifier into a record, keeping the index; false when it held that identifier already.
+  bool StoreAt(int ARecordIndex, const TID& AValue);
   void BuildIndex();
   std::vector<int>& Bucket(std::uint32_t AHash) { return FBuckets[AHash % cBucketCount]; }
   int SearchIndex(std::string_view AID, std::uint32_t AHash);

@@ -90,6 +90,27 @@ class TNuvraNullableValueField : public TNuvraField {
     if (const std::optional<std::string> text = KnotText(AKnot)) return SetValue(ParseKnotForm(*text));
     LoadMissingValue([this] { SetValue(T{}); });
   }
+  void SaveColumnValues(TCodecWriter& AStream, const TBooleanArray* ARecordsToSave, TTextIndex&,
+                        TTextArray&) override {
+    BeforeAllValuesAccess();
+    std::vector<T> values;
+    TBooleanArray nulls;
+    for (int record : RecordsToSave(ARecordsToSave)) {
+      values.push_back(StoredValue(record));
+      nulls.push_back(StoredHasValue(record) ? 0 : 1);
+    }
+    WriteColumnBlock(AStream, values, nulls);
+  }
+  void LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad, const TTextArray&,
+                        TCodecReader& AStream) override {
+    DecodeDeferredData();
+    const TNullableColumn<std::vector<T>> block = ReadColumnBlock(AStream, MaxBlockEntries(ARecordCount, ARecordsToLoad));
+    ForEachLoadedEntry(block.Values.size(), ABeginIndex, ARecordCount, ARecordsToLoad,
+                       [&](std::size_t AEntry, int ARecord) {
+                         const bool hasValue = block.Nulls.empty() || block.Nulls[AEntry] == 0;
+                         StoreAt(ARecord, hasValue ? block.Values[AEntry] : T{}, hasValue);
+                       });
+  }
   void SaveValueDifference(TKnot& AKnot, const TVariant& APrevValue) override {
     if constexpr (ADifference) {
       const T previous = APrevValue.IsNull() ? T{} : FromVariant(APrevValue);
@@ -118,14 +139,21 @@ class TNuvraNullableValueField : public TNuvraField {
   // A text that does not parse gives the zero value.
   virtual T ParseKnotForm(std::string_view AText) const = 0;
 
+  // The column block of the kind.
+  virtual void WriteColumnBlock(TCodecWriter& AStream, const std::vector<T>& AValues, const TBooleanArray& ANulls) const = 0;
+  virtual TNullableColumn<std::vector<T>> ReadColumnBlock(TCodecReader& AStream, std::size_t AMaxCount) const = 0;
+
   T StoredValue(int ARecordIndex) const {
     return FValues.Get() != nullptr ? FValues.Get()->GetValues(ARecordIndex) : T{};
   }
   bool StoredHasValue(int ARecordIndex) const {
     return FHasValue.Get() != nullptr && FHasValue.Get()->GetValues(ARecordIndex);
   }
-  // Whether the field has created its columns yet.
-  bool HasColumns() const { return FHasValue.Get() != nullptr; }
+  // Stores a value and its has-value flag into a record, creating columns only for non-default values.
+  void StoreAt(int ARecordIndex, T AValue, bool AHasValue) {
+    if (AHasValue || FHasValue.Get() != nullptr) FHasValue.Ensure(ColumnStore()).SetValues(ARecordIndex, AHasValue);
+    if (!(AValue == T{}) || FValues.Get() != nullptr) FValues.Ensure(ColumnStore()).SetValues(ARecordIndex, AValue);
+  }
 
  private:
   TFieldColumn<C> FValues;
