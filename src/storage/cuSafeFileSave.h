@@ -1,0 +1,60 @@
+#pragma once
+// Saving a file so that it appears whole or not at all and never replaces another: the bytes go to a
+// temporary file in the target folder, are flushed to disk, and the file is then linked under its final name
+// only when that name is free.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace nuvra {
+
+// The mark of temporary files: ATempStem + ".new-" + six hexadecimal digits. No final name may end so.
+inline constexpr std::string_view cSafeSaveTempMark = ".new-";
+
+// One file being saved. The object owns its temporary file and removes it unless it was published.
+class TSafeFileSave {
+ public:
+  // Writes ABytes into a new temporary file AFolder + "/" + ATempStem + ".new-XXXXXX" (a fresh suffix while
+  // the name is taken). Raises EOSError or EStreamError when the file cannot be written.
+  TSafeFileSave(const std::string& AFolder, std::string_view ATempStem, std::string_view ABytes, mode_t AMode);
+  ~TSafeFileSave();
+  TSafeFileSave(const TSafeFileSave&) = delete;
+  TSafeFileSave& operator=(const TSafeFileSave&) = delete;
+
+  const std::string& TempFileName() const { return FTempFileName; }
+
+  // Gives the temporary file its mode, flushes it to disk, and moves it to AFileName (in the same folder)
+  // unless a file of that name exists; then flushes the folder. False, with the temporary file kept, when the
+  // name is taken; other failures raise EOSError.
+  bool PublishAs(const std::string& AFileName);
+
+ private:
+  void CreateTempFile(const std::string& AFolder, std::string_view ATempStem);
+  void WriteAll(std::string_view ABytes);
+  void SetModeAndFlush(const std::string& AFileName);
+  bool MoveWithoutReplacing(const std::string& AFileName);
+
+  std::string FFolder;
+  std::string FTempFileName;
+  mode_t FMode;
+  int FHandle = -1;
+  bool FFlushed = false;
+  bool FPublished = false;
+};
+
+// Saves ABytes into AFolder under the name ABuildName gives. While that name is taken, waits ARetryDelay and
+// asks ABuildName again (a builder that includes the time then gives a new name). Returns the name used.
+std::string SaveNewFile(const std::string& AFolder, std::string_view ABytes, mode_t AMode,
+                        const std::function<std::string()>& ABuildName, std::chrono::milliseconds ARetryDelay);
+
+// Saves ABytes as AFileName (the temporary file beside it) unless a file of that name exists: false then.
+bool SaveFileIfAbsent(const std::string& AFileName, std::string_view ABytes, mode_t AMode);
+
+// AFileName with its last extension (from the last "." after the last "/") removed.
+std::string_view FileNameStem(std::string_view AFileName);
+
+}  // namespace nuvra
