@@ -1,40 +1,8 @@
 #include "unTableSaveFormats.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "cuException.h"
+#include "cuFileBytes.h"
 
 namespace nuvra {
-
-namespace {
-
-// The first eight bytes of AFileName, or fewer when the file is shorter.
-std::string ReadFileStart(const std::string& AFileName) {
-  const int handle = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (handle < 0) RaiseLastOSError("Cannot open file " + AFileName);
-  std::string bytes(cFormatVersionSize, '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t count = ::read(handle, bytes.data() + done, bytes.size() - done);
-    if (count == 0) break;
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(handle);
-      errno = error;
-      RaiseLastOSError("Cannot read file " + AFileName);
-    }
-    done += static_cast<std::size_t>(count);
-  }
-  ::close(handle);
-  bytes.resize(done);
-  return bytes;
-}
-
-}  // namespace
 
 TFormatSignature FormatSignature(std::int64_t AVersion) {
   TFormatSignature signature;
@@ -65,7 +33,7 @@ const TNuvraTableSaveFormatClass* TNuvraTableSaveFormats::GetFromStream(TCodecRe
 }
 
 const TNuvraTableSaveFormatClass* TNuvraTableSaveFormats::GetFromFile(const std::string& AFileName) const {
-  const std::string start = ReadFileStart(AFileName);
+  const std::string start = ReadFileBytes(AFileName, cFormatVersionSize);
   TCodecReader reader(start);
   return GetFromStream(reader);
 }
