@@ -248,6 +248,7 @@ void TNuvraTable::UpdateActiveByModules(const TModuleCodes& AEnabledModules) {
   FActive = !FModuleDepending || FModuleDepending->ActiveForEnabledModules(AEnabledModules);
   for (TNode* node = FirstSub(); node != nullptr; node = node->NextSibling())
     if (auto* cell = dynamic_cast<TNuvraCustomDataCell*>(node)) cell->UpdateActiveByModules(FActive, AEnabledModules);
+  for (TNuvraField* field : FFields) field->ModulesChanged();
   NotifyChanges({ntcFieldAttribs});
 }
 

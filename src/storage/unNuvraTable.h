@@ -40,7 +40,8 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   const std::string& TableName() const { return FTableName; }
   TNuvraTableOptions Options() const { return FOptions; }
   int TableVersion() const { return FTableVersion; }
-  // The column store; record operations go through the table so that the identifier index stays right.
+  // The column store. Fields add their columns to it; record operations go through the table so that the
+  // identifier index stays right, and columns are freed only by the fields that made them.
   TTable& ColumnStore() { return FTable; }
 
   // --- fields ---
@@ -110,7 +111,8 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   TNuvraTable* NeedModule(TModuleCode AModule);
   TNuvraTable* NeedAnyModule(const TModuleCodes& AModules);
   bool Active() const { return FActive; }
-  // Sets the table's active flag by its dependency and passes it on to the fields.
+  // Sets the table's active flag by its dependency, passes it on to the cells, then tells every field
+  // (ModulesChanged).
   void UpdateActiveByModules(const TModuleCodes& AEnabledModules);
 
  protected:

@@ -145,8 +145,17 @@ TEST_P(FieldKindTest, DisplayAndSortTexts) {
   EXPECT_EQ(field->AsSortValue(), GetParam().SortText);
 }
 
-TEST_P(FieldKindTest, LoadValueOfABadTextNeverRaises) {
-  if (GetParam().BadKnotText.empty()) GTEST_SKIP() << "every text is a valid value of this kind";
+// The kinds whose knot texts can fail to parse.
+std::vector<TKindCase> KindsWithBadTexts() {
+  std::vector<TKindCase> result;
+  for (const TKindCase& c : cKindCases)
+    if (!c.BadKnotText.empty()) result.push_back(c);
+  return result;
+}
+
+class FieldBadTextTest : public FieldKindTest {};
+
+TEST_P(FieldBadTextTest, LoadValueOfABadTextNeverRaises) {
   AddCurrentRecords();
   TNuvraField* field = GetParam().Make(FTable);
   field->SetAsVariant(GetParam().Value);
@@ -157,6 +166,8 @@ TEST_P(FieldKindTest, LoadValueOfABadTextNeverRaises) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FieldKindTest, ::testing::ValuesIn(cKindCases),
+                         [](const ::testing::TestParamInfo<TKindCase>& AInfo) { return AInfo.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Kinds, FieldBadTextTest, ::testing::ValuesIn(KindsWithBadTexts()),
                          [](const ::testing::TestParamInfo<TKindCase>& AInfo) { return AInfo.param.Name; });
 
 // --- the difference form ----------------------------------------------------------------------------------
