@@ -119,7 +119,7 @@ std::map<std::string, std::string> ReportedFiles(const test::TProcessResult& ARe
 
 TEST(TransactionCrashSafetyTest, TwoSaversInOneFolderKeepEveryFile) {
   test::TTempFolder folder;
-  constexpr int SavesEach = 30;
+  constexpr int SavesEach = 60;
   test::TProcessResult results[2];
   // The same machine identifier and char names, so both build the same name within one millisecond.
   std::thread savers[2];
