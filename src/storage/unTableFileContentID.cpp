@@ -96,7 +96,8 @@ std::string GetContentIDFromData(std::string_view AData, const TNuvraTableSaveFo
 
 std::string GetContentIDFromFileBytes(std::string_view AFile, const TNuvraTableSaveFormatClass& AFormat) {
   TCodecReader reader(AFile);
-  if (TableSaveFormats().GetFromStream(reader) != &AFormat) RaiseInvalidFileFormat();
+  const TNuvraTableSaveFormatClass* format = TableSaveFormats().GetFromStream(reader);
+  if (format == nullptr || format->Version != AFormat.Version) RaiseInvalidFileFormat();
   return GetContentIDFromData(RestOf(reader), AFormat);
 }
 

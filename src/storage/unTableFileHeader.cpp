@@ -4,6 +4,7 @@
 
 #include "cuColumnCodec.h"
 #include "cuSealedBlock.h"
+#include "unTableFileErrors.h"
 
 namespace nuvra {
 
@@ -68,6 +69,12 @@ void THeader::SetFieldNames(const std::vector<std::string>& ANames) {
     if (!Fields.empty() || &name != &ANames.front()) Fields += ',';
     Fields += name;
   }
+}
+
+std::string CheckFileDataBaseID(std::string_view AFileID, std::string_view ADataBaseID) {
+  if (AFileID.empty()) return std::string(ADataBaseID);
+  if (!ADataBaseID.empty() && ADataBaseID != AFileID) RaiseFileOfAnotherDataBase();
+  return std::string(AFileID);
 }
 
 TAppVersion ParseAppVersion(std::string_view AText) {

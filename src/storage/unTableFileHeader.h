@@ -36,6 +36,11 @@ struct THeader {
   bool operator==(const THeader&) const = default;
 };
 
+// The database identifier to keep after reading a file whose header names AFileID, for a database whose
+// identifier is ADataBaseID: a database without one adopts the file's, a file without one changes nothing,
+// and two different identifiers fail with "File belongs to another database" (localized).
+std::string CheckFileDataBaseID(std::string_view AFileID, std::string_view ADataBaseID);
+
 // The version of the application that wrote a file.
 struct TAppVersion {
   int Major = 0;
