@@ -80,8 +80,18 @@ bool TNuvraField::GetLink(TNuvraTable*& ARefTo, TIDs& AIDs) {
 
 void TNuvraField::SaveValueDifference(TKnot& AKnot, const TVariant&) { SaveValue(AKnot); }
 
+bool TNuvraField::ValueEqualsRecord(int ARecordIndex) {
+  return GetTable()->IsRecordIndex(ARecordIndex) && DoValueEqualsRecord(ARecordIndex);
+}
+
+void TNuvraField::CopyValueFromRecord(int ARecordIndex) {
+  if (!GetTable()->IsRecordIndex(ARecordIndex)) return LogMisuse(".CopyValueFromRecord RecordIndex");
+  DoCopyValueFromRecord(ARecordIndex);
+}
+
 TVariant TNuvraField::VariantAtRecord(int ARecordIndex) {
   TNuvraTable* table = GetTable();
+  if (!table->IsRecordIndex(ARecordIndex)) return TVariant::Null();
   const int saved = table->CurrentRecordIndex();
   table->LockNotifies();
   table->SetCurrentRecordIndex(ARecordIndex);
@@ -147,30 +157,32 @@ void TNuvraField::DecodeDeferredData() {
   data->DecodeInto(*this);
 }
 
-int TNuvraField::BeforeValueAccess() {
-  TNuvraTable* table = GetTable();
+int TNuvraField::CheckedCurrentRecord(std::string_view AOperation) const {
+  const TNuvraTable* table = GetTable();
   const int record = table->CurrentRecordIndex();
-  if (record < 0) LogMisuse(".BeforeValueAccess RecordIndex");
-  if (table->RefCount() < 1) LogMisuse(".BeforeValueAccess RefCount");
+  if (table->IsRecordIndex(record)) return record;
+  LogMisuse(std::string(AOperation) + " RecordIndex");
+  return -1;
+}
+
+int TNuvraField::BeforeValueAccess() {
+  const int record = CheckedCurrentRecord(".BeforeValueAccess");
+  if (GetTable()->RefCount() < 1) LogMisuse(".BeforeValueAccess RefCount");
   DecodeDeferredData();
   if (record >= 0 && FCalc) FCalc->CalculateCurrent(record);
   return record;
 }
 
 int TNuvraField::ValueChanging() {
-  const int record = GetTable()->CurrentRecordIndex();
-  if (record < 0) LogMisuse(".ValueChanging RecordIndex");
+  const int record = CheckedCurrentRecord(".ValueChanging");
   DecodeDeferredData();
   return record;
 }
 
 void TNuvraField::ValueChanged() {
   TNuvraTable* table = GetTable();
-  const int record = table->CurrentRecordIndex();
-  if (record < 0) {
-    LogMisuse(".ValueChanged RecordIndex");
-    return;
-  }
+  const int record = CheckedCurrentRecord(".ValueChanged");
+  if (record < 0) return;
   ResetDependantsCalculated(record, 0);
   if (CalculationRunning()) return;
   FModified = true;
@@ -250,11 +262,8 @@ void TNuvraField::ResetDependantsCalculated(int ARecordIndex, int ADepth) {
 
 void TNuvraField::ResetCurValueCalculated() {
   TNuvraTable* table = GetTable();
-  const int record = table->CurrentRecordIndex();
-  if (record < 0) {
-    LogMisuse(".ResetCurValueCalculated RecordIndex");
-    return;
-  }
+  const int record = CheckedCurrentRecord(".ResetCurValueCalculated");
+  if (record < 0) return;
   if (FCalc) FCalc->SetCalculated(record, false);
   ResetDependantsCalculated(record, 0);
   table->NotifyChanges({TNuvraTableChange::ntcCurrentRecordData});

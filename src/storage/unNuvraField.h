@@ -102,10 +102,12 @@ class TNuvraField : public TNuvraCustomDataCell {
   virtual TVariant GetAsFormulaValue() { return GetAsVariant(); }
   // 0: no summary, 1: a number, 2: a count of True values.
   virtual int SummaryKind() const { return 0; }
-  // Whether the current record holds the same value as the record at ARecordIndex.
-  virtual bool ValueEqualsRecord(int ARecordIndex) = 0;
-  // Copies the value of the record at ARecordIndex into the current record.
-  virtual void CopyValueFromRecord(int ARecordIndex) = 0;
+  // Whether the current record holds the same value as the record at ARecordIndex (False for an index
+  // outside the table).
+  bool ValueEqualsRecord(int ARecordIndex);
+  // Copies the value of the record at ARecordIndex into the current record (an index outside the table is
+  // logged and ignored).
+  void CopyValueFromRecord(int ARecordIndex);
   virtual std::string AsDisplayText(TNuvraDisplayValueOptions AOptions = {});
   virtual std::string AsSortValue();
   virtual std::string AsSummaryValue(const TVariant& AValue, TNuvraDisplayValueOptions AOptions);
@@ -165,8 +167,14 @@ class TNuvraField : public TNuvraCustomDataCell {
 
  protected:
   virtual TNuvraAlignment DefaultAlignment() const { return TNuvraAlignment::taLeftJustify; }
-  // The value protocol; each returns the current record index (-1: no current record, logged).
+  // ValueEqualsRecord and CopyValueFromRecord of the kind, for a record index inside the table.
+  virtual bool DoValueEqualsRecord(int ARecordIndex) = 0;
+  virtual void DoCopyValueFromRecord(int ARecordIndex) = 0;
+  // The value protocol; each returns the current record index (-1: no current record or one outside the
+  // table, logged).
   int BeforeValueAccess();
+  // The current record index, or -1 (logged with AOperation) when it is not a record of the table.
+  int CheckedCurrentRecord(std::string_view AOperation) const;
   int ValueChanging();
   void ValueChanged();
   // Whether a calculation of this field is running (its writes are not user changes).

@@ -77,11 +77,11 @@ void TNuvraBooleanField::SetAsVariant(const TVariant& AValue) {
   SetValue(AValue.AsBoolean());
 }
 
-bool TNuvraBooleanField::ValueEqualsRecord(int ARecordIndex) {
+bool TNuvraBooleanField::DoValueEqualsRecord(int ARecordIndex) {
   return Value() == StoredValue(ARecordIndex);
 }
 
-void TNuvraBooleanField::CopyValueFromRecord(int ARecordIndex) {
+void TNuvraBooleanField::DoCopyValueFromRecord(int ARecordIndex) {
   DecodeDeferredData();
   SetValue(StoredValue(ARecordIndex));
 }
@@ -165,9 +165,9 @@ TVariant TNuvraCustomBlobField::GetAsVariant() {
   return bytes.empty() ? TVariant::Null() : TVariant(std::move(bytes));
 }
 
-bool TNuvraCustomBlobField::ValueEqualsRecord(int ARecordIndex) { return AsStream() == StoredBytes(ARecordIndex); }
+bool TNuvraCustomBlobField::DoValueEqualsRecord(int ARecordIndex) { return AsStream() == StoredBytes(ARecordIndex); }
 
-void TNuvraCustomBlobField::CopyValueFromRecord(int ARecordIndex) {
+void TNuvraCustomBlobField::DoCopyValueFromRecord(int ARecordIndex) {
   DecodeDeferredData();
   SetAsStream(StoredBytes(ARecordIndex));
 }

@@ -29,8 +29,8 @@ class TNuvraBooleanField final : public TNuvraField {
   void SetAsVariant(const TVariant& AValue) override;
   // A text is True for "1", "+", "on", "true", "t", "yes", "y" (any case); a number when not 0.
   void SetAsOleVariant(const TVariant& AValue) override { SetAsVariant(AValue); }
-  bool ValueEqualsRecord(int ARecordIndex) override;
-  void CopyValueFromRecord(int ARecordIndex) override;
+  bool DoValueEqualsRecord(int ARecordIndex) override;
+  void DoCopyValueFromRecord(int ARecordIndex) override;
   int IndexOf(const TVariant& AValue, int AFromIndex) override;
   std::string AsDisplayText(TNuvraDisplayValueOptions AOptions = {}) override { return Value() ? "+" : ""; }
   std::string AsSortValue() override { return Value() ? "1" : "0"; }
@@ -76,8 +76,8 @@ class TNuvraCustomBlobField : public TNuvraField {
   // Null when empty, else the bytes as a text.
   TVariant GetAsVariant() override;
   void SetAsVariant(const TVariant& AValue) override { SetAsStream(AValue.AsString()); }
-  bool ValueEqualsRecord(int ARecordIndex) override;
-  void CopyValueFromRecord(int ARecordIndex) override;
+  bool DoValueEqualsRecord(int ARecordIndex) override;
+  void DoCopyValueFromRecord(int ARecordIndex) override;
   int IndexOf(const TVariant& AValue, int AFromIndex) override;
   std::string AsDisplayText(TNuvraDisplayValueOptions AOptions = {}) override;
   void LoadValue(const TKnot& AKnot) override;

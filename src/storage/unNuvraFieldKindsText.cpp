@@ -112,6 +112,7 @@ void TNuvraCustomStringBasedField::SetValue(std::string_view AValue) {
 }
 
 bool TNuvraCustomStringBasedField::ValueStored(int ARecordIndex) {
+  if (!GetTable()->IsRecordIndex(ARecordIndex)) return false;
   DecodeDeferredData();
   return !StoredText(ARecordIndex).empty();
 }
@@ -129,12 +130,12 @@ TVariant TNuvraCustomStringBasedField::GetAsVariant() {
 
 void TNuvraCustomStringBasedField::SetAsVariant(const TVariant& AValue) { SetValue(AValue.AsString()); }
 
-bool TNuvraCustomStringBasedField::ValueEqualsRecord(int ARecordIndex) {
+bool TNuvraCustomStringBasedField::DoValueEqualsRecord(int ARecordIndex) {
   const int record = BeforeValueAccess();
   return record >= 0 && StoredText(record) == StoredText(ARecordIndex);
 }
 
-void TNuvraCustomStringBasedField::CopyValueFromRecord(int ARecordIndex) {
+void TNuvraCustomStringBasedField::DoCopyValueFromRecord(int ARecordIndex) {
   DecodeDeferredData();
   SetValue(StoredText(ARecordIndex));
 }
@@ -219,7 +220,7 @@ TNuvraTable* TNuvraFormulaField::LinksTable() const { return FLinksTable != null
 TFieldFormula* TNuvraFormulaField::GetFormulaObject() {
   const std::string text = Value();
   const int record = GetTable()->CurrentRecordIndex();
-  if (record < 0 || text.empty()) return nullptr;
+  if (!GetTable()->IsRecordIndex(record) || text.empty()) return nullptr;
   TObjectColumn& formulas = FFormulas.Ensure(ColumnStore());
   formulas.SetOwnsObjects(true);
   auto* compiled = static_cast<TCompiledFormula*>(formulas.GetValues(record));

@@ -41,8 +41,8 @@ class TNuvraCustomStringBasedField : public TNuvraField {
   // Null for the empty text, else the text.
   TVariant GetAsVariant() override;
   void SetAsVariant(const TVariant& AValue) override;
-  bool ValueEqualsRecord(int ARecordIndex) override;
-  void CopyValueFromRecord(int ARecordIndex) override;
+  bool DoValueEqualsRecord(int ARecordIndex) override;
+  void DoCopyValueFromRecord(int ARecordIndex) override;
   int IndexOf(const TVariant& AValue, int AFromIndex) override;
   std::string AsSortValue() override { return Value(); }
   void LoadValue(const TKnot& AKnot) override;

@@ -51,9 +51,9 @@ void TNuvraIDField::LoadColumnValues(int ABeginIndex, int ARecordCount, const TB
                      [&](std::size_t AEntry, int ARecord) { StoreAt(ARecord, ids[AEntry]); });
 }
 
-bool TNuvraIDField::ValueEqualsRecord(int ARecordIndex) { return Value() == StoredID(ARecordIndex); }
+bool TNuvraIDField::DoValueEqualsRecord(int ARecordIndex) { return Value() == StoredID(ARecordIndex); }
 
-void TNuvraIDField::CopyValueFromRecord(int ARecordIndex) {
+void TNuvraIDField::DoCopyValueFromRecord(int ARecordIndex) {
   DecodeDeferredData();
   SetValue(StoredID(ARecordIndex));
 }

@@ -28,8 +28,8 @@ class TNuvraIDField final : public TNuvraField {
   TVariant GetAsVariant() override { return IDToVariant(Value()); }
   // Takes the variant's text.
   void SetAsVariant(const TVariant& AValue) override { SetValue(AValue.AsString()); }
-  bool ValueEqualsRecord(int ARecordIndex) override;
-  void CopyValueFromRecord(int ARecordIndex) override;
+  bool DoValueEqualsRecord(int ARecordIndex) override;
+  void DoCopyValueFromRecord(int ARecordIndex) override;
   int IndexOf(const TVariant& AValue, int AFromIndex) override { return IndexOfID(AValue.AsString(), AFromIndex); }
   std::string AsSortValue() override { return Value(); }
   void LoadValue(const TKnot& AKnot) override { SetValue(AKnot.ReadStr(FieldName())); }

@@ -60,13 +60,13 @@ class TNuvraNullableValueField : public TNuvraField {
     SetValue(FromVariant(AValue));
   }
 
-  bool ValueEqualsRecord(int ARecordIndex) override {
+  bool DoValueEqualsRecord(int ARecordIndex) override {
     const int record = BeforeValueAccess();
     if (record < 0) return false;
     if (StoredHasValue(record) != StoredHasValue(ARecordIndex)) return false;
     return TSame()(StoredValue(record), StoredValue(ARecordIndex));
   }
-  void CopyValueFromRecord(int ARecordIndex) override {
+  void DoCopyValueFromRecord(int ARecordIndex) override {
     DecodeDeferredData();
     if (!StoredHasValue(ARecordIndex)) return Clear();
     SetValue(StoredValue(ARecordIndex));

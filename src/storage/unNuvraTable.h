@@ -67,6 +67,7 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   // --- records and the current record ---
   int RecordCount() const { return FTable.RecordCount(); }
   int CurrentRecordIndex() const { return FCurrentRecordIndex; }
+  bool IsRecordIndex(int AIndex) const { return AIndex >= 0 && AIndex < RecordCount(); }
   // Moves the current record (-1: none) and notifies ntcCurrentIndex outside reads.
   void SetCurrentRecordIndex(int AIndex);
   bool Bof() const { return FBof; }

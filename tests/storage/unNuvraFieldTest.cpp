@@ -110,6 +110,25 @@ TEST_F(FieldProtocol, NoCurrentRecordIsLoggedNotFatal) {
   EXPECT_TRUE(number->IsNull()) << "nothing was written anywhere";
 }
 
+TEST_F(FieldProtocol, RecordIndicesOutsideTheTableAreRefused) {
+  AddCurrentRecords(2);
+  TNuvraIntegerField* number = AddIntegerField(&FTable, "N", "");
+  TNuvraStringField* text = AddStringField(&FTable, "S", "");
+  number->SetValue(1);
+  FTable.SetCurrentRecordIndex(5);
+  number->SetValue(3);
+  text->SetValue("x");
+  EXPECT_TRUE(number->IsNull());
+  EXPECT_FALSE(number->ValueEqualsRecord(0));
+  FTable.SetCurrentRecordIndex(1);
+  EXPECT_FALSE(number->ValueEqualsRecord(7));
+  EXPECT_FALSE(number->ValueEqualsRecord(-1));
+  number->CopyValueFromRecord(9);
+  EXPECT_TRUE(number->IsNull());
+  EXPECT_TRUE(number->VariantAtRecord(2).IsNull());
+  EXPECT_FALSE(text->ValueStored(4));
+}
+
 TEST_F(FieldProtocol, VariantRules) {
   AddCurrentRecords();
   TNuvraIntegerField* number = AddIntegerField(&FTable, "N", "");
