@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "HexBytes.h"
@@ -21,7 +22,7 @@ TEST(ZlibTest, CompressesAtTheDefaultLevelWithAFifteenBitWindow) {
 
 TEST(ZlibTest, RoundTripsSmallAndLargeData) {
   std::string large;
-  for (int index = 0; index < 300000; ++index) large += std::to_string(index * 7919 % 1000);
+  for (std::int64_t index = 0; index < 300000; ++index) large += std::to_string(index * 7919 % 1000);
   for (const std::string& data : {std::string(), std::string("x"), std::string(1, '\0'), large}) {
     EXPECT_EQ(ZlibDecompress(ZlibCompress(data)), data);
   }
