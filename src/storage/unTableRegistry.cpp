@@ -4,6 +4,17 @@
 
 namespace nuvra {
 
+namespace {
+// The first owned item that satisfies APredicate, or nullptr.
+template <class T, class TPredicate>
+T* FirstWhere(const std::vector<std::unique_ptr<T>>& AItems, TPredicate APredicate) {
+  const auto found = std::find_if(AItems.begin(), AItems.end(), [&APredicate](const std::unique_ptr<T>& AItem) {
+    return APredicate(*AItem);
+  });
+  return found == AItems.end() ? nullptr : found->get();
+}
+}  // namespace
+
 TNuvraTableDescriptor::TNuvraTableDescriptor(PNuvraTable ATableVar, const TNuvraTableClass& ATableClass,
                                              std::string_view ACharName, std::string_view ATableName,
                                              TNuvraTableOptions AOptions)
@@ -16,9 +27,7 @@ TNuvraTableClass& TNuvraTableDescriptors::DefineClass(std::string_view AClassNam
 }
 
 TNuvraTableClass* TNuvraTableDescriptors::FindClass(std::string_view AClassName) const {
-  const auto found = std::find_if(FClasses.begin(), FClasses.end(),
-                                  [AClassName](const auto& AClass) { return AClass->ClassName() == AClassName; });
-  return found == FClasses.end() ? nullptr : found->get();
+  return FirstWhere(FClasses, [AClassName](const TNuvraTableClass& AClass) { return AClass.ClassName() == AClassName; });
 }
 
 TNuvraTableDescriptor& TNuvraTableDescriptors::Add(PNuvraTable ATableVar, const TNuvraTableClass& ATableClass,
@@ -30,15 +39,12 @@ TNuvraTableDescriptor& TNuvraTableDescriptors::Add(PNuvraTable ATableVar, const 
 }
 
 TNuvraTableDescriptor* TNuvraTableDescriptors::Find(PNuvraTable ATableVar) const {
-  const auto found = std::find_if(FItems.begin(), FItems.end(),
-                                  [ATableVar](const auto& AItem) { return AItem->TableVar() == ATableVar; });
-  return found == FItems.end() ? nullptr : found->get();
+  return FirstWhere(FItems, [ATableVar](const TNuvraTableDescriptor& AItem) { return AItem.TableVar() == ATableVar; });
 }
 
 TNuvraTableDescriptor* TNuvraTableDescriptors::FindByTableName(std::string_view ATableName) const {
-  const auto found = std::find_if(FItems.begin(), FItems.end(),
-                                  [ATableName](const auto& AItem) { return AItem->TableName() == ATableName; });
-  return found == FItems.end() ? nullptr : found->get();
+  return FirstWhere(FItems,
+                    [ATableName](const TNuvraTableDescriptor& AItem) { return AItem.TableName() == ATableName; });
 }
 
 TNuvraTableDescriptor* TNuvraTableDescriptors::Replace(PNuvraTable ATableVar, const TNuvraTableClass& ANewTableClass) {
