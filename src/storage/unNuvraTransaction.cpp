@@ -2,10 +2,9 @@
 
 #include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 
 #include "cuException.h"
+#include "cuFileBytes.h"
 #include "cuLocalization.h"
 #include "cuLog.h"
 #include "cuSafeFileSave.h"
@@ -31,15 +30,6 @@ constexpr TLocalizedText OtherDataBaseText{
 std::string NameWithoutFolder(const std::string& AFileName) {
   const std::size_t slash = AFileName.find_last_of("/\\");
   return slash == std::string::npos ? AFileName : AFileName.substr(slash + 1);
-}
-
-std::string ReadFileBytes(const std::string& AFileName) {
-  errno = 0;
-  std::ifstream in(AFileName, std::ios::binary);
-  if (!in) RaiseLastOSError("Cannot open file " + AFileName);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) RaiseLastOSError("Cannot read file " + AFileName);
-  return bytes;
 }
 
 // A whole non-negative decimal number that fits an int.
