@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -36,21 +37,55 @@ std::string SaverProgram() {
   return std::string(buildFolder) + "/tests/TransactionSaverLoop";
 }
 
-// Starts an endless saver into AFolder with its output discarded.
-pid_t StartEndlessSaver(const std::string& AFolder) {
+// A running endless saver whose standard output the test reads.
+struct TRunningSaver {
+  pid_t Pid = -1;
+  int Output = -1;
+};
+
+TRunningSaver StartEndlessSaver(const std::string& AFolder) {
   const std::string program = SaverProgram();
   std::vector<std::string> arguments{program, AFolder, "0"};
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  int pipe[2];
+  if (::pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+  TRunningSaver saver;
+  const int error = ::posix_spawn(&saver.Pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe[1]);
   if (error != 0) throw std::runtime_error("cannot start " + program);
-  return pid;
+  saver.Output = pipe[0];
+  return saver;
+}
+
+// Waits until the saver reports its first saved file; false when it does not within the time limit.
+bool WaitForFirstSave(const TRunningSaver& ASaver) {
+  pollfd output{ASaver.Output, POLLIN, 0};
+  std::string received;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (received.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || ::poll(&output, 1, static_cast<int>(left.count())) <= 0) return false;
+    char buffer[4096];
+    const ssize_t got = ::read(ASaver.Output, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    received.append(buffer, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+// Kills the saver; the pipe stays open until it is gone, so a write cannot end it first.
+bool KillSaver(const TRunningSaver& ASaver) {
+  ::kill(ASaver.Pid, SIGKILL);
+  int status = 0;
+  ::waitpid(ASaver.Pid, &status, 0);
+  ::close(ASaver.Output);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 // What a folder of transaction files holds after the savers are gone.
@@ -87,20 +122,20 @@ TFolderCheck CheckFolder(const fs::path& AFolder) {
 TEST(TransactionCrashSafetyTest, KilledSaverLeavesOnlyWholeFilesUnderTransactionNames) {
   test::TTempFolder folder;
   std::mt19937 random(std::random_device{}());
-  // A kill falls anywhere from before the first save to the middle of a later one.
+  // Once a saver runs, a kill falls anywhere in one of its next saves (a save takes 20 to 30 ms).
   std::uniform_int_distribution<int> delayMs(0, 40);
   constexpr int Kills = 200;
   for (int i = 0; i < Kills; ++i) {
-    const pid_t pid = StartEndlessSaver(folder.Path().string());
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saver ended by itself with status " << status;
+    const TRunningSaver saver = StartEndlessSaver(folder.Path().string());
+    const bool saved = WaitForFirstSave(saver);
+    if (saved) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    ASSERT_TRUE(KillSaver(saver)) << "the saver ended by itself";
+    ASSERT_TRUE(saved) << "the saver reported no saved file";
   }
   const TFolderCheck check = CheckFolder(folder.Path());
   for (const std::string& problem : check.Problems) ADD_FAILURE() << problem;
-  EXPECT_GT(check.WholeFiles, 0) << "no save finished before a kill; the test proved nothing";
+  EXPECT_GE(check.WholeFiles, Kills);
+  EXPECT_GT(check.TempFiles, 0) << "no kill fell inside a save; the test proved nothing";
   std::cout << Kills << " kills: " << check.WholeFiles << " whole files, " << check.TempFiles
             << " temporary files left by killed saves\n";
 }
