@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 #include "cuDateTime.h"
 #include "unNuvraTransaction.h"
@@ -27,6 +28,7 @@ TEST(TransactionFileNameTest, NamesSortInTimeOrder) {
 struct TCharNamePartCase {
   std::string_view FileName;
   std::optional<std::string_view> CharNames;
+  friend void PrintTo(const TCharNamePartCase& C, std::ostream* AOut) { *AOut << C.FileName; }
 };
 
 class TransactionFileCharNamesTest : public testing::TestWithParam<TCharNamePartCase> {};
@@ -50,6 +52,7 @@ struct TContainCase {
   std::string_view CharNames;
   std::string_view CharName;
   bool Contained;
+  friend void PrintTo(const TContainCase& C, std::ostream* AOut) { *AOut << C.CharName << " in " << C.CharNames; }
 };
 
 class CharNamesContainTest : public testing::TestWithParam<TContainCase> {};
@@ -82,6 +85,7 @@ TEST(TransactionFileNameTest, AFileConcernsTheTablesItsNameMentionsAndTheLogOnly
 struct TCharNamesOrderCase {
   std::vector<std::string_view> Used;
   std::string_view CharNames;
+  friend void PrintTo(const TCharNamesOrderCase& C, std::ostream* AOut) { *AOut << C.CharNames; }
 };
 
 class AddTableCharNameUsedTest : public testing::TestWithParam<TCharNamesOrderCase> {};

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <regex>
 #include <thread>
 
@@ -186,6 +188,7 @@ TEST_F(NuvraTransactionTest, LoadingReplacesWhatTheTransactionHeld) {
 struct TFileFormCase {
   std::string_view Name;
   std::function<std::string(const std::string& AText)> Bytes;
+  friend void PrintTo(const TFileFormCase& C, std::ostream* AOut) { *AOut << C.Name; }
 };
 
 class TransactionFileFormTest : public testing::TestWithParam<TFileFormCase> {};
@@ -223,6 +226,7 @@ struct TVersionCase {
   std::string_view Text;
   int Major;
   int Minor;
+  friend void PrintTo(const TVersionCase& C, std::ostream* AOut) { *AOut << '"' << C.Text << '"'; }
 };
 
 class TransactionVersionTest : public testing::TestWithParam<TVersionCase> {};
