@@ -65,9 +65,9 @@ std::vector<std::string> THeader::FieldNames() const {
 
 void THeader::SetFieldNames(const std::vector<std::string>& ANames) {
   Fields.clear();
-  for (const std::string& name : ANames) {
-    if (!Fields.empty() || &name != &ANames.front()) Fields += ',';
-    Fields += name;
+  for (std::size_t index = 0; index < ANames.size(); ++index) {
+    if (index > 0) Fields += ',';
+    Fields += ANames[index];
   }
 }
 

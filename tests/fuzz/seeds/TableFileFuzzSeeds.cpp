@@ -1,0 +1,104 @@
+// Writes the seed corpus of TableFileFuzz into the folder named by the first argument: small files of the
+// four formats (without their version number) made with the table-file block writers, each behind the byte
+// that picks its format (By rows 0, By columns 1, By columns v2 2, By columns v3 3).
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cuColumnCodec.h"
+#include "cuSealedBlock.h"
+#include "unFieldBlockPlaintext.h"
+#include "unTableFileHeader.h"
+
+namespace {
+
+using namespace nuvra;
+
+THeader SampleHeader(const std::string& ADataBaseID) {
+  THeader header;
+  header.DataBaseID = ADataBaseID;
+  header.TableName = "Clients";
+  header.AppVersion = "8.35";
+  header.SetFieldNames({"ID", "Name"});
+  header.RecordCount = 2;
+  return header;
+}
+
+std::string ByColumnsV3(const std::string& AKeyText) {
+  const TTableFileCipher cipher(AKeyText);
+  const TTextArray names{"Anna", "Борис"};
+  TCodecWriter writer;
+  WriteUTF8String(writer, AKeyText);
+  writer.WriteBytes(std::string(cDigestPrefixSize, '\0').data(), cDigestPrefixSize);
+  WriteSealedBlock(writer, SampleHeader(AKeyText).ToPlaintext(), cipher);
+  WriteSealedBlock(writer, BuildFieldBlockPlaintext("\x02\x02id\x02ie", nullptr), cipher);
+  WriteSealedBlock(writer, BuildFieldBlockPlaintext(std::string("\x02\x00\x01", 3), &names), cipher);
+  return writer.TakeBytes();
+}
+
+std::string ByColumnsV2() {
+  TCodecWriter writer;
+  WriteUTF8String(writer, "");
+  writer.WriteBytes(std::string(cDigestPrefixSize, '\0').data(), cDigestPrefixSize);
+  TCodecWriter header;
+  SampleHeader("DB").WriteTo(header);
+  WriteCompressedBlock(writer, header.Bytes(), TCompressedLengthForm::clfIntVar);
+  writer.WriteUInt64LE(4);
+  writer.WriteBytes("abcd", 4);
+  return writer.TakeBytes();
+}
+
+std::string ByColumns() {
+  TCodecWriter data;
+  WriteUTF8String(data, "<Header DataBaseID=\"DB\" Fields=\"ID\"/>");
+  WriteInt64Var(data, 1);
+  TCodecWriter texts;
+  WriteStringList(texts, {"a", "b"});
+  TCodecWriter writer;
+  WriteUTF8String(writer, "");
+  WriteCompressedBlock(writer, data.Bytes(), TCompressedLengthForm::clfIntVar);
+  WriteCompressedBlock(writer, texts.Bytes(), TCompressedLengthForm::clfIntVar);
+  return writer.TakeBytes();
+}
+
+std::string ByRows() {
+  const std::string knot = "<Header/>";
+  TCodecWriter data;
+  data.WriteUInt32LE(static_cast<std::uint32_t>(knot.size()));
+  data.WriteBytes(knot.data(), knot.size());
+  data.WriteUInt64LE(0);
+  TCodecWriter texts;
+  texts.WriteUInt32LE(0);
+  TCodecWriter writer;
+  writer.WriteUInt32LE(0);
+  WriteCompressedBlock(writer, data.Bytes(), TCompressedLengthForm::clfInt32);
+  WriteCompressedBlock(writer, texts.Bytes(), TCompressedLengthForm::clfInt32);
+  return writer.TakeBytes();
+}
+
+void SaveSeed(const std::filesystem::path& AFolder, const char* AName, std::uint8_t AFormat,
+              const std::string& ABytes) {
+  std::ofstream file(AFolder / AName, std::ios::binary);
+  file.put(static_cast<char>(AFormat));
+  file.write(ABytes.data(), static_cast<std::streamsize>(ABytes.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  std::filesystem::create_directories(folder);
+  SaveSeed(folder, "by-rows", 0, ByRows());
+  SaveSeed(folder, "by-columns", 1, ByColumns());
+  SaveSeed(folder, "by-columns-v2", 2, ByColumnsV2());
+  SaveSeed(folder, "by-columns-v3-encrypted", 3, ByColumnsV3("DB-Ключ"));
+  SaveSeed(folder, "by-columns-v3-plain", 3, ByColumnsV3(""));
+  return 0;
+}
