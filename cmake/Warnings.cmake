@@ -1,6 +1,7 @@
 # Warnings for the project's own targets.
 function(nuvra_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter
+                         $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 endfunction()
 
 # One static library per folder of src/: every .cpp of the folder, linked to the given libraries.
