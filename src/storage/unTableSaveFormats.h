@@ -28,7 +28,7 @@ void WriteFormatVersion(TCodecWriter& AStream, std::int64_t AVersion);
 // The version number at AStream's position; fewer than eight bytes left raise the stream's read error.
 std::int64_t ReadFormatVersion(TCodecReader& AStream);
 
-// What a format is known by. The format objects that read files are made from it by the loader.
+// What a format is known by: the version number its files start with and its description.
 struct TNuvraTableSaveFormatClass {
   std::int64_t Version;
   std::string_view Description;
