@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <filesystem>
 
 #include "cuException.h"
 #include "cuFileBytes.h"
@@ -115,8 +116,13 @@ void TNuvraTransaction::Reset() {
 void TNuvraTransaction::ReadFile(const std::string& AFileName) {
   std::int64_t size = -1;
   try {
-    const std::string bytes = ReadFileBytes(AFileName);
+    const std::string bytes = ReadFileBytes(AFileName, cMaxTransactionTextSize + 1);
     size = static_cast<std::int64_t>(bytes.size());
+    if (bytes.size() > cMaxTransactionTextSize) {
+      std::error_code ignored;
+      size = static_cast<std::int64_t>(std::filesystem::file_size(AFileName, ignored));
+      throw EStreamError("File exceeds " + std::to_string(cMaxTransactionTextSize) + " bytes");
+    }
     if (size > LargeFileSize) WriteLog("LargeFile " + AFileName + " " + std::to_string(size));
     DecodeTransactionFile(bytes, *FData);
   } catch (const std::exception& E) {

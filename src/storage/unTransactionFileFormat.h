@@ -13,7 +13,8 @@ class TKnot;
 // The signature written before the compressed text, and the other one readers accept.
 inline constexpr std::int32_t cTransactionSignature = 1000000000;
 inline constexpr std::int32_t cTransactionSignatureAlt = 1000000001;
-// The largest document text a file may expand to; a larger one is refused as damaged.
+// The largest transaction file, and the largest document text a file may expand to; larger ones are refused
+// as damaged.
 inline constexpr std::size_t cMaxTransactionTextSize = std::size_t{256} << 20;
 
 // The signature followed by the zlib stream (default level) of ADocument's text as UTF-8 with byte-order mark.

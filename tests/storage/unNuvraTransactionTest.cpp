@@ -16,6 +16,7 @@
 #include "cuLocalization.h"
 #include "cuText.h"
 #include "unNuvraTransaction.h"
+#include "unTransactionFileFormat.h"
 #include "unTransactionFileName.h"
 
 namespace nuvra {
@@ -321,6 +322,13 @@ TEST_F(NuvraTransactionTest, AStreamThatExpandsBeyondTheLimitIsRefused) {
   deflateEnd(&stream);
   const std::string message = LoadError(FFolder.WriteFile("bomb.ts", packed));
   EXPECT_NE(message.find("exceeds"), std::string::npos) << message;
+}
+
+TEST_F(NuvraTransactionTest, AFileLargerThanTheLimitIsRefusedWithItsSize) {
+  const std::string file = FFolder.WriteFile("big.ts", "");
+  fs::resize_file(file, cMaxTransactionTextSize + 1);  // sparse: no disk is spent
+  EXPECT_EQ(LoadError(file), "Error read big.ts (" + std::to_string(cMaxTransactionTextSize + 1) +
+                                 " bytes):\r\nFile exceeds " + std::to_string(cMaxTransactionTextSize) + " bytes");
 }
 
 TEST_F(NuvraTransactionTest, SavingNeverReplacesAnExistingFile) {
