@@ -77,12 +77,22 @@ TSafeFileSave::TSafeFileSave(const std::string& AFolder, std::string_view ATempS
                              mode_t AMode)
     : FFolder(AFolder.empty() ? "." : AFolder), FMode(AMode) {
   CreateTempFile(FFolder, ATempStem);
-  WriteAll(ABytes);
+  try {
+    WriteAll(ABytes);
+  } catch (...) {
+    RemoveTempFile();  // the destructor does not run for an object that failed to construct
+    throw;
+  }
 }
 
 TSafeFileSave::~TSafeFileSave() {
+  if (!FPublished) RemoveTempFile();
+}
+
+void TSafeFileSave::RemoveTempFile() {
   if (FHandle >= 0) ::close(FHandle);
-  if (!FPublished) ::unlink(FTempFileName.c_str());
+  FHandle = -1;
+  ::unlink(FTempFileName.c_str());
 }
 
 void TSafeFileSave::CreateTempFile(const std::string& AFolder, std::string_view ATempStem) {
@@ -115,7 +125,8 @@ void TSafeFileSave::WriteAll(std::string_view ABytes) {
 void TSafeFileSave::SetModeAndFlush(const std::string& AFileName) {
   if (::fchmod(FHandle, FMode) != 0) {
     std::this_thread::sleep_for(ModeRetryDelay);
-    if (::fchmod(FHandle, FMode) != 0) WriteError("SetNamedSecurityInfo " + AFileName + ": error " + std::to_string(errno));
+    if (::fchmod(FHandle, FMode) != 0)
+      WriteError("SetNamedSecurityInfo " + AFileName + ": error " + std::to_string(errno));
   }
   if (::fsync(FHandle) != 0) RaiseLastOSError("Cannot flush file " + FTempFileName);
   ::close(FHandle);

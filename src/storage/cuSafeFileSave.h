@@ -37,6 +37,7 @@ class TSafeFileSave {
   void WriteAll(std::string_view ABytes);
   void SetModeAndFlush(const std::string& AFileName);
   bool MoveWithoutReplacing(const std::string& AFileName);
+  void RemoveTempFile();
 
   std::string FFolder;
   std::string FTempFileName;

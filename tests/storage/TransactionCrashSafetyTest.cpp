@@ -69,7 +69,8 @@ bool WaitForFirstSave(const TRunningSaver& ASaver) {
   std::string received;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (received.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || ::poll(&output, 1, static_cast<int>(left.count())) <= 0) return false;
     char buffer[4096];
     const ssize_t got = ::read(ASaver.Output, buffer, sizeof buffer);

@@ -211,13 +211,14 @@ TEST_P(TransactionFileFormTest, ReadsEveryFormOtherProgramsWrite) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, TransactionFileFormTest,
     testing::Values(
-        TFileFormCase{"Compressed", [](const std::string& T) { return LittleEndian(1000000000) + Deflate(Utf8Mark + T); }},
+        TFileFormCase{"Compressed",
+                      [](const std::string& T) { return LittleEndian(1000000000) + Deflate(Utf8Mark + T); }},
         TFileFormCase{"CompressedSecondSignature",
                       [](const std::string& T) { return LittleEndian(1000000001) + Deflate(Utf8Mark + T); }},
         TFileFormCase{"CompressedUtf16",
                       [](const std::string& T) {
-                        return LittleEndian(1000000000) +
-                               Deflate(ByteOrderMark(TTextEncoding::teUtf16LE) + EncodeText(T, TTextEncoding::teUtf16LE));
+                        const TTextEncoding utf16 = TTextEncoding::teUtf16LE;
+                        return LittleEndian(1000000000) + Deflate(ByteOrderMark(utf16) + EncodeText(T, utf16));
                       }},
         TFileFormCase{"PlainText", [](const std::string& T) { return T; }},
         TFileFormCase{"PlainTextWithByteOrderMark", [](const std::string& T) { return Utf8Mark + T; }}),
