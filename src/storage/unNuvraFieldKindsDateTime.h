@@ -9,16 +9,33 @@ namespace nuvra {
 
 class TNuvraEnumField;
 
+// What the fields of a date-and-time group read from the group: its date-time as shown to people.
+class TNuvraDateTimePairLink {
+ public:
+  virtual TDateTime ValueLocal() = 0;
+
+ protected:
+  ~TNuvraDateTimePairLink() = default;
+};
+
 // Date-times with a has-value flag, compared to the millisecond.
 class TNuvraCustomDateTimeField
     : public TNuvraNullableValueField<TDateTimeColumn, TDateTime, TSameDateTime, false> {
  public:
   using TNuvraNullableValueField::TNuvraNullableValueField;
-  // The value as shown to people; a date-time pair holding universal time converts it.
-  virtual TDateTime LocalValue() { return Value(); }
+  // The value as shown to people: inside a date-and-time group, this field's part of the group's local
+  // date-time (which differs from Value when the group keeps universal time).
+  TDateTime LocalValue() { return FPairLink != nullptr ? PartOf(FPairLink->ValueLocal()) : Value(); }
+  // Set by the group that owns the field (not owned; the group outlives its fields' use).
+  void SetPairLink(TNuvraDateTimePairLink* ALink) { FPairLink = ALink; }
 
  protected:
   TVariant ToVariant(TDateTime AValue) const override { return TVariant::FromDateTime(AValue); }
+  // The part of a date-time this kind holds: the day or the time of day.
+  virtual TDateTime PartOf(TDateTime AValue) const = 0;
+
+ private:
+  TNuvraDateTimePairLink* FPairLink = nullptr;
 };
 
 // A date; the value 0 is null. Knot form "yyyy.mm.dd", display "dd.mm.yyyy", sort text "yyyy.mm.dd".
@@ -36,6 +53,7 @@ class TNuvraDateField final : public TNuvraCustomDateTimeField {
  protected:
   bool IsNullValue(TDateTime AValue) const override { return DateOf(AValue) == 0; }
   TDateTime FromVariant(const TVariant& AValue) const override { return DateOf(AValue.AsDateTime()); }
+  TDateTime PartOf(TDateTime AValue) const override { return DateOf(AValue); }
   std::string KnotForm(TDateTime AValue) const override { return FormatDateTime("yyyy.mm.dd", AValue); }
   TDateTime ParseKnotForm(std::string_view AText) const override;
   void WriteColumnBlock(TCodecWriter& AStream, const std::vector<TDateTime>& AValues,
@@ -62,6 +80,7 @@ class TNuvraTimeField final : public TNuvraCustomDateTimeField {
 
  protected:
   TDateTime FromVariant(const TVariant& AValue) const override { return TimeOf(AValue.AsDateTime()); }
+  TDateTime PartOf(TDateTime AValue) const override { return TimeOf(AValue); }
   std::string KnotForm(TDateTime AValue) const override;
   TDateTime ParseKnotForm(std::string_view AText) const override;
   void WriteColumnBlock(TCodecWriter& AStream, const std::vector<TDateTime>& AValues,
