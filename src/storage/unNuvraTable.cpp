@@ -5,7 +5,9 @@
 #include "cuLocalization.h"
 #include "cuLog.h"
 #include "unFieldCalc.h"
+#include "unNuvraFieldFactories.h"
 #include "unNuvraIDField.h"
+#include "unNuvraTableMarks.h"
 
 namespace nuvra {
 
@@ -13,6 +15,9 @@ using enum TNuvraTableChange;
 
 namespace {
 constexpr TLocalizedText cIDCaption = {"Identifier", "Идентификатор записи"};
+constexpr TLocalizedText cInArchiveCaption = {"In archine", "В архиве"};
+constexpr TLocalizedText cMarksCaption = {"Marks", "Метки"};
+constexpr TLocalizedText cPrevMarksCaption = {"Prevoius marks", "Предыдущие метки"};
 constexpr TLocalizedText cRecordNotFound = {
     "Record not found in the data base.\r\n\r\nPossibly it was deleted or archived.",
     "Запись не найдена в базе данных.\r\n\r\nВозможно, запись была удалена или находится в архиве."};
@@ -24,13 +29,59 @@ bool HasDataChange(TNuvraTableChanges AChanges) {
 }  // namespace
 
 TNuvraTable::TNuvraTable(std::string_view ATableName, TNuvraTableOptions AOptions)
-    : FTableName(ATableName), FOptions(AOptions) {
+    : TNuvraTable(nullptr, cIndependentCharName, ATableName, AOptions) {}
+
+TNuvraTable::TNuvraTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
+                         TNuvraTableOptions AOptions)
+    : FTableName(ATableName), FCharName(ACharName), FOptions(AOptions), FDataBase(ADataBase),
+      FLogChanges(ADataBase != nullptr) {
   LockNotifies();
+  CreateStandardFields();
+  UnlockNotifies(false);
+  FTableVersion = 1;
+  if (FDataBase != nullptr && HasOption(TNuvraTableOption::ntoSingleRecordTable)) {
+    // The one record of a database's single-record table exists for good: appended with its defaults,
+    // never written as an action. Independent tables start empty, whatever their options.
+    IncRefCount();
+    AppendWithID(GenerateUniqueID());
+    FInsertingIndex = -1;
+    ResetModified();
+  }
+}
+
+void TNuvraTable::CreateStandardFields() {
   using enum TNuvraFieldOption;
   FID = new TNuvraIDField(this, "ID", GetLocalizedText(cIDCaption), {foHidden, foReadOnly, foRequired, foNoDuplicate, foFixed});
   FID->SetMacro("ID");
-  UnlockNotifies(false);
-  FTableVersion = 1;
+  if (HasOption(TNuvraTableOption::ntoArchiving))
+    FInArchive = AddIntegerField(this, "ACH", GetLocalizedText(cInArchiveCaption));
+  if (HasOption(TNuvraTableOption::ntoUseMarksTable)) {
+    FMarksTable = std::make_unique<TMarksTable>(*this);
+    FMarks = AddRefsField(this, "MR", GetLocalizedText(cMarksCaption), FMarksTable.get());
+    FMarks->SetMacro("MARKS");
+    TNuvraStringField* names = AddStringField(this, "MRN", GetLocalizedText(cMarksCaption), {foNoStore, foReadOnly});
+    names->InitCalcByEvent({FMarks}, [this](TNuvraField& AField) {
+      static_cast<TNuvraStringField&>(AField).SetValue(FMarksTable->NamesOf(FMarks->Values()));
+    });
+  }
+  if (HasOption(TNuvraTableOption::ntoUsePrevMarks)) {
+    FPrevMarks = AddRefsField(this, "PMRN", GetLocalizedText(cPrevMarksCaption), FMarksTable.get());
+    FPrevMarks->SetMacro("MARKS.PREV");
+  }
+}
+
+TNuvraDateField* TNuvraTable::AddActualFromField(std::string_view ACaption, std::string_view ADescription) {
+  FActualFrom = AddDateField(this, "ActualFrom", ACaption);
+  FActualFrom->SetDescription(ADescription);
+  FActualFrom->SetMacro("ACTUALFROM");
+  return FActualFrom;
+}
+
+TNuvraDateField* TNuvraTable::AddActualToField(std::string_view ACaption, std::string_view ADescription) {
+  FActualTo = AddDateField(this, "ActualTo", ACaption);
+  FActualTo->SetDescription(ADescription);
+  FActualTo->SetMacro("ACTUALTO");
+  return FActualTo;
 }
 
 TNuvraTable::~TNuvraTable() {
@@ -52,6 +103,22 @@ TNuvraField* TNuvraTable::FindField(std::string_view AFieldName) const {
   for (TNuvraField* field : FFields)
     if (field->FieldName() == AFieldName) return field;
   return nullptr;
+}
+
+void TNuvraTable::MoveField(TNuvraField* AField, int AIndex) {
+  const int from = IndexOfField(AField);
+  if (from < 0 || AIndex < 0 || AIndex >= FieldCount()) return;
+  FFields.erase(FFields.begin() + from);
+  FFields.insert(FFields.begin() + AIndex, AField);
+  if (AField->IsDataField()) {
+    // The data fields keep the order of the fields.
+    std::erase(FDataFields, AField);
+    auto place = FDataFields.begin();
+    for (int index = 0; index < AIndex; ++index)
+      if (FFields[index]->IsDataField()) ++place;
+    FDataFields.insert(place, AField);
+  }
+  NotifyChanges({ntcLayout});
 }
 
 void TNuvraTable::RegisterField(TNuvraField* AField) {
@@ -180,17 +247,13 @@ bool TNuvraTable::Locate(const TID& AID, TNuvraTableLocateOptions AOptions) {
     if (!AOptions.Contains(ntloNoChangeCurrentRecordIndex)) SetCurrentRecordIndex(found);
     return true;
   }
-  if (AOptions.Contains(ntloRaiseException)) {
-    WriteError(FTableName + ".RecordNotFound " + AID);
-    RaiseLocalizedText(cRecordNotFound);
-  }
+  if (AOptions.Contains(ntloRaiseException)) RaiseRecordNotFound(AID);
   return false;
 }
 
-// --- references -------------------------------------------------------------------------------------------
-
-void TNuvraTable::Release() {
-  if (FRefCount > 0) --FRefCount;
+void TNuvraTable::RaiseRecordNotFound(std::string_view AWhat) const {
+  WriteError(FTableName + ".RecordNotFound " + std::string(AWhat));
+  RaiseLocalizedText(cRecordNotFound);
 }
 
 // --- notifications ----------------------------------------------------------------------------------------
@@ -202,6 +265,7 @@ void TNuvraTable::NotifyChanges(TNuvraTableChanges AChanges) {
   FChanges = {};
   if (HasDataChange(changes)) {
     ++FTableVersion;
+    if (FDataBase != nullptr) FDataBase->DataChanged(*this);
     DataChanged();
   }
   if (!changes.IsEmpty()) Notify(cTableChangedNotify, static_cast<std::intptr_t>(changes.Bits()), 0);

@@ -1,25 +1,43 @@
 #pragma once
 // TNuvraTable: a data table. It owns the column store and the fields, keeps the current record through
-// which every field value is read and written, and tells listeners what changed. This unit holds what the
-// fields rely on: field lists, the current record, record operations that keep the identifier index
-// right, notifications and Locate.
+// which every field value is read and written, brackets reads and updates, writes posted changes into the
+// database's transaction and the user-action log, and tells listeners what changed. The operations are
+// split by concept: unNuvraTable.cpp (construction, fields, records, notifications), unNuvraTableLocate.cpp
+// (navigation and locating), unNuvraTableBrackets.cpp (references and brackets), unNuvraTableEditing.cpp
+// (append, edit, post, cancel, delete), unNuvraTableForEach.cpp (walks, collections, actuality).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "cuDateTime.h"
 #include "cuID.h"
 #include "cuTable.h"
 #include "unModuleDepending.h"
 #include "unNuvraFieldsContainer.h"
 #include "unNuvraTableOptions.h"
+#include "unTableDataBaseLink.h"
+#include "unTableTriggers.h"
 
 namespace nuvra {
 
+struct TDatePeriod;
+class TKnot;
+class TMarksTable;
 class TNuvraField;
 class TNuvraIDField;
+class TNuvraIntegerField;
+class TNuvraRefsField;
+class TNuvraDateField;
+
+// A callback run on the current record of a walk; setting ABreak ends the walk.
+using TRecordProcess = std::function<void(bool& ABreak)>;
+// A callback for an identifier a walk over identifiers did not find.
+using TRecordProcessUnlocated = std::function<void(const TID& AID)>;
 
 // A table of records identified by TID. Ownership: the table owns its column store and, as sub-nodes, its
 // fields; the fields are freed before the column store.
@@ -32,14 +50,45 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   // The deepest nesting of read brackets and update brackets.
   static constexpr int cMaxStackDepth = 512;
 
-  // Creates the column store and the standard identifier field "ID".
+  // The char name of tables without a database.
+  static constexpr std::string_view cIndependentCharName = "IndpTbl";
+
+  // An independent table (no database, char name "IndpTbl"): it never loads files, writes no transactions
+  // and no user-action log, and keeps full access.
   explicit TNuvraTable(std::string_view ATableName, TNuvraTableOptions AOptions = {});
+  // A table of the database ADataBase (not owned; it outlives the table) that logs its changes.
+  TNuvraTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
+              TNuvraTableOptions AOptions);
   ~TNuvraTable() override;
 
   TNuvraTable* GetTable() const override { return const_cast<TNuvraTable*>(this); }
+  // The class name shown in the misuse log lines ("TNuvraTable.Edit RecordIndex").
+  virtual std::string ClassName() const { return "TNuvraTable"; }
   const std::string& TableName() const { return FTableName; }
+  const std::string& CharName() const { return FCharName; }
   TNuvraTableOptions Options() const { return FOptions; }
+  bool HasOption(TNuvraTableOption AOption) const { return FOptions.Contains(AOption); }
   int TableVersion() const { return FTableVersion; }
+  // Presentation texts and image.
+  const std::string& TableCaption() const { return FTableCaption; }
+  void SetTableCaption(std::string_view AValue) { FTableCaption = AValue; }
+  const std::string& TableDescription() const { return FTableDescription; }
+  void SetTableDescription(std::string_view AValue) { FTableDescription = AValue; }
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int AValue) { FImageIndex = AValue; }
+  TTableDataBaseLink* DataBase() const { return FDataBase; }
+  bool IsIndependent() const { return FDataBase == nullptr; }
+  bool LogChanges() const { return FLogChanges; }
+  void SetLogChanges(bool AValue) { FLogChanges = AValue; }
+  TNuvraTransactionPriority TransactionsPriority() const { return FTransactionsPriority; }
+  void SetTransactionsPriority(TNuvraTransactionPriority AValue) { FTransactionsPriority = AValue; }
+  // While > 0 the table is reading its files: no defaults, no transactions, no log.
+  bool IsLoading() const { return FLoading > 0; }
+  void BeginLoading() { ++FLoading; }
+  void EndLoading() { if (FLoading > 0) --FLoading; }
+  bool IsSaving() const { return FSaving > 0; }
+  bool IsImporting() const { return FImporting > 0; }
+  bool IsDuplicating() const { return FDuplicating > 0; }
   // The column store. Fields add their columns to it; record operations go through the table so that the
   // identifier index stays right, and columns are freed only by the fields that made them.
   TTable& ColumnStore() { return FTable; }
@@ -53,6 +102,21 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   // The field of that name (case-sensitive), or nullptr.
   TNuvraField* FindField(std::string_view AFieldName) const;
   TNuvraIDField* ID() const { return FID; }
+  // Standard fields; nullptr unless the options or the table created them.
+  TNuvraIntegerField* InArchive() const { return FInArchive; }
+  TNuvraRefsField* Marks() const { return FMarks; }
+  TNuvraRefsField* PrevMarks() const { return FPrevMarks; }
+  TNuvraDateField* ActualFrom() const { return FActualFrom; }
+  TNuvraDateField* ActualTo() const { return FActualTo; }
+  TNuvraField* DisplayNameField() const { return FDisplayNameField; }
+  void SetDisplayNameField(TNuvraField* AField) { FDisplayNameField = AField; }
+  // The default sort of the presentation.
+  const std::vector<TNuvraField*>& SortFieldsByDefault() const { return FSortFieldsByDefault; }
+  void SetSortFieldsByDefault(std::vector<TNuvraField*> AFields) { FSortFieldsByDefault = std::move(AFields); }
+  // The marks of the records (ntoUseMarksTable), owned by the table.
+  TMarksTable* MarksTable() const { return FMarksTable.get(); }
+  // Moves AField to position AIndex among the fields (and among the data fields to the same relative place).
+  void MoveField(TNuvraField* AField, int AIndex);
   const std::vector<TNuvraField*>& LookupFields() const { return FLookupFields; }
   const std::vector<TNuvraField*>& ReferencedByLookupFields() const { return FReferencedByLookupFields; }
   // Called by the fields as they are created and destroyed.
@@ -77,6 +141,14 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   int EditingIndex() const { return FEditingIndex; }
   bool IsEditing() const { return FEditingIndex >= 0; }
   int ReadLockCount() const { return FReadLockCount; }
+  bool IsEmpty() { return RecordCount() == 0; }
+  // The identifier of the current record; empty when there is none.
+  TID Cur() const;
+  // Navigation; each takes a reference first when the table has none (CheckReferenced).
+  void First();
+  void Last();
+  void Next();
+  void Prior();
   // Adds records at the end; returns the index of the first.
   int AddRecords(int ACount = 1);
   void InsertRecords(int AIndex, int ACount = 1);
@@ -94,11 +166,96 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   // the table is being cleared).
   bool IDIndexAllowed() const;
   bool Locate(const TID& AID, TNuvraTableLocateOptions AOptions = {});
+  // The first record whose fields all equal their values (same count), with Locate's option rules.
+  bool LocateEx(const std::vector<TNuvraField*>& AFindFields, const std::vector<TVariant>& AFindValues,
+                TNuvraTableLocateOptions AOptions = {});
+  bool Locate1(TNuvraField* AField, const TVariant& AValue, TNuvraTableLocateOptions AOptions = {});
+  // The first of AIDs that is a record of the table, made current.
+  bool LocateFirst(const TIDs& AIDs);
+  // The value of AResultField in the record found, the current record left as it was; Null when none.
+  TVariant Lookup(const TID& AID, TNuvraField* AResultField);
+  TVariant LookupEx(const std::vector<TNuvraField*>& AFindFields, const std::vector<TVariant>& AFindValues,
+                    TNuvraField* AResultField);
+  // How many records have all the fields equal to their values.
+  int CountOfEx(const std::vector<TNuvraField*>& AFields, const std::vector<TVariant>& AValues);
+
+  // --- brackets ---
+  // A read: notifications held, a reference taken and the current record restored by EndRead. Fails with
+  // "Table read cycle error" when 512 reads are open.
+  void BeginRead();
+  void EndRead();
+  // An update: one transaction around every post inside, notifications held, a reference taken. Fails with
+  // "Table update cycle error" when 512 updates are open. EndUpdate(True) locates the record that was current.
+  void BeginUpdate();
+  void EndUpdate(bool ARestorePosition);
+  int UpdateLockCount() const { return static_cast<int>(FIDStack.size()); }
+
+  // --- changing data ---
+  void Append();
+  void AppendWithID(const TID& AID);
+  void Edit();
+  void Post();
+  void Cancel();
+  void Delete();
+  // Deletes every located record of AIDs (with its sub-records) inside one update.
+  void DeleteRecords(const TIDs& AIDs);
+  // Deletes the records that depend on the current one, then the record itself, in one transaction.
+  void DeleteWithSubRecords();
+  // Removes every record.
+  void Clear() { ClearRecords(); }
+  // While > 0 the editing of a record remembers no values for Cancel.
+  void SetNoCancelOnEdit(bool AValue) { FNoCancelOnEdit = AValue; }
+
+  // --- walks and collections ---
+  // Visits every record that exists when the walk starts and still exists when its turn comes, once, inside
+  // an update; records appended meanwhile are not visited. Returns whether the process broke the walk.
+  bool ForEach(const TRecordProcess& ARecordProcess);
+  bool ForEach(const TIDs& AIDs, const TRecordProcess& ARecordProcess,
+               const TRecordProcessUnlocated& ARecordProcessUnlocated = {});
+  // The same inside a read; with a non-zero AActualOnDate only records actual on that date.
+  bool ForEachRead(const TRecordProcess& ARecordProcess, TDateTime AActualOnDate = 0);
+  bool ForEachRead(const TIDs& AIDs, const TRecordProcess& ARecordProcess,
+                   const TRecordProcessUnlocated& ARecordProcessUnlocated = {});
+  TIDs CollectAll(TDateTime AActualOnDate = 0);
+  TIDs CollectWithMarks(const TIDs& AMarks, TDateTime AActualOnDate = 0);
+  TIDs CollectWithAnyOfMarks(const TIDs& AMarks, TDateTime AActualOnDate = 0);
+  TIDs CollectWithoutAnyOfMarks(const TIDs& AMarks, TDateTime AActualOnDate = 0);
+
+  // --- actuality ---
+  bool CurrentIsActualOnDate(TDateTime ADate, bool AFutureAsActual = false);
+  bool CurrentIsActualOnPeriod(TDateTime AFrom, TDateTime ATo);
+  bool CurrentIsActualOnPeriod(const TDatePeriod& APeriod);
+  int ActualRecordCount(TDateTime ADate);
+
+  // --- display names ---
+  // Empty for a single-record table; else the display text of DisplayNameField, or "ID " + identifier.
+  virtual std::string CurrentDisplayName();
+  std::string DisplayNameByID(const TID& AID);
+
+  // --- user-action log ---
+  void LockLogging() { ++FLoggingLockCount; }
+  void UnlockLogging();
+  void UnlockLogging(int AAction, const TID& AChangedRecord, std::string_view ADetails);
+  bool LoggingLocked() const;
+  void LogUserAction(int AAction, const TID& AChangedRecord, std::string_view ADetails);
+
+  // --- triggers ---
+  // Inside a read: when AID is located, CallTriggerForCurrent.
+  void CallTriggerFor(const TID& AID, int ATriggerEventID, int AProcessKind,
+                      const TFillTriggerParamsProc& AFillTriggerParamsProc = {});
+  void CallTriggerForCurrent(int ATriggerEventID, int AProcessKind,
+                             const TFillTriggerParamsProc& AFillTriggerParamsProc = {});
 
   // --- references ---
   int RefCount() const { return FRefCount; }
-  void AddRef() { ++FRefCount; }
-  void Release();
+  // The first reference of a table of a database loads it; a failure leaves the count as it was.
+  void IncRefCount();
+  void DecRefCount();
+  // Short forms kept for the field tests.
+  void AddRef() { IncRefCount(); }
+  void Release() { DecRefCount(); }
+  // Takes a lasting reference (logged as misuse) when the table is used without one.
+  void CheckReferenced();
 
   // --- notifications ---
   void NotifyChanges(TNuvraTableChanges AChanges);
@@ -119,15 +276,79 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
  protected:
   // After a data change: resets the cached values of lookup fields of other tables reading this one.
   virtual void DataChanged();
+  // Hooks of the record life cycle, in the order they run.
+  virtual void BeforeAppend() {}
+  virtual void InitNewRecord();
+  virtual void BeforeEdit();
+  virtual void AfterEdit();
+  virtual void BeforePost(int AInsertingIndex, int AEditingIndex);
+  virtual void AfterPost(int AInsertingIndex, int AEditingIndex);
+  virtual void BeforeDelete();
+  virtual void AfterDelete();
+  // Runs when the marks of an edited record changed (trigger events).
+  virtual void MarksChanged() {}
+  // Deletes the records of other tables that depend on the current one; domain tables know them.
+  virtual void DeleteSubRecords() {}
+  // The default of AField in a new record; Null for none.
+  virtual TVariant GetNewRecordFieldValue(TNuvraField* AField);
+  // The texts of a change in the user-action details: the new text and, for an edit, the old text. The base
+  // gives the display texts, and none for Boolean fields (their caption alone says it).
+  virtual void FormatChangeForLog(TNuvraField* AField, bool AIsEdit, std::string& ANewText, std::string& AOldText);
+  // Sets the source of a trigger event: this table and the current identifier.
+  virtual void FillTriggerParams(TTriggerEventParams& AParams);
+  // Called when the last reference is released: drops the caches of the table's lookup fields.
+  virtual void ReferencesReleased();
+
+  TNuvraDateField* AddActualFromField(std::string_view ACaption, std::string_view ADescription);
+  TNuvraDateField* AddActualToField(std::string_view ACaption, std::string_view ADescription);
 
  private:
+  void CreateStandardFields();
+  // Writes the "Add" or "Edit" action of the posted record and logs the user action.
+  void WritePostedRecord(int AInsertingIndex, int AEditingIndex);
+  std::vector<TNuvraField*> FieldsToWrite(bool AIsAdd);
+  std::string ChangeDetails(const std::vector<TNuvraField*>& AFields, bool AIsEdit);
+  void ResetModified();
+  // The record that becomes current after record AIndex left the table.
+  void SetCurrentAfterRemoval(int AIndex);
+  void RemoveInsertedRecord();
+  void RestoreEditedValues();
+  bool WalkRecordsByID(const TIDs& AIDs, const TRecordProcess& ARecordProcess,
+                       const TRecordProcessUnlocated& ARecordProcessUnlocated);
+  // The record of AID searched near AHint first (a walk's next record), then through Locate; -1 when gone.
+  int FindForWalk(const TID& AID, int AHint);
+  // How the marks of a record are compared with given marks: the same set, any in common, none in common
+  // (every record when no marks are given).
+  enum class TMarksMatch : std::uint8_t { mmSame, mmAny, mmNone };
+  bool CurrentMarksMatch(const TIDs& AMarks, TMarksMatch AMatch);
+  TIDs CollectMatching(const TIDs& AMarks, TMarksMatch AMatch, TDateTime AActualOnDate);
+  bool ShouldWriteTransactions() const { return FDataBase != nullptr && !IsLoading(); }
+  void LogMisuseWithClass(std::string_view AOperation) const;
+  // Logs table name + ".RecordNotFound " + AWhat and raises the localized not-found error.
+  [[noreturn]] void RaiseRecordNotFound(std::string_view AWhat) const;
+
   // Decodes deferred field data and drops the identifier index before records change their order.
   void BeforeRecordOrderChange();
   void ClampCurrentRecordIndex();
 
   TTable FTable;
   std::string FTableName;
+  std::string FCharName;
+  std::string FTableCaption;
+  std::string FTableDescription;
+  int FImageIndex = -1;
   TNuvraTableOptions FOptions;
+  TTableDataBaseLink* FDataBase = nullptr;
+  bool FLogChanges = false;
+  TNuvraTransactionPriority FTransactionsPriority = TNuvraTransactionPriority::ntpNormal;
+  TNuvraIntegerField* FInArchive = nullptr;
+  TNuvraRefsField* FMarks = nullptr;
+  TNuvraRefsField* FPrevMarks = nullptr;
+  TNuvraDateField* FActualFrom = nullptr;
+  TNuvraDateField* FActualTo = nullptr;
+  TNuvraField* FDisplayNameField = nullptr;
+  std::vector<TNuvraField*> FSortFieldsByDefault;
+  std::unique_ptr<TMarksTable> FMarksTable;
   std::vector<TNuvraField*> FFields;
   std::vector<TNuvraField*> FDataFields;
   std::vector<TNuvraField*> FLookupFields;
@@ -147,6 +368,20 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   int FInsertingIndex = -1;
   int FEditingIndex = -1;
   int FReadLockCount = 0;
+  std::vector<int> FPositionStack;
+  std::vector<TID> FIDStack;
+  // Per open update: whether it began a transaction that its EndUpdate must end.
+  std::vector<bool> FUpdateTransactions;
+  int FLoggingLockCount = 0;
+  int FLoading = 0;
+  int FSaving = 0;
+  int FImporting = 0;
+  int FDuplicating = 0;
+  bool FNoCancelOnEdit = false;
+  // Whether the open edit remembered the values Cancel takes back.
+  bool FEditRemembered = false;
+  TID FSavedDeletingID;
+  std::string FSavedDeletingDisplayName;
   int FClearing = 0;
   bool FDestroying = false;
 };

@@ -42,7 +42,7 @@ class TStandardNuvraTable : public TNuvraTable {
   TStandardNuvraTable(const TNuvraTableClass& AClass, std::string_view ATableName, TNuvraTableOptions AOptions);
 
   const TNuvraTableClass& TableClass() const { return FClass; }
-  const std::string& ClassName() const { return FClass.ClassName(); }
+  std::string ClassName() const override { return FClass.ClassName(); }
 
  private:
   const TNuvraTableClass& FClass;

@@ -1,0 +1,73 @@
+#pragma once
+// Scoped brackets of a data table: a read, an update, a transaction of the table's database, a notification
+// lock, a reference. Each ends its bracket when it goes out of scope, on every path, exceptions included.
+
+#include "unNuvraTable.h"
+
+namespace nuvra {
+
+// BeginRead now, EndRead at the end of the scope. Ownership: uses the table, which outlives the guard.
+class TNuvraTableReadGuard {
+ public:
+  explicit TNuvraTableReadGuard(TNuvraTable& ATable);
+  ~TNuvraTableReadGuard();
+  TNuvraTableReadGuard(const TNuvraTableReadGuard&) = delete;
+  TNuvraTableReadGuard& operator=(const TNuvraTableReadGuard&) = delete;
+
+ private:
+  TNuvraTable& FTable;
+};
+
+// BeginUpdate now, EndUpdate(ARestorePosition) at the end of the scope.
+class TNuvraTableUpdateGuard {
+ public:
+  TNuvraTableUpdateGuard(TNuvraTable& ATable, bool ARestorePosition);
+  ~TNuvraTableUpdateGuard();
+  TNuvraTableUpdateGuard(const TNuvraTableUpdateGuard&) = delete;
+  TNuvraTableUpdateGuard& operator=(const TNuvraTableUpdateGuard&) = delete;
+
+ private:
+  TNuvraTable& FTable;
+  bool FRestorePosition;
+};
+
+// The database's BeginTransaction now and EndTransaction at the end of the scope; nothing for a table
+// that writes no transactions (independent or loading).
+class TNuvraTableTransactionGuard {
+ public:
+  explicit TNuvraTableTransactionGuard(TNuvraTable& ATable);
+  ~TNuvraTableTransactionGuard();
+  TNuvraTableTransactionGuard(const TNuvraTableTransactionGuard&) = delete;
+  TNuvraTableTransactionGuard& operator=(const TNuvraTableTransactionGuard&) = delete;
+  // The open transaction, or nullptr when the guard opened none.
+  TTableDataBaseLink* DataBase() const { return FDataBase; }
+
+ private:
+  TTableDataBaseLink* FDataBase;
+};
+
+// Notifications held for the scope; at its end the pending changes are sent.
+class TNuvraTableNotifyLock {
+ public:
+  explicit TNuvraTableNotifyLock(TNuvraTable& ATable) : FTable(ATable) { FTable.LockNotifies(); }
+  ~TNuvraTableNotifyLock();
+  TNuvraTableNotifyLock(const TNuvraTableNotifyLock&) = delete;
+  TNuvraTableNotifyLock& operator=(const TNuvraTableNotifyLock&) = delete;
+
+ private:
+  TNuvraTable& FTable;
+};
+
+// A reference held for the scope.
+class TNuvraTableReference {
+ public:
+  explicit TNuvraTableReference(TNuvraTable& ATable) : FTable(ATable) { FTable.IncRefCount(); }
+  ~TNuvraTableReference() { FTable.DecRefCount(); }
+  TNuvraTableReference(const TNuvraTableReference&) = delete;
+  TNuvraTableReference& operator=(const TNuvraTableReference&) = delete;
+
+ private:
+  TNuvraTable& FTable;
+};
+
+}  // namespace nuvra

@@ -1,0 +1,49 @@
+#pragma once
+// The trigger hook of data tables: a table hands trigger events (an event identifier, a process kind and the
+// event's parameters) to the trigger events that the automation installs at start-up. Without an installed
+// handler no trigger runs.
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "cuID.h"
+#include "cuVariant.h"
+
+namespace nuvra {
+
+class TNuvraTable;
+
+// The parameters of one trigger event: the record it comes from and the values its caller adds.
+class TTriggerEventParams {
+ public:
+  TNuvraTable* SourceTable() const { return FSourceTable; }
+  const TID& SourceID() const { return FSourceID; }
+  void SetSource(TNuvraTable* ATable, const TID& AID) {
+    FSourceTable = ATable;
+    FSourceID = AID;
+  }
+  std::map<std::string, TVariant>& Values() { return FValues; }
+
+ private:
+  TNuvraTable* FSourceTable = nullptr;
+  TID FSourceID;
+  std::map<std::string, TVariant> FValues;
+};
+
+// What the automation implements to run trigger events. Ownership: installed by the automation, which keeps
+// it alive while tables may call it.
+class TTableTriggerHandler {
+ public:
+  virtual ~TTableTriggerHandler() = default;
+  virtual void CallTrigger(int ATriggerEventID, int AProcessKind, TTriggerEventParams& AParams) = 0;
+};
+
+// Lets a caller add its own values to the parameters of an event.
+using TFillTriggerParamsProc = std::function<void(TTriggerEventParams& AParams)>;
+
+// The process-wide trigger handler (nullptr while none is installed).
+TTableTriggerHandler* TableTriggerHandler();
+void SetTableTriggerHandler(TTableTriggerHandler* AHandler);
+
+}  // namespace nuvra
