@@ -147,9 +147,26 @@ int TNuvraFieldLookup::FindReferencedRecord() {
   return -1;
 }
 
+std::string TNuvraFieldLookup::JoinedValuesOf(const std::vector<TVariant>& AKeys) {
+  std::string text;
+  for (const TVariant& key : AKeys) {
+    const int record = FRefSearchFields[0]->IndexOf(key, 0);
+    if (record < 0) continue;
+    const TVariant value = FRefToValueField->VariantAtRecord(record);
+    if (value.IsNull() || value.IsArray()) continue;
+    if (!text.empty()) text += ", ";
+    text += value.AsString();
+  }
+  return text;
+}
+
 void TNuvraFieldLookup::Calculate() {
   Field().Clear();
-  if (FRefToValueField == nullptr) return;
+  if (FRefToValueField == nullptr || FOwnKeyFields.empty() || FRefSearchFields.empty()) return;
+  if (FOwnKeyFields.size() == 1) {
+    const TVariant key = FOwnKeyFields[0]->GetAsVariant();
+    if (key.IsArray()) return Field().SetAsVariant(TVariant(JoinedValuesOf(key.AsArray())));
+  }
   const int record = FindReferencedRecord();
   if (record >= 0) Field().SetAsVariant(FRefToValueField->VariantAtRecord(record));
 }

@@ -91,7 +91,8 @@ class TNuvraFieldCalcByFormula final : public TNuvraCustomFieldCellCalc {
   std::unique_ptr<TFieldFormula> FFormula;  // compiled on first use
 };
 
-// The value of a field of a referenced table, found through key fields.
+// The value of a field of a referenced table, found through key fields. A single key holding several
+// identifiers (a references field) gives the values of the records it refers to, in its order, joined by ", ".
 class TNuvraFieldLookup final : public TNuvraCustomFieldCellCalc {
  public:
   TNuvraFieldLookup(TNuvraField& AField, TNuvraFields AOwnKeyFields, TNuvraField* ARefToValueField,
@@ -109,6 +110,7 @@ class TNuvraFieldLookup final : public TNuvraCustomFieldCellCalc {
 
  private:
   int FindReferencedRecord();
+  std::string JoinedValuesOf(const std::vector<TVariant>& AKeys);
   TNuvraFields FOwnKeyFields;
   TNuvraField* FRefToValueField;
   TNuvraFields FRefSearchFields;
