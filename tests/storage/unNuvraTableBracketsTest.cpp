@@ -1,0 +1,220 @@
+// Read and update brackets, references and loading on first use, navigation and locating.
+
+#include <gtest/gtest.h>
+
+#include "NuvraTableFixture.h"
+#include "cuLocalization.h"
+#include "unNuvraIDField.h"
+#include "unNuvraTableGuards.h"
+
+namespace nuvra::test {
+namespace {
+
+class TableBrackets : public ::testing::Test {
+ protected:
+  TableBrackets() {
+    Localization().SetActiveLanguage(1033);
+    FTable.IncRefCount();
+    for (const char* name : {"A", "B", "C"}) FIDs.push_back(FTable.AddPosted(name));
+  }
+
+  TApplicationSession FSession;
+  TRecordingDataBase FDataBase;
+  TTestTable FTable{&FDataBase};
+  TIDs FIDs;
+};
+
+TEST_F(TableBrackets, The513thNestedReadFailsWithTheCycleError) {
+  TLogCapture log;
+  for (int depth = 0; depth < TNuvraTable::cMaxStackDepth; ++depth) FTable.BeginRead();
+  try {
+    FTable.BeginRead();
+    FAIL() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), "Table read cycle error");
+  }
+  EXPECT_EQ(FTable.ReadLockCount(), TNuvraTable::cMaxStackDepth);
+  for (int depth = 0; depth < TNuvraTable::cMaxStackDepth; ++depth) FTable.EndRead();
+  EXPECT_EQ(FTable.ReadLockCount(), 0);
+  EXPECT_EQ(FTable.RefCount(), 1);
+  EXPECT_EQ(FTable.NotifyLockCount(), 0);
+  EXPECT_NE(log.Text().find("Tests.TableReadCycleError"), std::string::npos);
+}
+
+TEST_F(TableBrackets, The513thNestedUpdateFailsWithTheCycleErrorAndOpensNoTransaction) {
+  for (int depth = 0; depth < TNuvraTable::cMaxStackDepth; ++depth) FTable.BeginUpdate();
+  EXPECT_EQ(FDataBase.Depth(), TNuvraTable::cMaxStackDepth);
+  try {
+    FTable.BeginUpdate();
+    FAIL() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), "Table update cycle error");
+  }
+  EXPECT_EQ(FDataBase.Depth(), TNuvraTable::cMaxStackDepth);
+  for (int depth = 0; depth < TNuvraTable::cMaxStackDepth; ++depth) FTable.EndUpdate(true);
+  EXPECT_EQ(FDataBase.Depth(), 0);
+  EXPECT_EQ(FTable.RefCount(), 1);
+}
+
+TEST_F(TableBrackets, EndReadRestoresTheCurrentRecord) {
+  ASSERT_TRUE(FTable.Locate(FIDs[1]));
+  FTable.BeginRead();
+  FTable.First();
+  FTable.BeginRead();
+  FTable.Last();
+  FTable.EndRead();
+  EXPECT_EQ(FTable.CurrentRecordIndex(), 0);
+  FTable.EndRead();
+  EXPECT_EQ(FTable.CurrentRecordIndex(), 1);
+}
+
+TEST_F(TableBrackets, EndUpdateRestoresByIdentifierEvenAfterRecordsMoved) {
+  ASSERT_TRUE(FTable.Locate(FIDs[2]));
+  {
+    TNuvraTableUpdateGuard update(FTable, true);
+    FTable.First();
+    FTable.Delete();  // the record that was current moves from index 2 to 1
+  }
+  EXPECT_EQ(FTable.Cur(), FIDs[2]);
+  EXPECT_EQ(FTable.CurrentRecordIndex(), 1);
+}
+
+TEST_F(TableBrackets, EndUpdateAfterTheCurrentRecordWasDeletedLeavesNoCurrentRecord) {
+  ASSERT_TRUE(FTable.Locate(FIDs[1]));
+  {
+    TNuvraTableUpdateGuard update(FTable, true);
+    FTable.Delete();
+  }
+  EXPECT_EQ(FTable.CurrentRecordIndex(), -1);
+  EXPECT_TRUE(FTable.Eof());
+}
+
+TEST_F(TableBrackets, EndUpdateWithoutRestoringKeepsTheMovedPosition) {
+  ASSERT_TRUE(FTable.Locate(FIDs[0]));
+  {
+    TNuvraTableUpdateGuard update(FTable, false);
+    FTable.Last();
+  }
+  EXPECT_EQ(FTable.Cur(), FIDs[2]);
+}
+
+TEST_F(TableBrackets, GuardsCloseBracketsAndTransactionsWhenAnExceptionPasses) {
+  ASSERT_TRUE(FTable.Locate(FIDs[0]));
+  EXPECT_THROW(
+      {
+        TNuvraTableUpdateGuard update(FTable, true);
+        TNuvraTableReadGuard read(FTable);
+        FTable.Last();
+        throw Exception("inside");
+      },
+      Exception);
+  EXPECT_EQ(FTable.ReadLockCount(), 0);
+  EXPECT_EQ(FTable.UpdateLockCount(), 0);
+  EXPECT_EQ(FTable.NotifyLockCount(), 0);
+  EXPECT_EQ(FTable.RefCount(), 1);
+  EXPECT_EQ(FDataBase.Depth(), 0);
+  EXPECT_EQ(FTable.Cur(), FIDs[0]);
+}
+
+TEST_F(TableBrackets, AWalkWhoseProcessFailsClosesItsUpdate) {
+  EXPECT_THROW(FTable.ForEach([](bool&) { throw Exception("process failed"); }), Exception);
+  EXPECT_EQ(FTable.UpdateLockCount(), 0);
+  EXPECT_EQ(FDataBase.Depth(), 0);
+}
+
+TEST_F(TableBrackets, UnbalancedEndsAreLoggedAndIgnored) {
+  TLogCapture log;
+  FTable.EndRead();
+  FTable.EndUpdate(true);
+  TTestTable other(&FDataBase);
+  other.DecRefCount();
+  EXPECT_EQ(other.RefCount(), 0);
+  const std::string text = log.Text();
+  EXPECT_NE(text.find("TTestTable.EndRead ReadLockCount"), std::string::npos);
+  EXPECT_NE(text.find("TTestTable.DecRefCount RefCount"), std::string::npos);
+  EXPECT_EQ(FDataBase.Depth(), 0);
+}
+
+TEST_F(TableBrackets, TheFirstReferenceLoadsAndAFailedLoadLeavesTheCountUnchanged) {
+  TTestTable table(&FDataBase);
+  const int loads = FDataBase.LoadCount;
+  FDataBase.FailLoading = true;
+  EXPECT_THROW(table.IncRefCount(), Exception);
+  EXPECT_EQ(table.RefCount(), 0);
+  EXPECT_THROW(table.BeginRead(), Exception);
+  EXPECT_EQ(table.ReadLockCount(), 0);
+  EXPECT_EQ(table.NotifyLockCount(), 0);
+  FDataBase.FailLoading = false;
+  table.IncRefCount();
+  table.IncRefCount();
+  EXPECT_EQ(FDataBase.LoadCount, loads + 3);  // two failed attempts, one load, none for the second reference
+  EXPECT_EQ(table.RefCount(), 2);
+}
+
+TEST_F(TableBrackets, UseWithoutAReferenceTakesOneAndLogsIt) {
+  TLogCapture log;
+  TTestTable table(&FDataBase);
+  table.First();
+  EXPECT_EQ(table.RefCount(), 1);
+  EXPECT_NE(log.Text().find("TTestTable.CheckReferenced RefCount"), std::string::npos);
+}
+
+TEST_F(TableBrackets, NavigationSetsBofAndEof) {
+  FTable.First();
+  EXPECT_TRUE(FTable.Bof());
+  EXPECT_FALSE(FTable.Eof());
+  FTable.Next();
+  EXPECT_FALSE(FTable.Bof());
+  FTable.Last();
+  EXPECT_TRUE(FTable.Eof());
+  FTable.Next();
+  EXPECT_EQ(FTable.CurrentRecordIndex(), 2);
+  EXPECT_TRUE(FTable.Eof());
+  FTable.First();
+  FTable.Prior();
+  EXPECT_EQ(FTable.CurrentRecordIndex(), 0);
+  EXPECT_TRUE(FTable.Bof());
+}
+
+TEST_F(TableBrackets, LocateExAndLookups) {
+  EXPECT_TRUE(FTable.Locate1(FTable.Name, TVariant("B")));
+  EXPECT_EQ(FTable.Cur(), FIDs[1]);
+  FTable.First();
+  EXPECT_TRUE(FTable.LocateEx({FTable.Name, FTable.Flag}, {TVariant("C"), TVariant(false)},
+                              {TNuvraTableLocateOption::ntloNoChangeCurrentRecordIndex}));
+  EXPECT_EQ(FTable.CurrentRecordIndex(), 0);
+  EXPECT_FALSE(FTable.LocateEx({FTable.Name, FTable.Flag}, {TVariant("C"), TVariant(true)}));
+  EXPECT_EQ(FTable.Lookup(FIDs[2], FTable.Name).AsString(), "C");
+  EXPECT_TRUE(FTable.Lookup("missing", FTable.Name).IsNull());
+  EXPECT_EQ(FTable.LookupEx({FTable.Name}, {TVariant("A")}, FTable.ID()).AsString(), FIDs[0]);
+  EXPECT_EQ(FTable.CountOfEx({FTable.Flag}, {TVariant(false)}), 3);
+  EXPECT_EQ(FTable.CountOfEx({FTable.Name}, {TVariant("B")}), 1);
+  EXPECT_EQ(FTable.CurrentRecordIndex(), 0);
+  EXPECT_TRUE(FTable.LocateFirst({"missing", FIDs[2], FIDs[0]}));
+  EXPECT_EQ(FTable.Cur(), FIDs[2]);
+  EXPECT_EQ(FTable.DisplayNameByID(FIDs[1]), "B");
+  EXPECT_EQ(FTable.DisplayNameByID("missing"), "");
+}
+
+TEST_F(TableBrackets, LocateExRaisesTheNotFoundError) {
+  try {
+    FTable.LocateEx({FTable.Name}, {TVariant("Z")}, {TNuvraTableLocateOption::ntloRaiseException});
+    FAIL() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), "Record not found in the data base.\r\n\r\nPossibly it was deleted or archived.");
+  }
+}
+
+TEST_F(TableBrackets, DataChangesInsideAnUpdateAdvanceTheVersionOnceAtItsEnd) {
+  const int version = FTable.TableVersion();
+  {
+    TNuvraTableUpdateGuard update(FTable, true);
+    FTable.AddPosted("D");
+    FTable.AddPosted("E");
+    EXPECT_EQ(FTable.TableVersion(), version);
+  }
+  EXPECT_EQ(FTable.TableVersion(), version + 1);
+}
+
+}  // namespace
+}  // namespace nuvra::test
