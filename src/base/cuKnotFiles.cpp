@@ -6,10 +6,9 @@
 #include <iterator>
 #include <ostream>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "cuException.h"
+#include "cuFileBytes.h"
 #include "cuKnot.h"
 #include "cuLocalization.h"
 
@@ -20,28 +19,13 @@ namespace {
 constexpr TLocalizedText FileNotFoundText{"File not found: %1", "Файл не\u00A0найден: %1"};
 
 // The whole content of a file. A file that does not exist raises the localized "File not found" error.
-std::string ReadFileBytes(const std::string& AFileName) {
-  const int handle = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (handle < 0) {
-    if (errno == ENOENT) RaiseLocalizedText(FileNotFoundText, {AFileName});
-    RaiseLastOSError("Cannot open file " + AFileName);
+std::string ReadWholeFile(const std::string& AFileName) {
+  try {
+    return ReadFileBytes(AFileName);
+  } catch (const EOSError& E) {
+    if (E.ErrorCode() == ENOENT) RaiseLocalizedText(FileNotFoundText, {AFileName});
+    throw;
   }
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t count = ::read(handle, buffer, sizeof buffer);
-    if (count == 0) break;
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(handle);
-      errno = error;
-      RaiseLastOSError("Cannot read file " + AFileName);
-    }
-    bytes.append(buffer, static_cast<std::size_t>(count));
-  }
-  ::close(handle);
-  return bytes;
 }
 
 }  // namespace
@@ -61,7 +45,7 @@ void TKnot::LoadFromStream(std::istream& AStream, std::optional<TTextEncoding> A
 
 void TKnot::LoadFromFile(const std::string& AFileName, std::optional<TTextEncoding> AEncoding,
                          bool AFileContainsEncodingPreamble) {
-  LoadFromBuffer(ReadFileBytes(AFileName), AEncoding, AFileContainsEncodingPreamble);
+  LoadFromBuffer(ReadWholeFile(AFileName), AEncoding, AFileContainsEncodingPreamble);
 }
 
 void TKnot::SaveToStream(std::ostream& AStream, TTextEncoding AEncoding, bool AWriteEncodingPreamble,

@@ -1,54 +1,15 @@
 #include "cuStringColumns.h"
 
-#include <zlib.h>
-
 #include "cuException.h"
 #include "cuText.h"
+#include "cuZlib.h"
 
 namespace nuvra {
 
 namespace {
 
+// Packed texts are kept at the strongest compression: they are written once and read rarely.
 constexpr int PackLevel = 9;
-
-[[noreturn]] void RaiseZlibError(int ACode) {
-  throw ECompressionError(std::string("zlib error ") + std::to_string(ACode) + ": " + zError(ACode));
-}
-
-// The zlib stream of AText, in a buffer trimmed to its size.
-std::string Pack(std::string_view AText) {
-  uLongf size = compressBound(static_cast<uLong>(AText.size()));
-  std::string packed(size, '\0');
-  const int code = compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                             reinterpret_cast<const Bytef*>(AText.data()), static_cast<uLong>(AText.size()),
-                             PackLevel);
-  if (code != Z_OK) RaiseZlibError(code);
-  packed.resize(size);
-  packed.shrink_to_fit();
-  return packed;
-}
-
-std::string Unpack(std::string_view APacked) {
-  z_stream stream{};
-  if (const int code = inflateInit(&stream); code != Z_OK) RaiseZlibError(code);
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(APacked.data()));
-  stream.avail_in = static_cast<uInt>(APacked.size());
-  std::string text;
-  char buffer[16384];
-  int code;
-  do {
-    stream.next_out = reinterpret_cast<Bytef*>(buffer);
-    stream.avail_out = sizeof buffer;
-    code = inflate(&stream, Z_NO_FLUSH);
-    if (code != Z_OK && code != Z_STREAM_END) {
-      inflateEnd(&stream);
-      RaiseZlibError(code == Z_BUF_ERROR ? Z_DATA_ERROR : code);
-    }
-    text.append(buffer, sizeof buffer - stream.avail_out);
-  } while (code != Z_STREAM_END);
-  inflateEnd(&stream);
-  return text;
-}
 
 }  // namespace
 
@@ -126,7 +87,7 @@ std::string_view TPackedStringColumn::PackedValue(int ARecordIndex) const {
 
 std::string TPackedStringColumn::GetValues(int ARecordIndex) const {
   const std::string_view packed = PackedValue(ARecordIndex);
-  return packed.empty() ? std::string() : Unpack(packed);
+  return packed.empty() ? std::string() : ZlibDecompress(packed);
 }
 
 void TPackedStringColumn::SetValues(int ARecordIndex, std::string_view AValue) {
@@ -135,14 +96,14 @@ void TPackedStringColumn::SetValues(int ARecordIndex, std::string_view AValue) {
   if (AValue.empty()) {
     std::string().swap(cell);
   } else {
-    cell = Pack(AValue);
+    cell = ZlibCompress(AValue, PackLevel);
   }
 }
 
 int TPackedStringColumn::IndexOf(std::string_view AValue, int AFromIndex) const {
   if (!CaseSensitive()) return TCustomStringColumn::IndexOf(AValue, AFromIndex);
   // The same text always packs to the same bytes, so the packed forms can be compared as they are.
-  const std::string wanted = AValue.empty() ? std::string() : Pack(AValue);
+  const std::string wanted = AValue.empty() ? std::string() : ZlibCompress(AValue, PackLevel);
   return FindCell(AFromIndex, AValue.empty(), [&](const std::string& ACell) { return ACell == wanted; });
 }
 
