@@ -26,7 +26,6 @@
 namespace nuvra {
 
 struct TDatePeriod;
-class TKnot;
 class TMarksTable;
 class TNuvraField;
 class TNuvraIDField;
@@ -141,7 +140,7 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   int EditingIndex() const { return FEditingIndex; }
   bool IsEditing() const { return FEditingIndex >= 0; }
   int ReadLockCount() const { return FReadLockCount; }
-  bool IsEmpty() { return RecordCount() == 0; }
+  bool IsEmpty() const { return RecordCount() == 0; }
   // The identifier of the current record; empty when there is none.
   TID Cur() const;
   // Navigation; each takes a reference first when the table has none (CheckReferenced).
@@ -205,6 +204,9 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   void Clear() { ClearRecords(); }
   // While > 0 the editing of a record remembers no values for Cancel.
   void SetNoCancelOnEdit(bool AValue) { FNoCancelOnEdit = AValue; }
+
+  // Edits and posts every record so that its automatic marks are calculated again, without user actions.
+  void UpdateAutomaticMarksForAllRecords();
 
   // --- walks and collections ---
   // Visits every record that exists when the walk starts and still exists when its turn comes, once, inside

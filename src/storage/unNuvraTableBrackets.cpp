@@ -50,14 +50,16 @@ void TNuvraTable::BeginRead() {
     throw Exception("Table read cycle error");
   }
   LockNotifies();
+  // Changes noted while the reference loads the table are not news to anybody; those pending before stay.
+  const TNuvraTableChanges pending = FChanges;
   try {
-    // Changes noted while the reference loads the table are not news to anybody.
     IncRefCount();
   } catch (...) {
-    UnlockNotifies(false);
+    FChanges = pending;
+    UnlockNotifies();
     throw;
   }
-  FChanges = {};
+  FChanges = pending;
   ++FReadLockCount;
   FPositionStack.push_back(FCurrentRecordIndex);
 }

@@ -115,7 +115,22 @@ void TNuvraTable::Post() {
   ResetModified();
 }
 
-void TNuvraTable::BeforePost(int, int) {}
+void TNuvraTable::BeforePost(int, int) {
+  if (FMarksTable == nullptr || FMarks == nullptr || IsLoading()) return;
+  const TIDs marks = FMarks->Values();
+  const TIDs automatic = FMarksTable->WithAutomaticMarksForCurrent(marks);
+  if (automatic != marks) FMarks->SetValues(automatic);
+}
+
+void TNuvraTable::UpdateAutomaticMarksForAllRecords() {
+  if (FMarksTable == nullptr || !FMarksTable->HasAutomaticMarks()) return;
+  TNuvraTableReadGuard marksRead(*FMarksTable);
+  TNuvraTableLoggingLock loggingLock(*this);
+  ForEach([this](bool&) {
+    Edit();
+    Post();
+  });
+}
 
 void TNuvraTable::AfterPost(int AInsertingIndex, int AEditingIndex) {
   if (AEditingIndex >= 0 && !IsLoading() && !IsDuplicating() && !IsImporting() && FPrevMarks != nullptr &&

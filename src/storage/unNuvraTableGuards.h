@@ -1,6 +1,7 @@
 #pragma once
 // Scoped brackets of a data table: a read, an update, a transaction of the table's database, a notification
-// lock, a reference. Each ends its bracket when it goes out of scope, on every path, exceptions included.
+// lock, a logging lock, a reference. Each ends its bracket when it goes out of scope, on every path,
+// exceptions included.
 
 #include "unNuvraTable.h"
 
@@ -53,6 +54,18 @@ class TNuvraTableNotifyLock {
   ~TNuvraTableNotifyLock();
   TNuvraTableNotifyLock(const TNuvraTableNotifyLock&) = delete;
   TNuvraTableNotifyLock& operator=(const TNuvraTableNotifyLock&) = delete;
+
+ private:
+  TNuvraTable& FTable;
+};
+
+// The table's user-action log held for the scope.
+class TNuvraTableLoggingLock {
+ public:
+  explicit TNuvraTableLoggingLock(TNuvraTable& ATable) : FTable(ATable) { FTable.LockLogging(); }
+  ~TNuvraTableLoggingLock() { FTable.UnlockLogging(); }
+  TNuvraTableLoggingLock(const TNuvraTableLoggingLock&) = delete;
+  TNuvraTableLoggingLock& operator=(const TNuvraTableLoggingLock&) = delete;
 
  private:
   TNuvraTable& FTable;

@@ -1,6 +1,8 @@
 #include "unNuvraTableMarks.h"
 
 #include "cuLocalization.h"
+#include "cuLog.h"
+#include "unFormulaInterface.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableGuards.h"
 
@@ -129,6 +131,36 @@ TIDs TMarksTable::MarksEnabledForNewRecords(TDateTime ADate) {
         if (FEnabledForNewRecords->Value()) marks.push_back(Cur());
       },
       ADate);
+  return marks;
+}
+
+bool TMarksTable::CheckCurrentAutomaticMarkForCurrent() {
+  std::unique_ptr<TFieldFormula> formula;
+  try {
+    formula = CompileFieldFormula(FFormula->Value(), FOwnerTable);
+  } catch (const std::exception&) {
+    return false;
+  }
+  try {
+    const TVariant result = formula->Evaluate();
+    return result.VarType() == TVarType::vtBoolean && result.AsBoolean();
+  } catch (const std::exception& E) {
+    WriteError("CheckCurrentAutomaticMarkForCurrent", E);
+    return false;
+  }
+}
+
+TIDs TMarksTable::WithAutomaticMarksForCurrent(const TIDs& AMarks) {
+  TIDs marks = AMarks;
+  if (!HasAutomaticMarks()) return marks;
+  ForEachRead([&](bool&) {
+    if (FKind->Value() != cKindAutomatic) return;
+    if (CheckCurrentAutomaticMarkForCurrent()) {
+      AddIDUnique(marks, Cur());
+    } else {
+      RemoveID(marks, Cur());
+    }
+  });
   return marks;
 }
 

@@ -58,6 +58,10 @@ class TMarksTable : public TNuvraTableWithNamedPeriodRecords {
   TMarksStyle GetMarksStyle(const TIDs& AMarks);
   // The marks switched on for new records among those actual on ADate, in table order.
   TIDs MarksEnabledForNewRecords(TDateTime ADate);
+  // AMarks with each automatic mark added when its formula is true for the owner's current record, removed
+  // otherwise. A formula that does not compile counts as false; one whose evaluation fails counts as false
+  // and is logged.
+  TIDs WithAutomaticMarksForCurrent(const TIDs& AMarks);
   // The names of AMarks that exist, joined with ", ".
   std::string NamesOf(const TIDs& AMarks);
 
@@ -66,6 +70,8 @@ class TMarksTable : public TNuvraTableWithNamedPeriodRecords {
 
  private:
   bool AnyMarkOfKind(int AKind, TDateTime AActualOnDate);
+  // Whether the formula of the current mark is true for the owner's current record.
+  bool CheckCurrentAutomaticMarkForCurrent();
 
   TNuvraTable& FOwnerTable;
   TNuvraEnumField* FKind = nullptr;

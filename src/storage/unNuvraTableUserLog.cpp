@@ -16,6 +16,11 @@ constexpr TLocalizedText cWasText = {"(was %1)", "(было %1)"};
 bool IsCreateDateTimeField(const TNuvraField* AField) {
   return AField->Macro() == "CREATEDATE" || AField->Macro() == "CREATETIME";
 }
+// The remembered value as the field shows it; a list of identifiers as its comma text.
+std::string OldValueText(TNuvraField* AField, const TVariant& AValue) {
+  if (!AValue.IsArray()) return AField->AsSummaryValue(AValue, {});
+  return IDsToCommaText(VariantToIDs(AValue));
+}
 }  // namespace
 
 // --- display names ----------------------------------------------------------------------------------------
@@ -62,7 +67,7 @@ void TNuvraTable::FormatChangeForLog(TNuvraField* AField, bool AIsEdit, std::str
                                      std::string& AOldText) {
   if (dynamic_cast<TNuvraBooleanField*>(AField) != nullptr) return;
   ANewText = AField->AsDisplayText();
-  if (AIsEdit && AField->SavedValue()) AOldText = AField->AsSummaryValue(*AField->SavedValue(), {});
+  if (AIsEdit && AField->SavedValue()) AOldText = OldValueText(AField, *AField->SavedValue());
 }
 
 std::string TNuvraTable::ChangeDetails(const std::vector<TNuvraField*>& AFields, bool AIsEdit) {

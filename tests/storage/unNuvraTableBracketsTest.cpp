@@ -211,6 +211,8 @@ TEST_F(TableBrackets, DataChangesInsideAnUpdateAdvanceTheVersionOnceAtItsEnd) {
     TNuvraTableUpdateGuard update(FTable, true);
     FTable.AddPosted("D");
     FTable.AddPosted("E");
+    // A read inside the update keeps the pending changes.
+    EXPECT_EQ(FTable.Lookup(FIDs[0], FTable.Name).AsString(), "A");
     EXPECT_EQ(FTable.TableVersion(), version);
   }
   EXPECT_EQ(FTable.TableVersion(), version + 1);

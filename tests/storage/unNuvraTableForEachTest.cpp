@@ -5,6 +5,7 @@
 #include "NuvraTableFixture.h"
 #include "unNuvraTableGuards.h"
 #include "cuDatePeriod.h"
+#include "unFormulaInterface.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTableMarks.h"
 #include "unNuvraTablePeriodRecords.h"
@@ -184,6 +185,55 @@ TEST_F(TableMarks, MarksStyleTakesTheHighestPriorityPerPart) {
   EXPECT_FALSE(marks.GetMarksStyle({FMarks[2]}).HasColor);
   EXPECT_FALSE(marks.HasAutomaticMarks());
   EXPECT_TRUE(marks.HasManualMarks());
+}
+
+// Formulas "flag" (the record's flag), "fail" (evaluation fails); anything else does not compile.
+class TFlagFormulaService : public TFormulaService {
+ public:
+  std::unique_ptr<TFieldFormula> Compile(std::string_view AFormulaText, TNuvraTable& ALinksTable) override {
+    struct TFlagFormula : TFieldFormula {
+      TTestTable* Table;
+      bool Fail;
+      TVariant Evaluate() override {
+        if (Fail) throw Exception("evaluation failed");
+        return TVariant(Table->Flag->Value());
+      }
+    };
+    if (AFormulaText != "flag" && AFormulaText != "fail") throw Exception("compile error");
+    auto formula = std::make_unique<TFlagFormula>();
+    formula->Table = &dynamic_cast<TTestTable&>(ALinksTable);
+    formula->Fail = AFormulaText == "fail";
+    return formula;
+  }
+};
+
+TEST_F(TableMarks, AutomaticMarksFollowTheirFormulasWhenPosting) {
+  TFlagFormulaService service;
+  SetFormulaService(&service);
+  TMarksTable& marks = *FTable.MarksTable();
+  const std::vector<std::pair<int, const char*>> automatic = {{0, "flag"}, {1, "fail"}, {2, "no such"}};
+  for (const auto& [index, formula] : automatic) {
+    ASSERT_TRUE(marks.Locate(FMarks[index]));
+    marks.Edit();
+    marks.Kind()->SetValue(TMarksTable::cKindAutomatic);
+    marks.Formula()->SetValue(formula);
+    marks.Post();
+  }
+  EXPECT_TRUE(marks.HasAutomaticMarks());
+  // Record 2 carries Green and Red; its flag is false, so the automatic marks go.
+  ASSERT_TRUE(FTable.Locate(FRecords[2]));
+  FTable.Edit();
+  FTable.Flag->SetValue(true);
+  FTable.Post();
+  EXPECT_EQ(FTable.Marks()->Values(), (TIDs{FMarks[0]}));
+
+  ASSERT_TRUE(FTable.Locate(FRecords[3]));
+  const std::size_t logged = FDataBase.Logged.size();
+  FTable.UpdateAutomaticMarksForAllRecords();
+  EXPECT_TRUE(FTable.Marks()->Values().empty());
+  EXPECT_EQ(FDataBase.Logged.size(), logged);
+  EXPECT_EQ(FTable.Cur(), FRecords[3]);
+  SetFormulaService(nullptr);
 }
 
 TEST(TableActuality, RulesOfActualRecords) {
