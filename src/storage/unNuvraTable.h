@@ -31,6 +31,7 @@ class TNuvraField;
 class TNuvraIDField;
 class TNuvraIntegerField;
 class TNuvraRefsField;
+class TNuvraCustomRefField;
 class TNuvraDateField;
 
 // A callback run on the current record of a walk; setting ABreak ends the walk.
@@ -107,7 +108,8 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   TNuvraRefsField* PrevMarks() const { return FPrevMarks; }
   TNuvraDateField* ActualFrom() const { return FActualFrom; }
   TNuvraDateField* ActualTo() const { return FActualTo; }
-  TNuvraField* DisplayNameField() const { return FDisplayNameField; }
+  // The field that names a record: the one set, else the field named "Name" (nullptr when neither).
+  TNuvraField* DisplayNameField() const { return FDisplayNameField != nullptr ? FDisplayNameField : FindField("Name"); }
   void SetDisplayNameField(TNuvraField* AField) { FDisplayNameField = AField; }
   // The default sort of the presentation.
   const std::vector<TNuvraField*>& SortFieldsByDefault() const { return FSortFieldsByDefault; }
@@ -165,6 +167,8 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   // the table is being cleared).
   bool IDIndexAllowed() const;
   bool Locate(const TID& AID, TNuvraTableLocateOptions AOptions = {});
+  // The record the reference field's (first) identifier names.
+  bool Locate(TNuvraCustomRefField* ARefField, TNuvraTableLocateOptions AOptions = {});
   // The first record whose fields all equal their values (same count), with Locate's option rules.
   bool LocateEx(const std::vector<TNuvraField*>& AFindFields, const std::vector<TVariant>& AFindValues,
                 TNuvraTableLocateOptions AOptions = {});
@@ -233,6 +237,11 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   // Empty for a single-record table; else the display text of DisplayNameField, or "ID " + identifier.
   virtual std::string CurrentDisplayName();
   std::string DisplayNameByID(const TID& AID);
+  // The display names of the located records of AIDs, joined with ASeparator.
+  std::string DisplayNameByIDs(const TIDs& AIDs, std::string_view ASeparator = ", ");
+  // AIDs ordered by the sort values of AFields (text order without case), records not found last; equal
+  // ones keep their order. Without fields the default sort of the table is used.
+  TIDs SortIDs(const TIDs& AIDs, const std::vector<TNuvraField*>& AFields = {});
 
   // --- user-action log ---
   void LockLogging() { ++FLoggingLockCount; }

@@ -1,7 +1,11 @@
 // TNuvraTable: navigation, locating by field values and looking values up.
 
+#include <algorithm>
+
 #include "cuLog.h"
+#include "cuText.h"
 #include "unNuvraField.h"
+#include "unNuvraFieldKindsRef.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTable.h"
 #include "unNuvraTableGuards.h"
@@ -82,6 +86,40 @@ bool TNuvraTable::LocateEx(const std::vector<TNuvraField*>& AFindFields, const s
   }
   if (AOptions.Contains(ntloRaiseException)) RaiseRecordNotFound(AFindValues[0].AsString());
   return false;
+}
+
+bool TNuvraTable::Locate(TNuvraCustomRefField* ARefField, TNuvraTableLocateOptions AOptions) {
+  return Locate(ARefField->GetFirstID(), AOptions);
+}
+
+TIDs TNuvraTable::SortIDs(const TIDs& AIDs, const std::vector<TNuvraField*>& AFields) {
+  const std::vector<TNuvraField*>& fields = AFields.empty() ? FSortFieldsByDefault : AFields;
+  struct TKeyed {
+    std::vector<std::string> Keys;
+    bool Found;
+    TID ID;
+  };
+  std::vector<TKeyed> keyed;
+  {
+    TNuvraTableReadGuard read(*this);
+    for (const TID& id : AIDs) {
+      TKeyed item{{}, Locate(id), id};
+      if (item.Found)
+        for (TNuvraField* field : fields) item.Keys.push_back(field->AsSortValue());
+      keyed.push_back(std::move(item));
+    }
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const TKeyed& A, const TKeyed& B) {
+    if (A.Found != B.Found) return A.Found;
+    for (std::size_t index = 0; index < A.Keys.size(); ++index) {
+      const int order = CompareText(A.Keys[index], B.Keys[index]);
+      if (order != 0) return order < 0;
+    }
+    return false;
+  });
+  TIDs sorted;
+  for (const TKeyed& item : keyed) sorted.push_back(item.ID);
+  return sorted;
 }
 
 bool TNuvraTable::Locate1(TNuvraField* AField, const TVariant& AValue, TNuvraTableLocateOptions AOptions) {

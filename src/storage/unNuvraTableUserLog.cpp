@@ -27,8 +27,8 @@ std::string OldValueText(TNuvraField* AField, const TVariant& AValue) {
 
 std::string TNuvraTable::CurrentDisplayName() {
   if (HasOption(TNuvraTableOption::ntoSingleRecordTable)) return {};
-  if (FDisplayNameField != nullptr) {
-    std::string text = FDisplayNameField->AsDisplayText();
+  if (TNuvraField* field = DisplayNameField()) {
+    std::string text = field->AsDisplayText();
     if (!text.empty()) return text;
   }
   return "ID " + Cur();
@@ -37,6 +37,17 @@ std::string TNuvraTable::CurrentDisplayName() {
 std::string TNuvraTable::DisplayNameByID(const TID& AID) {
   TNuvraTableReadGuard read(*this);
   return Locate(AID) ? CurrentDisplayName() : std::string();
+}
+
+std::string TNuvraTable::DisplayNameByIDs(const TIDs& AIDs, std::string_view ASeparator) {
+  std::string names;
+  bool first = true;
+  ForEachRead(AIDs, [&](bool&) {
+    if (!first) names += ASeparator;
+    names += CurrentDisplayName();
+    first = false;
+  });
+  return names;
 }
 
 // --- user-action log --------------------------------------------------------------------------------------
@@ -72,8 +83,9 @@ void TNuvraTable::FormatChangeForLog(TNuvraField* AField, bool AIsEdit, std::str
 
 std::string TNuvraTable::ChangeDetails(const std::vector<TNuvraField*>& AFields, bool AIsEdit) {
   std::string details = CurrentDisplayName();
+  const TNuvraField* displayNameField = DisplayNameField();
   for (TNuvraField* field : AFields) {
-    if (!field->Active() || field == FDisplayNameField || IsCreateDateTimeField(field) ||
+    if (!field->Active() || field == displayNameField || IsCreateDateTimeField(field) ||
         field->HasOption(TNuvraFieldOption::foNoLogChanges))
       continue;
     if (!AIsEdit) {

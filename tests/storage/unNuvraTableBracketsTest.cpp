@@ -196,6 +196,29 @@ TEST_F(TableBrackets, LocateExAndLookups) {
   EXPECT_EQ(FTable.DisplayNameByID("missing"), "");
 }
 
+TEST_F(TableBrackets, SortAndNameIdentifiers) {
+  const TID d = FTable.AddPosted("b", 1);  // sorts with "B" when case is ignored
+  FTable.First();
+  const TIDs mixed = {FIDs[2], "missing", d, FIDs[0], FIDs[1]};
+  EXPECT_EQ(FTable.SortIDs(mixed, {FTable.Name}), (TIDs{FIDs[0], d, FIDs[1], FIDs[2], "missing"}));
+  EXPECT_EQ(FTable.SortIDs(mixed, {FTable.Count, FTable.Name}), (TIDs{FIDs[0], FIDs[1], FIDs[2], d, "missing"}));
+  // No default sort: found records keep their order, the missing one goes last.
+  EXPECT_EQ(FTable.SortIDs(mixed), (TIDs{FIDs[2], d, FIDs[0], FIDs[1], "missing"}));
+  EXPECT_EQ(FTable.CurrentRecordIndex(), 0);
+  EXPECT_EQ(FTable.DisplayNameByIDs({FIDs[2], "missing", FIDs[0]}), "C, A");
+  EXPECT_EQ(FTable.DisplayNameByIDs({FIDs[2], FIDs[0]}, "; "), "C; A");
+}
+
+TEST_F(TableBrackets, LocateByAReferenceField) {
+  TNuvraTable holder("Holder");
+  holder.IncRefCount();
+  TNuvraRefField* ref = AddRefField(&holder, "Ref", "Ref", &FTable);
+  holder.Append();
+  ref->SetValue(FIDs[1]);
+  EXPECT_TRUE(FTable.Locate(ref));
+  EXPECT_EQ(FTable.Cur(), FIDs[1]);
+}
+
 TEST_F(TableBrackets, LocateExRaisesTheNotFoundError) {
   try {
     FTable.LocateEx({FTable.Name}, {TVariant("Z")}, {TNuvraTableLocateOption::ntloRaiseException});
