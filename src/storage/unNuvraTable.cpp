@@ -92,6 +92,20 @@ TNuvraTable::~TNuvraTable() {
   ClearSub();
 }
 
+TNuvraStringField* TNuvraTable::AddNameField(std::string_view ACaption) {
+  TNuvraStringField* field = AddStringField(this, "Name", ACaption);
+  field->SetMacro("NAME");
+  SetDisplayNameField(field);
+  return field;
+}
+
+TNuvraMemoField* TNuvraTable::AddNotesField(std::string_view ACaption, std::string_view ADescription) {
+  TNuvraMemoField* field = AddMemoField(this, "Notes", ACaption);
+  field->SetDescription(ADescription);
+  field->SetMacro("NOTES");
+  return field;
+}
+
 // --- fields -----------------------------------------------------------------------------------------------
 
 int TNuvraTable::IndexOfField(const TNuvraField* AField) const {

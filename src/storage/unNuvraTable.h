@@ -33,6 +33,8 @@ class TNuvraIntegerField;
 class TNuvraRefsField;
 class TNuvraCustomRefField;
 class TNuvraDateField;
+class TNuvraMemoField;
+class TNuvraStringField;
 
 // A callback run on the current record of a walk; setting ABreak ends the walk.
 using TRecordProcess = std::function<void(bool& ABreak)>;
@@ -310,8 +312,12 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   // Called when the last reference is released: drops the caches of the table's lookup fields.
   virtual void ReferencesReleased();
 
+  // Standard fields a table may add: "ActualFrom" and "ActualTo" (the validity of records), "Name" (the
+  // display name, macro "NAME") and "Notes" (memo, macro "NOTES").
   TNuvraDateField* AddActualFromField(std::string_view ACaption, std::string_view ADescription);
   TNuvraDateField* AddActualToField(std::string_view ACaption, std::string_view ADescription);
+  TNuvraStringField* AddNameField(std::string_view ACaption);
+  TNuvraMemoField* AddNotesField(std::string_view ACaption, std::string_view ADescription);
 
  private:
   void CreateStandardFields();

@@ -1,7 +1,8 @@
 #include "unNuvraTablePeriodRecords.h"
 
 #include "cuLocalization.h"
-#include "unNuvraFieldFactories.h"
+#include "unNuvraFieldKindsRef.h"
+#include "unNuvraFieldKindsText.h"
 
 namespace nuvra {
 
@@ -25,9 +26,7 @@ TNuvraTableWithPeriodRecords::TNuvraTableWithPeriodRecords(TTableDataBaseLink* A
     : TNuvraTable(ADataBase, ACharName, ATableName, AOptions) {
   AddActualFromField(GetLocalizedText(cActualFromCaption), GetLocalizedText(cActualFromDescription));
   AddActualToField(GetLocalizedText(cActualToCaption), GetLocalizedText(cActualToDescription));
-  FNotes = AddMemoField(this, "Notes", GetLocalizedText(cNotesCaption));
-  FNotes->SetDescription(GetLocalizedText(cNotesDescription));
-  FNotes->SetMacro("NOTES");
+  FNotes = AddNotesField(GetLocalizedText(cNotesCaption), GetLocalizedText(cNotesDescription));
 }
 
 void TNuvraTableWithPeriodRecords::KeepNotesLast() { MoveField(FNotes, FieldCount() - 1); }
@@ -37,9 +36,7 @@ TNuvraTableWithNamedPeriodRecords::TNuvraTableWithNamedPeriodRecords(TTableDataB
                                                                      std::string_view ATableName,
                                                                      TNuvraTableOptions AOptions)
     : TNuvraTableWithPeriodRecords(ADataBase, ACharName, ATableName, AOptions) {
-  FName = AddStringField(this, "Name", GetLocalizedText(cNameCaption));
-  FName->SetMacro("NAME");
-  SetDisplayNameField(FName);
+  FName = AddNameField(GetLocalizedText(cNameCaption));
   KeepNotesLast();
   // The marks fields follow the name, in their order.
   TNuvraField* previous = FName;

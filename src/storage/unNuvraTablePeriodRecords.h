@@ -6,9 +6,6 @@
 
 namespace nuvra {
 
-class TNuvraMemoField;
-class TNuvraStringField;
-
 // The shape of rule, tax and similar tables. A derived class adds its own fields in its constructor and then
 // calls KeepNotesLast, so "Notes" stays the last field.
 class TNuvraTableWithPeriodRecords : public TNuvraTable {
