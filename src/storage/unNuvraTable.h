@@ -33,6 +33,12 @@ class TNuvraIntegerField;
 class TNuvraRefsField;
 class TNuvraCustomRefField;
 class TNuvraDateField;
+class TNuvraTableLoader;
+
+// Frees the loader of a table (TNuvraTableLoader is complete only in unNuvraTableLoading.cpp).
+struct TNuvraTableLoaderDeleter {
+  void operator()(TNuvraTableLoader* ALoader) const;
+};
 class TNuvraMemoField;
 class TNuvraStringField;
 
@@ -286,6 +292,21 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   // (ModulesChanged).
   void UpdateActiveByModules(const TModuleCodes& AEnabledModules);
 
+  // --- loading from data files (unNuvraTableLoading.h/.cpp) ---
+  // The table's data files, load options and load state, and the reading of its files; made at first use.
+  TNuvraTableLoader& Loader();
+  // Reads the data files the load options ask for, then the transaction files (called by EnsureLoaded).
+  virtual void LoadFromLocalFiles();
+  // Asks for the archived records: a referenced table reloads at once, another at its next first reference.
+  virtual void NeedArchivesLoaded();
+  // How many records a written data file holds at most.
+  virtual int MaxRecordsPerFile() const { return 10000; }
+  // The day that decides the data file of the current record: by default its create date (the field with
+  // the macro "CREATEDATE"), 0 when the table has none.
+  virtual TDateTime CurrentDataFileDate();
+  // Runs when the outermost load of the table ends (recalculations).
+  virtual void FinishLoading() {}
+
  protected:
   // After a data change: resets the cached values of lookup fields of other tables reading this one.
   virtual void DataChanged();
@@ -401,6 +422,8 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   std::string FSavedDeletingDisplayName;
   int FClearing = 0;
   bool FDestroying = false;
+  // Loading from data files.
+  std::unique_ptr<TNuvraTableLoader, TNuvraTableLoaderDeleter> FLoader;
 };
 
 }  // namespace nuvra

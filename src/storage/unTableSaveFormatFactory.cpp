@@ -1,0 +1,12 @@
+#include "unTableSaveFormat.h"
+
+namespace nuvra {
+
+std::unique_ptr<TNuvraTableSaveFormat> CreateTableSaveFormat(std::int64_t AVersion, TNuvraTable& ATable) {
+  switch (AVersion) {
+    case cByColumnsV3FormatVersion: return CreateByColumnsV3TableSaveFormat(ATable);
+    default: return nullptr;
+  }
+}
+
+}  // namespace nuvra
