@@ -75,6 +75,8 @@ TMarksTable::TMarksTable(TNuvraTable& AOwnerTable)
 
 void TMarksTable::DataChanged() {
   FHasAutomaticMarks.reset();
+  // The owner's mark names are calculated from these records.
+  if (TNuvraField* names = FOwnerTable.FindField("MRN")) names->ResetAllValuesCalculated();
   TNuvraTableWithNamedPeriodRecords::DataChanged();
 }
 

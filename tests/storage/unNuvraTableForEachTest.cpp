@@ -148,6 +148,12 @@ TEST_F(TableMarks, CollectionsByMarks) {
 TEST_F(TableMarks, MarkNamesFollowTheMarks) {
   ASSERT_TRUE(FTable.Locate(FRecords[2]));
   EXPECT_EQ(FTable.FindField("MRN")->AsDisplayText(), "Green, Red");  // in the order of the record's marks
+  TMarksTable& marks = *FTable.MarksTable();
+  ASSERT_TRUE(marks.Locate(FMarks[0]));
+  marks.Edit();
+  marks.Name()->SetValue("Crimson");
+  marks.Post();
+  EXPECT_EQ(FTable.FindField("MRN")->AsDisplayText(), "Green, Crimson");
 }
 
 TEST_F(TableMarks, MarksEnabledForNewRecordsAreSetOnAppend) {
