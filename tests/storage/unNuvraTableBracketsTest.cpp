@@ -228,6 +228,37 @@ TEST_F(TableBrackets, LocateExRaisesTheNotFoundError) {
   }
 }
 
+// Records the table notifications it hears.
+struct TNotifyRecorder {
+  void Heard(TItfObject*, std::intptr_t ANotify, std::intptr_t AParam1, std::intptr_t AParam2) {
+    if (ANotify == TNuvraTable::cTableChangedNotify) Changes.push_back(AParam1);
+    EXPECT_EQ(AParam2, 0);
+  }
+  std::vector<std::intptr_t> Changes;
+};
+
+TEST_F(TableBrackets, ListenersHearOneNotificationPerOuterOperation) {
+  TNotifyRecorder recorder;
+  FTable.RegisterListener(MakeNotifyEvent<&TNotifyRecorder::Heard>(&recorder));
+  using enum TNuvraTableChange;
+  FTable.Append();
+  FTable.Name->SetValue("D");
+  FTable.Post();
+  ASSERT_EQ(recorder.Changes.size(), 3u);  // append, the value, post
+  EXPECT_EQ(recorder.Changes[0],
+            static_cast<std::intptr_t>(TNuvraTableChanges{ntcRecordCount, ntcCurrentIndex, ntcCurrentRecordData, ntcState}.Bits()));
+  EXPECT_EQ(recorder.Changes[1], static_cast<std::intptr_t>(TNuvraTableChanges{ntcCurrentRecordData}.Bits()));
+  EXPECT_EQ(recorder.Changes[2], static_cast<std::intptr_t>(TNuvraTableChanges{ntcState}.Bits()));
+  recorder.Changes.clear();
+  {
+    TNuvraTableReadGuard read(FTable);
+    FTable.First();
+    FTable.Last();
+  }
+  EXPECT_TRUE(recorder.Changes.empty());  // a read moves nothing that listeners could see
+  FTable.UnregisterListener(MakeNotifyEvent<&TNotifyRecorder::Heard>(&recorder));
+}
+
 TEST_F(TableBrackets, DataChangesInsideAnUpdateAdvanceTheVersionOnceAtItsEnd) {
   const int version = FTable.TableVersion();
   {
