@@ -4,6 +4,7 @@
 // deferred data is decoded and calculations run before a read; a write marks the field modified, resets
 // the cached values of its dependants and reports the change to the table.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -129,6 +130,13 @@ class TNuvraField : public TNuvraCustomDataCell {
                                 TTextArray& AStrings) = 0;
   virtual void LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad,
                                 const TTextArray& AStrings, TCodecReader& AStream) = 0;
+  // A column block of a "By columns" file, read into one variant per entry (Null for an entry without a
+  // value) and not stored; at most AMaxCount entries. Text entries of dictionary kinds refer to AStrings.
+  virtual std::vector<TVariant> ExtractColumnValues(TCodecReader& AStream, const TTextArray& AStrings,
+                                                    std::size_t AMaxCount) = 0;
+  // One value of a "By rows" record: reads the payload that the value code ACode announces and stores the
+  // value into the current record; text positions refer to AStrings (unRowValueCodes.h).
+  virtual void ReadValue(TCodecReader& AStream, std::uint8_t ACode, const TTextArray& AStrings) = 0;
   // The value of another record, the current record left as it was.
   TVariant VariantAtRecord(int ARecordIndex);
 

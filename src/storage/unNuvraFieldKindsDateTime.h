@@ -4,6 +4,7 @@
 #include "cuDateTime.h"
 #include "cuTypedColumns.h"
 #include "unNuvraNullableField.h"
+#include "unRowValueCodes.h"
 
 namespace nuvra {
 
@@ -63,6 +64,10 @@ class TNuvraDateField final : public TNuvraCustomDateTimeField {
   TNullableColumn<TDateArray> ReadColumnBlock(TCodecReader& AStream, std::size_t AMaxCount) const override {
     return ReadDateBlock(AStream, AMaxCount);
   }
+  // Any time part of a day number is dropped.
+  TDateTime ReadRowValue(TCodecReader& AStream, std::uint8_t ACode) const override {
+    return DateOf(ReadRowDate(AStream, ACode));
+  }
 
  private:
   TNuvraEnumField* FPairWeekDayField = nullptr;
@@ -89,6 +94,9 @@ class TNuvraTimeField final : public TNuvraCustomDateTimeField {
   }
   TNullableColumn<TTimeArray> ReadColumnBlock(TCodecReader& AStream, std::size_t AMaxCount) const override {
     return ReadTimeBlock(AStream, AMaxCount);
+  }
+  TDateTime ReadRowValue(TCodecReader& AStream, std::uint8_t ACode) const override {
+    return ReadRowTime(AStream, ACode);
   }
 };
 

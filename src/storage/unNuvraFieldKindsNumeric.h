@@ -9,6 +9,7 @@
 #include "cuTypedColumns.h"
 #include "unEnum.h"
 #include "unNuvraNullableField.h"
+#include "unRowValueCodes.h"
 
 namespace nuvra {
 
@@ -43,6 +44,9 @@ class TNuvraCustomIntegerField
   }
   TNullableColumn<TIntegerArray> ReadColumnBlock(TCodecReader& AStream, std::size_t AMaxCount) const override {
     return ReadIntegerBlock(AStream, AMaxCount);
+  }
+  std::int32_t ReadRowValue(TCodecReader& AStream, std::uint8_t ACode) const override {
+    return ReadRowInteger(AStream, ACode);
   }
 
  private:
@@ -119,6 +123,7 @@ class TNuvraCustomFloatField
   TNullableColumn<TFloatArray> ReadColumnBlock(TCodecReader& AStream, std::size_t AMaxCount) const override {
     return ReadFloatBlock(AStream, AMaxCount);
   }
+  double ReadRowValue(TCodecReader& AStream, std::uint8_t ACode) const override { return ReadRowFloat(AStream, ACode); }
 };
 
 class TNuvraFloatField final : public TNuvraCustomFloatField {
@@ -154,6 +159,9 @@ class TNuvraCurrencyField final
   void WriteColumnBlock(TCodecWriter& AStream, const std::vector<TCurrency>& AValues,
                         const TBooleanArray& ANulls) const override;
   TNullableColumn<std::vector<TCurrency>> ReadColumnBlock(TCodecReader& AStream, std::size_t AMaxCount) const override;
+  TCurrency ReadRowValue(TCodecReader& AStream, std::uint8_t ACode) const override {
+    return ReadRowCurrency(AStream, ACode);
+  }
 
  private:
   std::string CurrencyText();

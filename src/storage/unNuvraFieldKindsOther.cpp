@@ -7,6 +7,7 @@
 #include "cuNumberText.h"
 #include "cuText.h"
 #include "unNuvraTable.h"
+#include "unRowValueCodes.h"
 
 namespace nuvra {
 
@@ -111,6 +112,17 @@ void TNuvraBooleanField::LoadColumnValues(int ABeginIndex, int ARecordCount, con
   });
 }
 
+std::vector<TVariant> TNuvraBooleanField::ExtractColumnValues(TCodecReader& AStream, const TTextArray&,
+                                                              std::size_t AMaxCount) {
+  const TBooleanArray flags = ReadBooleanBlock(AStream, AMaxCount);
+  std::vector<TVariant> values;
+  values.reserve(flags.size());
+  for (std::uint8_t flag : flags) values.emplace_back(flag != 0);
+  return values;
+}
+
+void TNuvraBooleanField::ReadValue(TCodecReader&, std::uint8_t, const TTextArray&) { SetValue(true); }
+
 // --- binary -----------------------------------------------------------------------------------------------
 
 std::string TNuvraCustomBlobField::StoredBytes(int ARecordIndex) const {
@@ -158,6 +170,24 @@ void TNuvraCustomBlobField::LoadColumnValues(int ABeginIndex, int ARecordCount, 
     if (!HexToBytes(texts[AEntry], bytes)) bytes.clear();
     StoreBytesAt(ARecord, bytes);
   });
+}
+
+std::vector<TVariant> TNuvraCustomBlobField::ExtractColumnValues(TCodecReader& AStream, const TTextArray& AStrings,
+                                                                 std::size_t AMaxCount) {
+  const TTextViews texts = ReadDictionaryTextViews(AStream, AMaxCount, AStrings);
+  std::vector<TVariant> values;
+  values.reserve(texts.size());
+  for (std::string_view text : texts) {
+    std::string bytes;
+    values.push_back(HexToBytes(text, bytes) && !bytes.empty() ? TVariant(std::move(bytes)) : TVariant::Null());
+  }
+  return values;
+}
+
+void TNuvraCustomBlobField::ReadValue(TCodecReader& AStream, std::uint8_t ACode, const TTextArray& AStrings) {
+  std::string bytes;
+  if (!HexToBytes(ReadRowText(AStream, ACode, AStrings), bytes)) bytes.clear();
+  SetAsStream(bytes);
 }
 
 TVariant TNuvraCustomBlobField::GetAsVariant() {

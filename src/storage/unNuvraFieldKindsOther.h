@@ -40,6 +40,10 @@ class TNuvraBooleanField final : public TNuvraField {
                         TTextArray& AStrings) override;
   void LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad,
                         const TTextArray& AStrings, TCodecReader& AStream) override;
+  // Every row value code means True.
+  std::vector<TVariant> ExtractColumnValues(TCodecReader& AStream, const TTextArray& AStrings,
+                                            std::size_t AMaxCount) override;
+  void ReadValue(TCodecReader& AStream, std::uint8_t ACode, const TTextArray& AStrings) override;
 
  protected:
   TNuvraAlignment DefaultAlignment() const override { return TNuvraAlignment::taCenter; }
@@ -88,6 +92,10 @@ class TNuvraCustomBlobField : public TNuvraField {
   // A text that is not hex gives no bytes.
   void LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad,
                         const TTextArray& AStrings, TCodecReader& AStream) override;
+  // Hex texts as in the column blocks; extracted as the bytes, Null when none.
+  std::vector<TVariant> ExtractColumnValues(TCodecReader& AStream, const TTextArray& AStrings,
+                                            std::size_t AMaxCount) override;
+  void ReadValue(TCodecReader& AStream, std::uint8_t ACode, const TTextArray& AStrings) override;
 
  private:
   std::string StoredBytes(int ARecordIndex) const;

@@ -7,6 +7,7 @@
 #include "unNuvraFieldKindsOther.h"
 #include "unNuvraTable.h"
 #include "unPassword.h"
+#include "unRowValueCodes.h"
 
 namespace nuvra {
 
@@ -173,6 +174,20 @@ void TNuvraCustomStringBasedField::LoadColumnValues(int ABeginIndex, int ARecord
     TransformValue(text);
     if (!text.empty() || FColumn != nullptr) EnsureColumn().SetValues(ARecord, text);
   });
+}
+
+std::vector<TVariant> TNuvraCustomStringBasedField::ExtractColumnValues(TCodecReader& AStream,
+                                                                        const TTextArray& AStrings,
+                                                                        std::size_t AMaxCount) {
+  const TTextViews texts = ReadDictionaryTextViews(AStream, AMaxCount, AStrings);
+  std::vector<TVariant> values;
+  values.reserve(texts.size());
+  for (std::string_view text : texts) values.push_back(text.empty() ? TVariant::Null() : TVariant(std::string(text)));
+  return values;
+}
+
+void TNuvraCustomStringBasedField::ReadValue(TCodecReader& AStream, std::uint8_t ACode, const TTextArray& AStrings) {
+  SetValue(ReadRowText(AStream, ACode, AStrings));
 }
 
 // --- string -----------------------------------------------------------------------------------------------

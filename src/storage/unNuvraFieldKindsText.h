@@ -52,6 +52,10 @@ class TNuvraCustomStringBasedField : public TNuvraField {
   // Each text passes TransformValue before it is stored.
   void LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad,
                         const TTextArray& AStrings, TCodecReader& AStream) override;
+  // Texts pass TransformValue when stored; the empty text extracts as Null.
+  std::vector<TVariant> ExtractColumnValues(TCodecReader& AStream, const TTextArray& AStrings,
+                                            std::size_t AMaxCount) override;
+  void ReadValue(TCodecReader& AStream, std::uint8_t ACode, const TTextArray& AStrings) override;
 
  protected:
   std::string StoredText(int ARecordIndex) const;

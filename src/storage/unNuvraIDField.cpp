@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "unNuvraTable.h"
+#include "unRowValueCodes.h"
 
 namespace nuvra {
 
@@ -49,6 +50,19 @@ void TNuvraIDField::LoadColumnValues(int ABeginIndex, int ARecordCount, const TB
   const TTextArray ids = ReadStringBlock(AStream, MaxBlockEntries(ARecordCount, ARecordsToLoad));
   ForEachLoadedEntry(ids.size(), ABeginIndex, ARecordCount, ARecordsToLoad,
                      [&](std::size_t AEntry, int ARecord) { StoreAt(ARecord, ids[AEntry]); });
+}
+
+std::vector<TVariant> TNuvraIDField::ExtractColumnValues(TCodecReader& AStream, const TTextArray&,
+                                                         std::size_t AMaxCount) {
+  const TTextArray ids = ReadStringBlock(AStream, AMaxCount);
+  std::vector<TVariant> values;
+  values.reserve(ids.size());
+  for (const TID& id : ids) values.push_back(IDToVariant(id));
+  return values;
+}
+
+void TNuvraIDField::ReadValue(TCodecReader& AStream, std::uint8_t ACode, const TTextArray& AStrings) {
+  SetValue(ReadRowText(AStream, ACode, AStrings));
 }
 
 bool TNuvraIDField::DoValueEqualsRecord(int ARecordIndex) { return Value() == StoredID(ARecordIndex); }

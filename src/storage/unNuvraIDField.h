@@ -39,6 +39,9 @@ class TNuvraIDField final : public TNuvraField {
   // Keeps the bucket index current for every identifier that changes.
   void LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad,
                         const TTextArray& AStrings, TCodecReader& AStream) override;
+  std::vector<TVariant> ExtractColumnValues(TCodecReader& AStream, const TTextArray& AStrings,
+                                            std::size_t AMaxCount) override;
+  void ReadValue(TCodecReader& AStream, std::uint8_t ACode, const TTextArray& AStrings) override;
 
   // The first record >= AFromIndex holding AID (through the bucket index when allowed and AFromIndex is 0);
   // -1 when none or AID is empty.

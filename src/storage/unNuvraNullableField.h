@@ -111,6 +111,20 @@ class TNuvraNullableValueField : public TNuvraField {
                          StoreAt(ARecord, hasValue ? block.Values[AEntry] : T{}, hasValue);
                        });
   }
+  std::vector<TVariant> ExtractColumnValues(TCodecReader& AStream, const TTextArray&,
+                                            std::size_t AMaxCount) override {
+    const TNullableColumn<std::vector<T>> block = ReadColumnBlock(AStream, AMaxCount);
+    std::vector<TVariant> values;
+    values.reserve(block.Values.size());
+    for (std::size_t entry = 0; entry < block.Values.size(); ++entry) {
+      const bool hasValue = block.Nulls.empty() || block.Nulls[entry] == 0;
+      values.push_back(hasValue ? ToVariant(block.Values[entry]) : TVariant::Null());
+    }
+    return values;
+  }
+  void ReadValue(TCodecReader& AStream, std::uint8_t ACode, const TTextArray&) override {
+    SetValue(ReadRowValue(AStream, ACode));
+  }
   void SaveValueDifference(TKnot& AKnot, const TVariant& APrevValue) override {
     if constexpr (ADifference) {
       const T previous = APrevValue.IsNull() ? T{} : FromVariant(APrevValue);
@@ -142,6 +156,8 @@ class TNuvraNullableValueField : public TNuvraField {
   // The column block of the kind.
   virtual void WriteColumnBlock(TCodecWriter& AStream, const std::vector<T>& AValues, const TBooleanArray& ANulls) const = 0;
   virtual TNullableColumn<std::vector<T>> ReadColumnBlock(TCodecReader& AStream, std::size_t AMaxCount) const = 0;
+  // The payload of a "By rows" value of the code ACode (unRowValueCodes.h).
+  virtual T ReadRowValue(TCodecReader& AStream, std::uint8_t ACode) const = 0;
 
   T StoredValue(int ARecordIndex) const {
     return FValues.Get() != nullptr ? FValues.Get()->GetValues(ARecordIndex) : T{};

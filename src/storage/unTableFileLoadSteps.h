@@ -1,0 +1,42 @@
+#pragma once
+// Steps the table-file readers share: the stored fields a file names, the checks of a file's header, the
+// header knot of the two oldest formats, and the per-record loading of those formats.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cuCodecStream.h"
+#include "cuID.h"
+#include "unTableFileHeader.h"
+
+namespace nuvra {
+
+class TNuvraField;
+class TNuvraTable;
+
+// Whether table files hold AField: a data field without foNoStore.
+bool IsStoredField(const TNuvraField& AField);
+// For each name, the stored field of ATable of that name, or null when the table has none.
+std::vector<TNuvraField*> FindStoredFields(const TNuvraTable& ATable, const std::vector<std::string>& ANames);
+
+// The checks every reader makes once the header is read: the database identifier (CheckFileDataBaseID
+// against the table's database), the record count (CheckRecordCount); gives the version of the writing
+// application.
+TAppVersion CheckFileHeader(const TNuvraTable& ATable, const THeader& AHeader);
+
+// The header knot text of "By columns" and "By rows" files, with the parameters "DataBaseID",
+// "AppVersion" and "Fields"; text that is not a knot fails with "Invalid file structure". The record count
+// is not part of the knot and stays 0.
+THeader HeaderFromKnotText(std::string_view AText);
+
+// The bytes of AStream from its position to its end (a view into its buffer).
+std::string_view RemainingBytes(const TCodecReader& AStream);
+
+// Loads one record of the two oldest formats: opens it (AppendWithID of AID, or Edit of the one record of
+// a single-record table), lets AFill set its values and posts it. A record that fails is cancelled and the
+// error propagates. Gives the index of the record.
+int LoadRecord(TNuvraTable& ATable, const TID& AID, const std::function<void()>& AFill);
+
+}  // namespace nuvra
