@@ -220,6 +220,7 @@ void TNuvraByColumnsV3TableSaveFormat::ReadFieldBlocks(TCodecReader& AStream,
       field->DecodeDeferredData();
       const TFieldBlockParts parts =
           SplitFieldBlockPlaintext(OpenSealedBlock(block, TTableFileCipher(AKeyText)));
+      if (parts.ColumnData.empty()) continue;  // an empty block holds no values
       TCodecReader column(parts.ColumnData);
       field->LoadColumnValues(beginIndex, recordCount, ARecordsToLoad, parts.Texts, column);
       continue;

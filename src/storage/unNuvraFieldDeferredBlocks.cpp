@@ -36,6 +36,8 @@ void TNuvraFieldDeferredBlocks::DecodeInto(TNuvraField& AField) {
     std::string fieldData;
     TTextArray strings;
     deferredFormat->ExtractFieldValues(item.Data, item.Metadata.get(), fieldData, strings);
+    // An empty block holds no values: the records keep theirs.
+    if (fieldData.empty()) continue;
     TCodecReader reader(fieldData);
     AField.LoadColumnValues(item.BeginIndex, item.RecordCount,
                             item.RecordsToLoad ? &*item.RecordsToLoad : nullptr, strings, reader);

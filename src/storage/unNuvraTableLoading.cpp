@@ -7,6 +7,7 @@
 #include "cuFileBytes.h"
 #include "cuLog.h"
 #include "unNuvraField.h"
+#include "unNuvraIDField.h"
 #include "unNuvraFieldDeferredBlocks.h"
 #include "unNuvraTable.h"
 #include "unTableFileErrors.h"
@@ -183,6 +184,9 @@ TLoadedTableFile TNuvraTableLoader::LoadFromStream(TCodecReader& AStream, std::s
       [&] {
         WriteLogFmt("TableFormat %s", format->GetDescription());
         format->LoadFromStream(AStream, loaded.AppVersion.Major, loaded.AppVersion.Minor);
+        // Identifiers are read without the value protocol (the current identifier, walks, the identifier
+        // index that transactions locate through), so their column is decoded at once.
+        if (FTable.ID() != nullptr) FTable.ID()->DecodeDeferredData();
       },
       [&] {
         FTable.EndLoading();
