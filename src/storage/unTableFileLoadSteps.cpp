@@ -1,29 +1,28 @@
 #include "unTableFileLoadSteps.h"
 
 #include "cuKnot.h"
+#include "unByColumnsV3TableSaveFormat.h"
 #include "unNuvraField.h"
 #include "unNuvraTable.h"
 #include "unTableFileErrors.h"
+#include "unTableLoadingDataBase.h"
 
 namespace nuvra {
-
-bool IsStoredField(const TNuvraField& AField) {
-  return AField.IsDataField() && !AField.HasOption(TNuvraFieldOption::foNoStore);
-}
 
 std::vector<TNuvraField*> FindStoredFields(const TNuvraTable& ATable, const std::vector<std::string>& ANames) {
   std::vector<TNuvraField*> fields;
   fields.reserve(ANames.size());
-  for (const std::string& name : ANames) {
-    TNuvraField* field = ATable.FindField(name);
-    fields.push_back(field != nullptr && IsStoredField(*field) ? field : nullptr);
-  }
+  for (const std::string& name : ANames) fields.push_back(FindStoredField(ATable, name));
   return fields;
 }
 
-TAppVersion CheckFileHeader(const TNuvraTable& ATable, const THeader& AHeader) {
-  if (const TTableDataBaseLink* dataBase = ATable.DataBase())
-    CheckFileDataBaseID(AHeader.DataBaseID, dataBase->DataBaseID());
+TAppVersion CheckFileHeader(TNuvraTable& ATable, const THeader& AHeader) {
+  if (TTableDataBaseLink* dataBase = ATable.DataBase()) {
+    const TID current = dataBase->DataBaseID();
+    const std::string kept = CheckFileDataBaseID(AHeader.DataBaseID, current);
+    if (kept != current)
+      if (auto* loading = dynamic_cast<TTableLoadingDataBase*>(dataBase)) loading->AdoptDataBaseID(kept);
+  }
   CheckRecordCount(AHeader.RecordCount);
   return ParseAppVersion(AHeader.AppVersion);
 }

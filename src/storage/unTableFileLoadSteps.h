@@ -16,15 +16,13 @@ namespace nuvra {
 class TNuvraField;
 class TNuvraTable;
 
-// Whether table files hold AField: a data field without foNoStore.
-bool IsStoredField(const TNuvraField& AField);
-// For each name, the stored field of ATable of that name, or null when the table has none.
+// For each name, the stored field of ATable of that name (FindStoredField), or null when the table has none.
 std::vector<TNuvraField*> FindStoredFields(const TNuvraTable& ATable, const std::vector<std::string>& ANames);
 
 // The checks every reader makes once the header is read: the database identifier (CheckFileDataBaseID
-// against the table's database), the record count (CheckRecordCount); gives the version of the writing
-// application.
-TAppVersion CheckFileHeader(const TNuvraTable& ATable, const THeader& AHeader);
+// against the table's database, which adopts the file's identifier when it has none) and the record count
+// (CheckRecordCount); gives the version of the writing application.
+TAppVersion CheckFileHeader(TNuvraTable& ATable, const THeader& AHeader);
 
 // The header knot text of "By columns" and "By rows" files, with the parameters "DataBaseID",
 // "AppVersion" and "Fields"; text that is not a knot fails with "Invalid file structure". The record count

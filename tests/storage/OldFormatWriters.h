@@ -16,6 +16,7 @@
 #include "cuColumnCodec.h"
 #include "cuKnot.h"
 #include "cuSealedBlock.h"
+#include "unByColumnsV3TableSaveFormat.h"
 #include "unNuvraFieldKindsDateTime.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unNuvraFieldKindsOther.h"
@@ -24,7 +25,6 @@
 #include "unNuvraTable.h"
 #include "unRowValueCodes.h"
 #include "unTableFileHeader.h"
-#include "unTableFileLoadSteps.h"
 #include "unTableSaveFormats.h"
 
 namespace nuvra::test {
@@ -68,14 +68,6 @@ inline std::string VersionBytes(std::int64_t AVersion) {
   TCodecWriter writer;
   WriteFormatVersion(writer, AVersion);
   return writer.Bytes();
-}
-
-// The stored fields of ATable in table order (the identifier field first).
-inline std::vector<TNuvraField*> StoredFieldsOf(const TNuvraTable& ATable) {
-  std::vector<TNuvraField*> fields;
-  for (int index = 0; index < ATable.DataFieldCount(); ++index)
-    if (IsStoredField(*ATable.DataFields(index))) fields.push_back(ATable.DataFields(index));
-  return fields;
 }
 
 inline std::vector<std::string> NamesOf(const std::vector<TNuvraField*>& AFields) {
@@ -125,7 +117,7 @@ inline std::string ByColumnsV2FieldBlock(std::string_view AColumn, const TTextAr
 }
 
 inline std::string WriteByColumnsV2File(const TNuvraTable& ATable, const TOldFileOptions& AOptions = {}) {
-  const std::vector<TNuvraField*> fields = StoredFieldsOf(ATable);
+  const std::vector<TNuvraField*> fields = StoredFields(ATable);
   TCodecWriter body;
   body.WriteBytes(std::string(cDigestPrefixSize, '\0').data(), cDigestPrefixSize);
   TCodecWriter header;
@@ -175,7 +167,7 @@ inline std::string ByColumnsDataBlock(const THeader& AHeader, const std::vector<
 }
 
 inline std::string WriteByColumnsFile(const TNuvraTable& ATable, const TOldFileOptions& AOptions = {}) {
-  const std::vector<TNuvraField*> fields = StoredFieldsOf(ATable);
+  const std::vector<TNuvraField*> fields = StoredFields(ATable);
   TTextIndex index;
   TTextArray strings;
   std::vector<std::string> columns;
@@ -305,6 +297,8 @@ inline std::optional<std::pair<std::uint8_t, std::string>> EncodeRowValue(TNuvra
       text += cDigits[byte >> 4];
       text += cDigits[byte & 0x0F];
     }
+  } else if (auto* textField = dynamic_cast<TNuvraCustomStringBasedField*>(&AField)) {
+    text = textField->Value();
   } else {
     text = AField.AsVariant().AsString();
   }
@@ -316,7 +310,7 @@ inline std::optional<std::pair<std::uint8_t, std::string>> EncodeRowValue(TNuvra
 // Every record of ATable, each value in its shortest code and as code 2 when it equals the previous
 // record's.
 inline std::string WriteByRowsFile(TNuvraTable& ATable, const TOldFileOptions& AOptions = {}) {
-  const std::vector<TNuvraField*> fields = StoredFieldsOf(ATable);
+  const std::vector<TNuvraField*> fields = StoredFields(ATable);
   TByRowsFile file(NamesOf(fields));
   std::vector<std::optional<std::pair<std::uint8_t, std::string>>> previous(fields.size());
   for (int record = 0; record < ATable.RecordCount(); ++record) {

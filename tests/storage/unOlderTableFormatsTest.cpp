@@ -1,0 +1,391 @@
+// The older table-file formats against the current one: one set of records written as "By rows",
+// "By columns", "By columns v2" and "By columns v3" loads into equal tables, plain and encrypted; fields
+// missing on either side, single-record tables, the deprecation warning, content identifiers, and damaged
+// "By columns" and "By columns v2" files.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NuvraTableFixture.h"
+#include "OldFormatWriters.h"
+#include "cuException.h"
+#include "unNuvraFieldFactories.h"
+#include "unNuvraIDField.h"
+#include "unNuvraTableLoading.h"
+#include "unTableFileContentID.h"
+#include "unTableFileErrors.h"
+#include "unTableSaveFormatByColumns.h"
+#include "unTableSaveFormatByColumnsV2.h"
+#include "unTableSaveFormatByRows.h"
+
+namespace nuvra {
+namespace {
+
+using namespace test;
+using enum TNuvraFieldOption;
+
+// The fields of the written tables; AWithMemo leaves out "Memo" when false, AWithOnly adds "Only".
+void DeclareFields(TNuvraTable& ATable, bool AWithMemo = true, bool AWithOnly = false) {
+  AddBooleanField(&ATable, "Bool", "");
+  AddIntegerField(&ATable, "Int", "");
+  AddEnumField(&ATable, "Enum", "");
+  AddFloatField(&ATable, "Float", "");
+  AddCurrencyField(&ATable, "Money", "");
+  AddDateField(&ATable, "Date", "");
+  AddTimeField(&ATable, "Time", "", {foTimeFieldUseSeconds});
+  AddStringField(&ATable, "Text", "", {foDuplicatedValues});
+  if (AWithMemo) AddMemoField(&ATable, "Memo", "");
+  AddRefsField(&ATable, "Refs", "");
+  AddImageField(&ATable, "Image", "");
+  AddIntegerField(&ATable, "Scratch", "", {foNoStore});
+  if (AWithOnly) AddStringField(&ATable, "Only", "");
+}
+
+const std::vector<std::string> cFieldNames = {"Bool", "Int",  "Enum", "Float", "Money", "Date",
+                                              "Time", "Text", "Memo", "Refs",  "Image", "Scratch"};
+
+using TRow = std::vector<TVariant>;
+
+TVariant Date(int AYear, int AMonth, int ADay) { return TVariant::FromDateTime(EncodeDate(AYear, AMonth, ADay)); }
+TVariant Time(int AHour, int AMinute, int ASecond) {
+  return TVariant::FromDateTime(EncodeTime(AHour, AMinute, ASecond, 0));
+}
+TVariant Money(std::int64_t ARaw) { return TVariant(TCurrency::FromRaw(ARaw)); }
+
+// Values in the order of cFieldNames; rows 1 and 2 share values so that "By rows" writes code 2.
+const std::vector<TRow> cRows = {
+    {TVariant(true), TVariant(7), TVariant(2), TVariant(1.5), Money(123400), Date(2024, 3, 5), Time(7, 8, 9),
+     TVariant("Анна"), TVariant("x\r\ny"), TVariant("id1"), TVariant(std::string("\x00\xFF", 2)), TVariant(5)},
+    {TVariant(true), TVariant(70000), TVariant(-1), TVariant(-1e20), Money(-1), Date(1999, 12, 31),
+     Time(0, 0, 0), TVariant("Борис"), TVariant("Ё"), IDsToVariant({"a", "b"}), TVariant("z"), TVariant()},
+    {TVariant(true), TVariant(70000), TVariant(-1), TVariant(-1e20), Money(-1), Date(1999, 12, 31),
+     Time(0, 0, 0), TVariant("Борис"), TVariant("Ё"), IDsToVariant({"a", "b"}), TVariant("z"), TVariant()},
+    {TVariant(false), TVariant(), TVariant(), TVariant(), TVariant(), TVariant(), TVariant(), TVariant(),
+     TVariant(), TVariant(), TVariant(), TVariant()},
+    {TVariant(false), TVariant(0), TVariant(-2147483647), TVariant(4294967296.0), Money(50000000000),
+     Date(2015, 1, 1), Time(23, 59, 0), TVariant("Анна"), TVariant(), TVariant(), TVariant(), TVariant()},
+};
+
+enum class TFormat { ByRows, ByColumns, ByColumnsV2, ByColumnsV3 };
+
+const char* FormatName(TFormat AFormat) {
+  switch (AFormat) {
+    case TFormat::ByRows: return "ByRows";
+    case TFormat::ByColumns: return "ByColumns";
+    case TFormat::ByColumnsV2: return "ByColumnsV2";
+    case TFormat::ByColumnsV3: return "ByColumnsV3";
+  }
+  return "";
+}
+
+std::string WriteFile(TFormat AFormat, TNuvraTable& ATable, const TOldFileOptions& AOptions) {
+  switch (AFormat) {
+    case TFormat::ByRows: return WriteByRowsFile(ATable, AOptions);
+    case TFormat::ByColumns: return WriteByColumnsFile(ATable, AOptions);
+    case TFormat::ByColumnsV2: return WriteByColumnsV2File(ATable, AOptions);
+    case TFormat::ByColumnsV3: {
+      TCodecWriter writer;
+      WriteFormatVersion(writer, cByColumnsV3FormatVersion);
+      CreateByColumnsV3TableSaveFormat(ATable)->SaveToStream(writer, TDatePeriod{});
+      return writer.Bytes();
+    }
+  }
+  return {};
+}
+
+class OlderFormats : public ::testing::Test {
+ protected:
+  OlderFormats() {
+    FSession.SetCurrencyString("руб.");
+    DeclareFields(FSource);
+    FSource.AddRef();
+    for (std::size_t row = 0; row < cRows.size(); ++row) {
+      FSource.SetCurrentRecordIndex(FSource.AddRecords(1));
+      FSource.ID()->SetValue("R" + std::to_string(row));
+      for (std::size_t column = 0; column < cFieldNames.size(); ++column)
+        FSource.FindField(cFieldNames[column])->SetAsVariant(cRows[row][column]);
+    }
+  }
+  static TLoadedTableFile Load(TNuvraTable& ATable, const std::string& ABytes) {
+    TCodecReader reader(ABytes);
+    return ATable.Loader().LoadFromStream(reader, "Tests.dax");
+  }
+  // Every stored value of the records of ATarget from AFirst on equals those of the source.
+  void ExpectSourceRecords(TNuvraTable& ATarget, int AFirst = 0) {
+    ASSERT_EQ(ATarget.RecordCount(), AFirst + FSource.RecordCount());
+    for (int record = 0; record < FSource.RecordCount(); ++record) {
+      FSource.SetCurrentRecordIndex(record);
+      ATarget.SetCurrentRecordIndex(AFirst + record);
+      EXPECT_EQ(ATarget.ID()->Value(), FSource.ID()->Value());
+      for (const std::string& name : cFieldNames) {
+        TNuvraField* field = ATarget.FindField(name);
+        if (field == nullptr) continue;
+        const TVariant expected = field->HasOption(foNoStore) ? TVariant() : FSource.FindField(name)->GetAsVariant();
+        EXPECT_EQ(field->GetAsVariant(), expected) << name << " of record " << record;
+      }
+    }
+  }
+
+  TApplicationSession FSession;
+  TNuvraTable FSource{"Tests"};
+};
+
+struct TRoundTripCase {
+  TFormat Format;
+  const char* KeyText;
+};
+
+class OlderFormatsRoundTrip : public OlderFormats, public ::testing::WithParamInterface<TRoundTripCase> {};
+
+TEST_P(OlderFormatsRoundTrip, LoadsIntoATableEqualToTheWrittenOne) {
+  const TRoundTripCase& test = GetParam();
+  TNuvraTable target("Tests");
+  DeclareFields(target);
+  target.AddRef();
+  const TLoadedTableFile loaded =
+      Load(target, WriteFile(test.Format, FSource, {.KeyText = test.KeyText, .DataBaseID = "", .AppVersion = "8.35"}));
+  ExpectSourceRecords(target);
+  EXPECT_EQ(loaded.Deprecated, test.Format != TFormat::ByColumnsV3);
+  if (test.Format != TFormat::ByColumnsV3) EXPECT_EQ(loaded.AppVersion, (TAppVersion{8, 35}));
+  EXPECT_EQ(target.ID()->IndexOfID("R3", 0), 3);
+}
+
+TEST_P(OlderFormatsRoundTrip, ASecondFileAppendsItsRecords) {
+  const TRoundTripCase& test = GetParam();
+  TNuvraTable target("Tests");
+  DeclareFields(target);
+  target.AddRef();
+  const std::string bytes = WriteFile(test.Format, FSource, {.KeyText = test.KeyText, .DataBaseID = "", .AppVersion = ""});
+  Load(target, bytes);
+  Load(target, bytes);
+  ExpectSourceRecords(target, FSource.RecordCount());
+}
+
+TEST_P(OlderFormatsRoundTrip, FieldsMissingOnEitherSideAreSkippedOrStayNull) {
+  const TRoundTripCase& test = GetParam();
+  TNuvraTable target("Tests");
+  DeclareFields(target, false, true);
+  target.AddRef();
+  Load(target, WriteFile(test.Format, FSource, {.KeyText = test.KeyText, .DataBaseID = "", .AppVersion = ""}));
+  ExpectSourceRecords(target);
+  for (int record = 0; record < target.RecordCount(); ++record) {
+    target.SetCurrentRecordIndex(record);
+    EXPECT_TRUE(target.FindField("Only")->IsNull());
+  }
+}
+
+const TRoundTripCase cRoundTripCases[] = {
+    {TFormat::ByRows, ""},         {TFormat::ByRows, "Ключ"},      {TFormat::ByColumns, ""},
+    {TFormat::ByColumns, "Ключ"},  {TFormat::ByColumnsV2, ""},     {TFormat::ByColumnsV2, "Ключ"},
+    {TFormat::ByColumnsV3, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(AllFormats, OlderFormatsRoundTrip, ::testing::ValuesIn(cRoundTripCases),
+                         [](const auto& AInfo) {
+                           return std::string(FormatName(AInfo.param.Format)) +
+                                  (*AInfo.param.KeyText == '\0' ? "Plain" : "Encrypted");
+                         });
+
+class OlderFormatsEach : public OlderFormats, public ::testing::WithParamInterface<TFormat> {};
+
+TEST_P(OlderFormatsEach, AnEmptyTableLoadsNoRecords) {
+  TNuvraTable empty("Tests");
+  DeclareFields(empty);
+  empty.AddRef();
+  TNuvraTable target("Tests");
+  DeclareFields(target);
+  target.AddRef();
+  Load(target, WriteFile(GetParam(), empty, {}));
+  EXPECT_EQ(target.RecordCount(), 0);
+}
+
+TEST_P(OlderFormatsEach, ASingleRecordTableTakesTheValuesAndIdentifierOfTheFile) {
+  // One source record, with the values of row 0.
+  while (FSource.RecordCount() > 1) FSource.ColumnStore().DeleteRecord(FSource.RecordCount() - 1);
+  TRecordingDataBase dataBase;
+  TNuvraTable target(&dataBase, "G", "Tests", {TNuvraTableOption::ntoSingleRecordTable});
+  DeclareFields(target);
+  target.AddRef();
+  ASSERT_EQ(target.RecordCount(), 1);
+  Load(target, WriteFile(GetParam(), FSource, {}));
+  ExpectSourceRecords(target);
+  EXPECT_TRUE(dataBase.Saved.empty());
+}
+
+TEST_P(OlderFormatsEach, ReadingLogsTheDeprecatedFormatWithItsClassName) {
+  if (GetParam() == TFormat::ByColumnsV3) GTEST_SKIP() << "the current format is not deprecated";
+  TLogCapture log;
+  TNuvraTable target("Tests");
+  DeclareFields(target);
+  target.AddRef();
+  Load(target, WriteFile(GetParam(), FSource, {}));
+  const std::string className = GetParam() == TFormat::ByRows        ? "TNuvraByRowsTableSaveFormat"
+                                : GetParam() == TFormat::ByColumns   ? "TNuvraByColumnsTableSaveFormat"
+                                                                     : "TNuvraByColumnsV2TableSaveFormat";
+  EXPECT_NE(log.Text().find("DeprecatedTableSaveFormat " + className), std::string::npos) << log.Text();
+}
+
+TEST_P(OlderFormatsEach, AFileOfAnotherDataBaseIsRefused) {
+  if (GetParam() == TFormat::ByColumnsV3) GTEST_SKIP() << "the current format writes its database's identifier";
+  TRecordingDataBase dataBase;
+  TNuvraTable target(&dataBase, "T", "Tests", {});
+  DeclareFields(target);
+  target.AddRef();
+  try {
+    Load(target, WriteFile(GetParam(), FSource, {.KeyText = "", .DataBaseID = "Other", .AppVersion = ""}));
+    FAIL() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.what(), GetLocalizedText(cFileOfAnotherDataBaseText));
+  }
+}
+
+TEST_P(OlderFormatsEach, ContentIdentifiersAreLowercaseHexAndFollowTheContentNotTheKey) {
+  if (GetParam() == TFormat::ByColumnsV3) GTEST_SKIP() << "the current format encrypts under its database";
+  const auto contentID = [&](const TOldFileOptions& AOptions) {
+    const std::string bytes = WriteFile(GetParam(), FSource, AOptions);
+    TCodecReader reader(bytes);
+    const std::unique_ptr<TNuvraTableSaveFormat> format = CreateTableSaveFormat(ReadFormatVersion(reader), FSource);
+    const std::string id = format->GetContentIDFromStream(reader);
+    EXPECT_EQ(id, GetContentIDFromFileBytes(bytes, *TableSaveFormats().FindByVersion(format->GetVersion())));
+    return id;
+  };
+  const std::string plain = contentID({});
+  EXPECT_EQ(plain.size(), GetParam() == TFormat::ByColumnsV2 ? 64u : 128u);
+  EXPECT_EQ(plain.find_first_not_of("0123456789abcdef"), std::string::npos) << plain;
+  EXPECT_EQ(contentID({.KeyText = "Ключ", .DataBaseID = "DB", .AppVersion = "9.1"}), plain);
+  FSource.SetCurrentRecordIndex(0);
+  FSource.FindField("Int")->SetAsVariant(TVariant(8));
+  EXPECT_NE(contentID({}), plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFormats, OlderFormatsEach,
+                         ::testing::Values(TFormat::ByRows, TFormat::ByColumns, TFormat::ByColumnsV2,
+                                           TFormat::ByColumnsV3),
+                         [](const auto& AInfo) { return std::string(FormatName(AInfo.param)); });
+
+// --- damaged files ----------------------------------------------------------------------------------------
+
+struct TDamageCase {
+  const char* Name;
+  std::function<std::string()> File;
+  const char* Error;
+};
+
+THeader HeaderOfNames(std::string_view AFields, std::int64_t ARecordCount) {
+  THeader header;
+  header.Fields = AFields;
+  header.RecordCount = ARecordCount;
+  return header;
+}
+
+std::string IDBlock(const TTextArray& AIDs) {
+  TCodecWriter writer;
+  WriteStringBlock(writer, AIDs);
+  return writer.Bytes();
+}
+
+std::string IntBlock(const TIntegerArray& AValues) {
+  TCodecWriter writer;
+  WriteIntegerBlock(writer, AValues, {});
+  return writer.Bytes();
+}
+
+std::string ByColumns(std::string_view AFields, std::int64_t ACount, const std::vector<std::string>& AColumns,
+                      std::string_view ATrailer = {}) {
+  return ByColumnsFileOfBlocks(ByColumnsDataBlock(HeaderOfNames(AFields, ACount), AColumns) + std::string(ATrailer),
+                               "");
+}
+
+std::string V2(std::string_view AFields, std::int64_t ACount, const std::string& ABlocks,
+               std::string_view AKeyText = "") {
+  TCodecWriter body;
+  body.WriteBytes(std::string(16, '\0').data(), 16);
+  TCodecWriter header;
+  HeaderOfNames(AFields, ACount).WriteTo(header);
+  WriteCompressedBlock(body, header.Bytes(), TCompressedLengthForm::clfIntVar);
+  TCodecWriter file;
+  WriteFormatVersion(file, cByColumnsV2FormatVersion);
+  WriteUTF8String(file, AKeyText);
+  return file.Bytes() + EncryptBehindIV(body.Bytes() + ABlocks, AKeyText);
+}
+
+std::string V2Block(const std::string& AColumn) {
+  const std::string block = ByColumnsV2FieldBlock(AColumn, {});
+  return I64(static_cast<std::int64_t>(block.size())) + block;
+}
+
+const std::vector<TDamageCase> cDamageCases = {
+    {"ByColumnsFirstFieldNotID", [] { return ByColumns("Int,ID", 1, {IntBlock({1}), IDBlock({"a"})}); },
+     "Invalid file structure"},
+    {"ByColumnsNoFields", [] { return ByColumns("", 0, {}); }, "Invalid file structure"},
+    {"ByColumnsTooFewIDs", [] { return ByColumns("ID,Int", 2, {IDBlock({"a"}), IntBlock({1, 2})}); },
+     "Invalid file structure"},
+    {"ByColumnsTooFewValues", [] { return ByColumns("ID,Int", 2, {IDBlock({"a", "b"}), IntBlock({1})}); },
+     "Invalid file structure"},
+    {"ByColumnsEmptyBlock", [] { return ByColumns("ID,Int", 1, {IDBlock({"a"}), ""}); }, "Invalid file structure"},
+    {"ByColumnsBlockBeyondTheData",
+     [] { return ByColumnsFileOfBlocks(ByColumnsDataBlock(HeaderOfNames("ID", 1), {}) + I64(99), ""); },
+     "Invalid file structure"},
+    {"ByColumnsDataLeftOver", [] { return ByColumns("ID,Int", 1, {IDBlock({"a"}), IntBlock({1})}, "x"); },
+     "Invalid file structure"},
+    {"ByColumnsBytesAfterTheBlocks", [] { return ByColumns("ID", 1, {IDBlock({"a"})}) + "x"; },
+     "Invalid file structure"},
+    {"ByColumnsTooManyRecords", [] { return ByColumns("ID", std::int64_t(1) << 31, {IDBlock({})}); },
+     "Too many records"},
+    {"ByColumnsNegativeRecordCount", [] { return ByColumns("ID", -1, {IDBlock({})}); }, "Invalid file structure"},
+    {"V2NegativeBlockLength", [] { return V2("ID", 1, I64(-1)); }, "Invalid file structure"},
+    {"V2BlockBeyondTheData", [] { return V2("ID", 1, I64(100) + "abc"); }, "Invalid file structure"},
+    {"V2BlocksMissing", [] { return V2("ID,Int", 1, V2Block(IDBlock({"a"}))); }, "Stream read error"},
+    {"V2EncryptedDataLeftOver", [] { return V2("ID", 1, V2Block(IDBlock({"a"})) + "x", "Ключ"); },
+     "Invalid file structure"},
+    {"V2TooManyRecords", [] { return V2("ID", std::int64_t(1) << 31, ""); }, "Too many records"},
+};
+
+class OlderFormatsDamage : public OlderFormats, public ::testing::WithParamInterface<TDamageCase> {};
+
+TEST_P(OlderFormatsDamage, FailsWithItsError) {
+  TNuvraTable target("Tests");
+  DeclareFields(target);
+  target.AddRef();
+  try {
+    Load(target, GetParam().File());
+    FAIL() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_STREQ(E.what(), GetParam().Error);
+  }
+  EXPECT_FALSE(target.IsInserting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OlderFormatsDamage, ::testing::ValuesIn(cDamageCases),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+TEST_F(OlderFormats, AV2FieldBlockOfTheWrongSizeFailsWhenTheFieldIsFirstUsed) {
+  TNuvraTable target("Tests");
+  DeclareFields(target);
+  target.AddRef();
+  Load(target, V2("ID,Int", 2, V2Block(IDBlock({"a", "b"})) + V2Block(IntBlock({1}))));
+  ASSERT_EQ(target.RecordCount(), 2);
+  target.SetCurrentRecordIndex(1);
+  EXPECT_EQ(target.ID()->Value(), "b");
+  EXPECT_THROW(target.FindField("Int")->GetAsVariant(), Exception);
+}
+
+TEST_F(OlderFormats, AV2FieldKeptUndecodedKeepsItsValuesWhenAnEarlierRecordIsDeleted) {
+  TNuvraTable target("Tests");
+  DeclareFields(target);
+  target.AddRef();
+  Load(target, WriteByColumnsV2File(FSource, {.KeyText = "Ключ", .DataBaseID = "", .AppVersion = ""}));
+  ASSERT_TRUE(target.FindField("Text")->HasDeferredData());
+  target.SetCurrentRecordIndex(0);
+  target.Delete();
+  target.SetCurrentRecordIndex(0);
+  EXPECT_EQ(target.FindField("Text")->GetAsVariant(), TVariant("Борис"));
+  EXPECT_EQ(target.ID()->Value(), "R1");
+}
+
+}  // namespace
+}  // namespace nuvra
