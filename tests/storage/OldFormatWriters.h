@@ -4,6 +4,7 @@
 // the format's reader expects, so fixtures come from the project's own code. TByRowsFile also builds files
 // value by value with chosen codes, for the code table of the row format.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -248,12 +249,15 @@ class TByRowsFile {
   std::vector<std::vector<TRowValue>> FRecords;
 };
 
+// A value code and its payload.
+using TCodedValue = std::pair<std::uint8_t, std::string>;
+
 // The coded value of AField in the current record, in the shortest code its kind allows; none for a value
 // the format leaves out (null, False).
-inline std::optional<std::pair<std::uint8_t, std::string>> EncodeRowValue(TNuvraField& AField, TByRowsFile& AFile) {
+inline std::optional<TCodedValue> EncodeRowValue(TNuvraField& AField, TByRowsFile& AFile) {
   if (AField.IsNull()) return std::nullopt;
   const auto sized = [](std::int64_t AValue, std::uint8_t AOtherCode,
-                        std::string AOther) -> std::pair<std::uint8_t, std::string> {
+                        std::string AOther) -> TCodedValue {
     if (AValue == 0) return {cRowCodeZero, ""};
     if (AValue > 0 && AValue <= 0xFF) return {cRowCode8, U8(static_cast<std::uint8_t>(AValue))};
     if (AValue > 0 && AValue <= 0xFFFF) return {cRowCode16, U16(static_cast<std::uint16_t>(AValue))};
@@ -261,34 +265,35 @@ inline std::optional<std::pair<std::uint8_t, std::string>> EncodeRowValue(TNuvra
   };
   if (auto* boolean = dynamic_cast<TNuvraBooleanField*>(&AField)) {
     if (!boolean->Value()) return std::nullopt;
-    return std::pair<std::uint8_t, std::string>{cRowCodeZero, ""};
+    return TCodedValue{cRowCodeZero, ""};
   }
   if (auto* integer = dynamic_cast<TNuvraCustomIntegerField*>(&AField))
     return sized(integer->Value(), cRowCode32, I32(integer->Value()));
   if (auto* number = dynamic_cast<TNuvraCustomFloatField*>(&AField)) {
     const double value = number->Value();
     if (value == std::floor(value) && value >= 0 && value <= 0xFFFFFFFF) {
-      if (value > 0xFFFF) return std::pair<std::uint8_t, std::string>{cRowCode32, I32(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)))};
+      if (value > 0xFFFF)
+        return TCodedValue{cRowCode32, LE(static_cast<std::uint32_t>(value), 4)};
       return sized(static_cast<std::int64_t>(value), cRowCode64, F64(value));
     }
-    return std::pair<std::uint8_t, std::string>{cRowCode64, F64(value)};
+    return TCodedValue{cRowCode64, F64(value)};
   }
   if (auto* currency = dynamic_cast<TNuvraCurrencyField*>(&AField)) {
     const std::int64_t raw = currency->Value().Raw();
     if (raw % 10000 == 0) return sized(raw / 10000, cRowCode64, I64(raw));
-    return std::pair<std::uint8_t, std::string>{cRowCode64, I64(raw)};
+    return TCodedValue{cRowCode64, I64(raw)};
   }
   if (auto* date = dynamic_cast<TNuvraDateField*>(&AField)) {
     const auto day = static_cast<std::int64_t>(date->Value());
     if (day >= 42005 && day - 42005 <= 0xFFFF)
-      return std::pair<std::uint8_t, std::string>{cRowCode16, U16(static_cast<std::uint16_t>(day - 42005))};
-    return std::pair<std::uint8_t, std::string>{cRowCode32, I32(static_cast<std::int32_t>(day + cRowDayNumberOffset))};
+      return TCodedValue{cRowCode16, U16(static_cast<std::uint16_t>(day - 42005))};
+    return TCodedValue{cRowCode32, I32(static_cast<std::int32_t>(day) + cRowDayNumberOffset)};
   }
   if (auto* time = dynamic_cast<TNuvraTimeField*>(&AField)) {
     const auto milliseconds = static_cast<std::int32_t>(std::llround(time->Value() * 86400000.0));
     if (milliseconds % 60000 == 0)
-      return std::pair<std::uint8_t, std::string>{cRowCode16, U16(static_cast<std::uint16_t>(milliseconds / 60000))};
-    return std::pair<std::uint8_t, std::string>{cRowCode32, I32(milliseconds)};
+      return TCodedValue{cRowCode16, U16(static_cast<std::uint16_t>(milliseconds / 60000))};
+    return TCodedValue{cRowCode32, I32(milliseconds)};
   }
   std::string text;
   if (auto* blob = dynamic_cast<TNuvraCustomBlobField*>(&AField)) {
@@ -303,8 +308,8 @@ inline std::optional<std::pair<std::uint8_t, std::string>> EncodeRowValue(TNuvra
     text = AField.AsVariant().AsString();
   }
   const std::int32_t position = AFile.AddText(text);
-  if (position <= 0xFFFF) return std::pair<std::uint8_t, std::string>{cRowCode16, U16(static_cast<std::uint16_t>(position))};
-  return std::pair<std::uint8_t, std::string>{cRowCode32, I32(position)};
+  if (position <= 0xFFFF) return TCodedValue{cRowCode16, U16(static_cast<std::uint16_t>(position))};
+  return TCodedValue{cRowCode32, I32(position)};
 }
 
 // Every record of ATable, each value in its shortest code and as code 2 when it equals the previous
@@ -312,7 +317,7 @@ inline std::optional<std::pair<std::uint8_t, std::string>> EncodeRowValue(TNuvra
 inline std::string WriteByRowsFile(TNuvraTable& ATable, const TOldFileOptions& AOptions = {}) {
   const std::vector<TNuvraField*> fields = StoredFields(ATable);
   TByRowsFile file(NamesOf(fields));
-  std::vector<std::optional<std::pair<std::uint8_t, std::string>>> previous(fields.size());
+  std::vector<std::optional<TCodedValue>> previous(fields.size());
   for (int record = 0; record < ATable.RecordCount(); ++record) {
     ATable.SetCurrentRecordIndex(record);
     std::vector<TRowValue> values;

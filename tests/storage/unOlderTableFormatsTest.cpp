@@ -159,7 +159,8 @@ TEST_P(OlderFormatsRoundTrip, ASecondFileAppendsItsRecords) {
   TNuvraTable target("Tests");
   DeclareFields(target);
   target.AddRef();
-  const std::string bytes = WriteFile(test.Format, FSource, {.KeyText = test.KeyText, .DataBaseID = "", .AppVersion = ""});
+  const std::string bytes =
+      WriteFile(test.Format, FSource, {.KeyText = test.KeyText, .DataBaseID = "", .AppVersion = ""});
   Load(target, bytes);
   Load(target, bytes);
   ExpectSourceRecords(target, FSource.RecordCount());
