@@ -37,6 +37,7 @@ TNuvraTable::TNuvraTable(TTableDataBaseLink* ADataBase, std::string_view ACharNa
       FLogChanges(ADataBase != nullptr) {
   LockNotifies();
   CreateStandardFields();
+  CreateOwnerFields();
   UnlockNotifies(false);
   FTableVersion = 1;
   if (FDataBase != nullptr && HasOption(TNuvraTableOption::ntoSingleRecordTable)) {
@@ -136,8 +137,8 @@ void TNuvraTable::MoveField(TNuvraField* AField, int AIndex) {
 }
 
 void TNuvraTable::RegisterField(TNuvraField* AField) {
-  FFields.push_back(AField);
-  if (AField->IsDataField()) FDataFields.push_back(AField);
+  FFields.insert(PlaceBeforeOwnerFields(FFields), AField);
+  if (AField->IsDataField()) FDataFields.insert(PlaceBeforeOwnerFields(FDataFields), AField);
   NotifyChanges({ntcLayout});
 }
 
@@ -273,6 +274,8 @@ void TNuvraTable::RaiseRecordNotFound(std::string_view AWhat) const {
 // --- notifications ----------------------------------------------------------------------------------------
 
 void TNuvraTable::NotifyChanges(TNuvraTableChanges AChanges) {
+  // The name lists go at once, so that no list read while notifications are held shows old names.
+  if (HasDataChange(AChanges)) DropNames();
   FChanges += AChanges;
   if (FNotifyLockCount > 0) return;
   const TNuvraTableChanges changes = FChanges;

@@ -34,6 +34,9 @@ class TNuvraRefsField;
 class TNuvraCustomRefField;
 class TNuvraDateField;
 class TNuvraTableLoader;
+class TNuvraDateTimeFields;
+class TNuvraTableVarLookupField;
+class TNuvraRefField;
 
 // Frees the loader of a table (TNuvraTableLoader is complete only in unNuvraTableLoading.cpp).
 struct TNuvraTableLoaderDeleter {
@@ -307,6 +310,36 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   // Runs when the outermost load of the table ends (recalculations).
   virtual void FinishLoading() {}
 
+  // --- standard fields: owner, sort weight, editors (unNuvraTableOwnerFields.cpp, unNuvraTableSortWeight.cpp,
+  // unNuvraTableEditors.cpp) and cached name lists (unNuvraTableNames.cpp) ---
+  // The owner fields of ntoRecordsOwning: "CR" date and time (universal time), "OWID"/"OW" (employee),
+  // "OWPID"/"OWP" (partner, module 32) and "OwnerName"; nullptr without the option.
+  TNuvraDateTimeFields* CreateDateTime() const { return FCreateDateTime; }
+  TNuvraTableVarLookupField* OwnerEmployee() const { return FOwnerEmployee; }
+  TNuvraTableVarLookupField* OwnerPartner() const { return FOwnerPartner; }
+  TNuvraStringField* OwnerName() const { return FOwnerName; }
+  TNuvraIntegerField* SortWeight() const { return FSortWeight; }
+  TNuvraIntegerField* SortWeightActual() const { return FSortWeightActual; }
+  TNuvraRefsField* Editors() const { return FEditors; }
+  TNuvraRefField* LastEditor() const { return FLastEditor; }
+  // While locked, posting an edit leaves the editors list alone.
+  void LockEditors() { ++FEditorsLockCount; }
+  void UnlockEditors() { if (FEditorsLockCount > 0) --FEditorsLockCount; }
+  // A record's display name with its identifier.
+  struct TNamedRecord {
+    std::string Name;
+    TID ID;
+    friend bool operator==(const TNamedRecord&, const TNamedRecord&) = default;
+  };
+  using TNamedRecords = std::vector<TNamedRecord>;
+  // The display names of all records / of the records the user may read, sorted by name; kept until the next
+  // data change.
+  const TNamedRecords& NamesAll();
+  const TNamedRecords& NamesAccessed();
+  // Adds the display name of every record (actual on AActualOnDate when not 0; readable ones only with
+  // ACheckReadAccess) and sorts the list by name without case.
+  virtual void FillNames(TNamedRecords& ANames, bool ACheckReadAccess, TDateTime AActualOnDate);
+
  protected:
   // After a data change: resets the cached values of lookup fields of other tables reading this one.
   virtual void DataChanged();
@@ -339,9 +372,26 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   TNuvraDateField* AddActualToField(std::string_view ACaption, std::string_view ADescription);
   TNuvraStringField* AddNameField(std::string_view ACaption);
   TNuvraMemoField* AddNotesField(std::string_view ACaption, std::string_view ADescription);
+  // "SortWeight" (integer) and the calculated "SortWeightActual": the weight of records
+  // actual today, none for the others.
+  TNuvraIntegerField* AddSortWeightField(std::string_view ACaption);
+  // "Editors" (the employees who edited the record, oldest first, macro "EDITORS") and the calculated
+  // "LastEditor" (the last of them, macro "LASTEDITOR").
+  TNuvraRefsField* AddEditorsField(std::string_view ACaption, std::string_view ALastEditorCaption);
+  // The employee of the current user when the user is an employee outside god mode; empty otherwise.
+  virtual TID CurrentUserEmployee() const;
 
  private:
   void CreateStandardFields();
+  // Owner fields (ntoRecordsOwning); they stay after every field the table declares.
+  void CreateOwnerFields();
+  // A new record's creation moment and owner.
+  void FillNewOwnerFields();
+  // Appends the current user's employee to the editors of an edited record.
+  void UpdateEditorsBeforePost(int AEditingIndex);
+  void DropNames();
+  // Where a newly declared field goes in AList: before the owner fields, which stay the last fields.
+  std::vector<TNuvraField*>::iterator PlaceBeforeOwnerFields(std::vector<TNuvraField*>& AList);
   // Writes the "Add" or "Edit" action of the posted record and logs the user action.
   void WritePostedRecord(int AInsertingIndex, int AEditingIndex);
   std::vector<TNuvraField*> FieldsToWrite(bool AIsAdd);
@@ -424,6 +474,21 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   bool FDestroying = false;
   // Loading from data files.
   std::unique_ptr<TNuvraTableLoader, TNuvraTableLoaderDeleter> FLoader;
+  // Standard fields of owners, sort weight and editors; sub-nodes, owned as such.
+  TNuvraDateTimeFields* FCreateDateTime = nullptr;
+  // The first owner field once all of them exist; fields declared later are placed before it.
+  TNuvraField* FFirstOwnerField = nullptr;
+  TNuvraTableVarLookupField* FOwnerEmployee = nullptr;
+  TNuvraTableVarLookupField* FOwnerPartner = nullptr;
+  TNuvraStringField* FOwnerName = nullptr;
+  TNuvraIntegerField* FSortWeight = nullptr;
+  TNuvraIntegerField* FSortWeightActual = nullptr;
+  TNuvraRefsField* FEditors = nullptr;
+  TNuvraRefField* FLastEditor = nullptr;
+  int FEditorsLockCount = 0;
+  // Cached name lists, dropped on every data change.
+  std::unique_ptr<TNamedRecords> FNamesAll;
+  std::unique_ptr<TNamedRecords> FNamesAccessed;
 };
 
 }  // namespace nuvra

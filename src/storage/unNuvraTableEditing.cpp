@@ -46,6 +46,7 @@ void TNuvraTable::InitNewRecord() {
     const TVariant value = GetNewRecordFieldValue(field);
     if (!value.IsNull()) field->SetAsVariant(value);
   }
+  FillNewOwnerFields();
 }
 
 TVariant TNuvraTable::GetNewRecordFieldValue(TNuvraField* AField) {
@@ -115,7 +116,8 @@ void TNuvraTable::Post() {
   ResetModified();
 }
 
-void TNuvraTable::BeforePost(int, int) {
+void TNuvraTable::BeforePost(int, int AEditingIndex) {
+  UpdateEditorsBeforePost(AEditingIndex);
   if (FMarksTable == nullptr || FMarks == nullptr || IsLoading()) return;
   const TIDs marks = FMarks->Values();
   const TIDs automatic = FMarksTable->WithAutomaticMarksForCurrent(marks);

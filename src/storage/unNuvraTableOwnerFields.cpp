@@ -1,0 +1,58 @@
+// TNuvraTable: the standard fields of owned records (ntoRecordsOwning) and what a new record gets in them.
+
+#include <algorithm>
+
+#include "cuLocalization.h"
+#include "unCompoundFieldFactories.h"
+#include "unDateTime.h"
+#include "unNuvraFieldFactories.h"
+#include "unNuvraTable.h"
+#include "unTableVarLookupField.h"
+
+namespace nuvra {
+
+namespace {
+constexpr TLocalizedText cCreateDateCaption = {"Create date", "Дата создания"};
+constexpr TLocalizedText cCreateTimeCaption = {"Create time", "Время создания"};
+constexpr TLocalizedText cOwnerEmployeeCaption = {"Owner", "Владелец"};
+constexpr TLocalizedText cOwnerPartnerCaption = {"Owner partner", "Владелец-партнер"};
+constexpr TLocalizedText cOwnerNameCaption = {"Owner name", "Имя владельца"};
+// The module of partners.
+constexpr TModuleCode cPartnersModule = 32;
+
+// The moment a record is created, in universal time: from the clock object when there is one.
+TDateTime CreationMoment() {
+  const TDateTimeObject* clock = DateTimeObject();
+  return clock != nullptr ? clock->GMTDateTime() : NowUTC();
+}
+}  // namespace
+
+void TNuvraTable::CreateOwnerFields() {
+  using enum TNuvraFieldOption;
+  if (!HasOption(TNuvraTableOption::ntoRecordsOwning)) return;
+  FCreateDateTime = AddDateTimeFields(this, "CR", GetLocalizedText(cCreateDateCaption),
+                                      GetLocalizedText(cCreateTimeCaption), {foReadOnly, foDateTimeIsGMT});
+  FCreateDateTime->Date()->SetMacro("CREATEDATE");
+  FCreateDateTime->Time()->SetMacro("CREATETIME");
+  FOwnerEmployee = new TNuvraTableVarLookupField(this, &PersonsTable, "OW", GetLocalizedText(cOwnerEmployeeCaption));
+  FOwnerEmployee->ID()->SetMacro("OWNEREMPLOYEE");
+  FOwnerPartner = new TNuvraTableVarLookupField(this, &PartnersTable, "OWP", GetLocalizedText(cOwnerPartnerCaption));
+  FOwnerPartner->ID()->SetMacro("OWNERPARTNER");
+  FOwnerPartner->NeedModule(cPartnersModule);
+  FOwnerName = AddStringField(this, "OwnerName", GetLocalizedText(cOwnerNameCaption));
+  FOwnerName->SetMacro("OWNER");
+  FFirstOwnerField = FCreateDateTime->Date();
+}
+
+std::vector<TNuvraField*>::iterator TNuvraTable::PlaceBeforeOwnerFields(std::vector<TNuvraField*>& AList) {
+  return FFirstOwnerField == nullptr ? AList.end() : std::find(AList.begin(), AList.end(), FFirstOwnerField);
+}
+
+void TNuvraTable::FillNewOwnerFields() {
+  // Date and time come from one reading of the clock, so they never straddle midnight.
+  if (FCreateDateTime != nullptr) FCreateDateTime->SetValue(CreationMoment());
+  // The owner employee or partner and its name come from the user session once it knows its user; a web
+  // user owns nothing, so they stay empty.
+}
+
+}  // namespace nuvra
