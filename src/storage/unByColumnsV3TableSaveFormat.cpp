@@ -1,6 +1,7 @@
 #include "unByColumnsV3TableSaveFormat.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "cuColumnBlocks.h"
 #include "cuSealedBlock.h"
@@ -17,6 +18,16 @@ namespace nuvra {
 namespace {
 
 constexpr std::string_view cArchiveFieldName = "ACH";
+// zlib inflates one byte into at most 1032, and every record takes at least one byte of the identifier
+// column; a record count beyond that many times the bytes left cannot be backed by the file.
+constexpr std::int64_t cMaxInflateRatio = 1032;
+
+// Checks that AStream can hold ARecordCount records and that they fit into ATable beside its own.
+void CheckRecordsFit(const TCodecReader& AStream, std::int64_t ARecordCount, const TNuvraTable& ATable) {
+  if (ARecordCount > static_cast<std::int64_t>(AStream.Remaining()) * cMaxInflateRatio)
+    RaiseInvalidFileStructure();
+  if (ARecordCount + ATable.RecordCount() > std::numeric_limits<int>::max()) RaiseTooManyRecords();
+}
 
 // The key text of a file written for ATable: the database identifier, empty with ntoDoNotEncrypt.
 std::string KeyTextFor(const TNuvraTable& ATable) {
@@ -148,6 +159,7 @@ void TNuvraByColumnsV3TableSaveFormat::LoadFromStream(TCodecReader& AStream, int
   ACreatedInAppVersionMinor = appVersion.Minor;
   const std::vector<std::string> names = header.FieldNames();
   CheckRecordCount(header.RecordCount);
+  CheckRecordsFit(AStream, header.RecordCount, Table());
 
   std::int64_t loadCount = header.RecordCount;
   const std::unique_ptr<TBooleanArray> recordsToLoad = ScanArchive(AStream, header, names, cipher, loadCount);

@@ -2,6 +2,7 @@
 // then decodes every field and reads every value. Damaged files must fail with their error texts; nothing
 // else may happen.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -23,7 +24,9 @@ void DecodeAndReadEverything(TNuvraTable& ATable) {
       // a damaged field block fails when its field is first used
     }
   }
-  for (int r = 0; r < ATable.RecordCount(); ++r) {
+  // The first records suffice to reach every decoded value form; a huge count would only cost time.
+  constexpr int cRecordsRead = 256;
+  for (int r = 0; r < std::min(ATable.RecordCount(), cRecordsRead); ++r) {
     ATable.SetCurrentRecordIndex(r);
     for (int f = 0; f < ATable.DataFieldCount(); ++f) (void)ATable.DataFields(f)->AsDisplayText();
   }

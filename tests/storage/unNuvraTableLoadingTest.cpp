@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "TableFilesFixture.h"
 #include "cuColumnCodec.h"
@@ -125,6 +126,38 @@ TEST_P(TableLoading, DeletingTheFirstRecordOfAnUndecodedTableKeepsTheOthers) {
   }
 }
 
+// Record order changes before the fields are decoded: values stay with their records.
+TEST_P(TableLoading, ExchangingRecordsOfAnUndecodedTableKeepsTheirValues) {
+  WriteSource();
+  TAllKindsTable loaded(&FDataBase, Options());
+  loaded.AddRef();
+  loaded.ExchangeRecords(0, loaded.RecordCount() - 1);
+  loaded.MoveRecord(1, 5);
+  test::ExpectSameRecords(FSource, loaded);
+}
+
+// Kinds without a dictionary store an empty text-table part (length 0); dictionary kinds store their table.
+TEST_P(TableLoading, FieldBlocksOfKindsWithoutDictionaryEndWithAnEmptyTextTable) {
+  WriteSource();
+  const std::string bytes = FileBytes("Things.dax");
+  TCodecReader reader(bytes);
+  ReadFormatVersion(reader);
+  const TTableFileCipher cipher(ReadUTF8String(reader));
+  reader.ReadBytes(cDigestPrefixSize);
+  const THeader header = THeader::FromPlaintext(ReadSealedBlock(reader, cipher));
+  for (const std::string& name : header.FieldNames()) {
+    const std::string plain = OpenSealedBlock(ReadFieldBlockBytes(reader), cipher);
+    const std::set<std::string> withoutDictionary = {"ID",      "Bool",  "Int",   "Enum", "Color",  "Percent",
+                                                     "Float",   "Money", "Created", "Time", "Minutes"};
+    const bool dictionary = !withoutDictionary.contains(name);
+    TCodecReader parts(plain);
+    ReadCompressedBlock(parts);
+    const std::int64_t textTableLength = ReadInt64Var(parts);
+    EXPECT_EQ(textTableLength == 0, !dictionary) << name;
+  }
+  EXPECT_TRUE(reader.AtEnd());
+}
+
 TEST_P(TableLoading, KeyTextIsTheDataBaseIdentifierOrEmpty) {
   WriteSource();
   const std::string bytes = FileBytes("Things.dax");
@@ -199,7 +232,9 @@ TEST_F(TableFile, RecordCountOutOfRangeFails) {
     std::int64_t Count;
     const char* Error;
   };
-  for (const TCase& c : {TCase{std::int64_t{1} << 31, "Too many records"}, TCase{-1, "Invalid file structure"}}) {
+  // A count the file's bytes cannot back is refused before any record is appended.
+  for (const TCase& c : {TCase{std::int64_t{1} << 31, "Too many records"}, TCase{-1, "Invalid file structure"},
+                         TCase{(std::int64_t{1} << 31) - 1, "Invalid file structure"}}) {
     TAllKindsTable table(&FDataBase);
     EXPECT_EQ(Load(table, BuildFile("DB-1", Header(c.Count))), c.Error) << c.Count;
   }
