@@ -4,7 +4,9 @@
 // database's transaction and the user-action log, and tells listeners what changed. The operations are
 // split by concept: unNuvraTable.cpp (construction, fields, records, notifications), unNuvraTableLocate.cpp
 // (navigation and locating), unNuvraTableBrackets.cpp (references and brackets), unNuvraTableEditing.cpp
-// (append, edit, post, cancel, delete), unNuvraTableForEach.cpp (walks, collections, actuality).
+// (append, edit, post, cancel, delete), unNuvraTableForEach.cpp (walks, collections, actuality),
+// unNuvraTableOwnerFields.cpp, unNuvraTableSortWeight.cpp, unNuvraTableEditors.cpp (standard fields) and
+// unNuvraTableNames.cpp (cached name lists).
 
 #include <cstdint>
 #include <functional>
