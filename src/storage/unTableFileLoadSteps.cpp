@@ -38,6 +38,14 @@ THeader HeaderFromKnotText(std::string_view AText) {
   return header;
 }
 
+std::string_view ReadFixedLengthBlock(TCodecReader& AStream, bool AAllowEmpty) {
+  const auto length = static_cast<std::int64_t>(AStream.ReadUInt64LE());
+  if (length < 0 || (length == 0 && !AAllowEmpty) || static_cast<std::uint64_t>(length) > AStream.Remaining())
+    RaiseInvalidFileStructure();
+  const auto size = static_cast<std::size_t>(length);
+  return std::string_view(reinterpret_cast<const char*>(AStream.ReadBytes(size)), size);
+}
+
 std::string_view RemainingBytes(const TCodecReader& AStream) {
   return std::string_view(reinterpret_cast<const char*>(AStream.Position()), AStream.Remaining());
 }

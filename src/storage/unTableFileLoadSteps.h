@@ -29,6 +29,11 @@ TAppVersion CheckFileHeader(TNuvraTable& ATable, const THeader& AHeader);
 // is not part of the knot and stays 0.
 THeader HeaderFromKnotText(std::string_view AText);
 
+// The next field block of the two column formats before "By columns v3": an 8-byte signed length and that many
+// bytes (a view into AStream's buffer). A negative length, a length beyond the data and, unless
+// AAllowEmpty, the length 0 fail with "Invalid file structure".
+std::string_view ReadFixedLengthBlock(TCodecReader& AStream, bool AAllowEmpty);
+
 // The bytes of AStream from its position to its end (a view into its buffer).
 std::string_view RemainingBytes(const TCodecReader& AStream);
 

@@ -14,14 +14,6 @@ namespace {
 
 constexpr std::string_view cIDFieldName = "ID";
 
-// The next column block: an 8-byte signed length above 0 and within the data, then the block's bytes.
-std::string_view ReadColumnBlockBytes(TCodecReader& AData) {
-  const auto length = static_cast<std::int64_t>(AData.ReadUInt64LE());
-  if (length <= 0 || static_cast<std::uint64_t>(length) > AData.Remaining()) RaiseInvalidFileStructure();
-  const auto size = static_cast<std::size_t>(length);
-  return std::string_view(reinterpret_cast<const char*>(AData.ReadBytes(size)), size);
-}
-
 }  // namespace
 
 std::string TNuvraByColumnsTableSaveFormat::GetContentIDFromStream(TCodecReader& AStream) {
@@ -56,14 +48,14 @@ std::vector<TNuvraByColumnsTableSaveFormat::TFieldColumn> TNuvraByColumnsTableSa
     TCodecReader& AData, const std::vector<std::string>& AFieldNames, std::size_t ARecordCount,
     const TTextArray& ATexts, TIDs& AIDs) {
   if (AFieldNames.empty() || AFieldNames.front() != cIDFieldName) RaiseInvalidFileStructure();
-  TCodecReader idBlock(ReadColumnBlockBytes(AData));
+  TCodecReader idBlock(ReadFixedLengthBlock(AData, false));
   AIDs = ReadStringBlock(idBlock, ARecordCount);
   if (AIDs.size() != ARecordCount) RaiseInvalidFileStructure();
 
   std::vector<TFieldColumn> columns;
   const std::vector<TNuvraField*> fields = FindStoredFields(Table(), AFieldNames);
   for (std::size_t index = 1; index < fields.size(); ++index) {
-    const std::string_view block = ReadColumnBlockBytes(AData);
+    const std::string_view block = ReadFixedLengthBlock(AData, false);
     // The identifiers come from the first block; a repeated "ID" is not read twice.
     if (fields[index] == nullptr || fields[index] == Table().ID()) continue;
     TCodecReader blockReader(block);

@@ -14,14 +14,6 @@ namespace nuvra {
 
 namespace {
 
-// The next field block: an 8-byte signed length (not negative, within the data) and its bytes.
-std::string_view ReadFieldBlock(TCodecReader& AStream) {
-  const auto length = static_cast<std::int64_t>(AStream.ReadUInt64LE());
-  if (length < 0 || static_cast<std::uint64_t>(length) > AStream.Remaining()) RaiseInvalidFileStructure();
-  const auto size = static_cast<std::size_t>(length);
-  return std::string_view(reinterpret_cast<const char*>(AStream.ReadBytes(size)), size);
-}
-
 // The header block; an empty block is an empty header.
 THeader ReadHeader(TCodecReader& AStream) {
   const std::string plain = ReadCompressedBlock(AStream, TCompressedLengthForm::clfIntVar);
@@ -70,7 +62,7 @@ void TNuvraByColumnsV2TableSaveFormat::ReadFieldBlocks(TCodecReader& AStream,
   const int recordCount = table.RecordCount() - beginIndex;
   const bool decodeNow = table.HasOption(TNuvraTableOption::ntoSingleRecordTable);
   for (const std::string& name : ANames) {
-    const std::string_view block = ReadFieldBlock(AStream);
+    const std::string_view block = ReadFixedLengthBlock(AStream, true);
     TNuvraField* field = FindStoredField(table, name);
     if (field == nullptr) continue;
     if (!decodeNow) {

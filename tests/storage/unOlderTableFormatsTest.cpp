@@ -150,7 +150,9 @@ TEST_P(OlderFormatsRoundTrip, LoadsIntoATableEqualToTheWrittenOne) {
       Load(target, WriteFile(test.Format, FSource, {.KeyText = test.KeyText, .DataBaseID = "", .AppVersion = "8.35"}));
   ExpectSourceRecords(target);
   EXPECT_EQ(loaded.Deprecated, test.Format != TFormat::ByColumnsV3);
-  if (test.Format != TFormat::ByColumnsV3) EXPECT_EQ(loaded.AppVersion, (TAppVersion{8, 35}));
+  if (test.Format != TFormat::ByColumnsV3) {
+    EXPECT_EQ(loaded.AppVersion, (TAppVersion{8, 35}));
+  }
   EXPECT_EQ(target.ID()->IndexOfID("R3", 0), 3);
 }
 
@@ -217,21 +219,32 @@ TEST_P(OlderFormatsEach, ASingleRecordTableTakesTheValuesAndIdentifierOfTheFile)
   EXPECT_TRUE(dataBase.Saved.empty());
 }
 
-TEST_P(OlderFormatsEach, ReadingLogsTheDeprecatedFormatWithItsClassName) {
-  if (GetParam() == TFormat::ByColumnsV3) GTEST_SKIP() << "the current format is not deprecated";
+TEST_P(OlderFormatsEach, OnlyTheOlderFormatsAreLoggedAsDeprecatedWithTheirClassNames) {
   TLogCapture log;
   TNuvraTable target("Tests");
   DeclareFields(target);
   target.AddRef();
   Load(target, WriteFile(GetParam(), FSource, {}));
-  const std::string className = GetParam() == TFormat::ByRows        ? "TNuvraByRowsTableSaveFormat"
-                                : GetParam() == TFormat::ByColumns   ? "TNuvraByColumnsTableSaveFormat"
-                                                                     : "TNuvraByColumnsV2TableSaveFormat";
-  EXPECT_NE(log.Text().find("DeprecatedTableSaveFormat " + className), std::string::npos) << log.Text();
+  const char* const classNames[] = {"TNuvraByRowsTableSaveFormat", "TNuvraByColumnsTableSaveFormat",
+                                    "TNuvraByColumnsV2TableSaveFormat", nullptr};
+  const char* className = classNames[static_cast<int>(GetParam())];
+  if (className == nullptr) {
+    EXPECT_EQ(log.Text().find("DeprecatedTableSaveFormat"), std::string::npos) << log.Text();
+  } else {
+    EXPECT_NE(log.Text().find("DeprecatedTableSaveFormat " + std::string(className)), std::string::npos)
+        << log.Text();
+  }
 }
 
-TEST_P(OlderFormatsEach, AFileOfAnotherDataBaseIsRefused) {
-  if (GetParam() == TFormat::ByColumnsV3) GTEST_SKIP() << "the current format writes its database's identifier";
+INSTANTIATE_TEST_SUITE_P(AllFormats, OlderFormatsEach,
+                         ::testing::Values(TFormat::ByRows, TFormat::ByColumns, TFormat::ByColumnsV2,
+                                           TFormat::ByColumnsV3),
+                         [](const auto& AInfo) { return std::string(FormatName(AInfo.param)); });
+
+// The files the older writers make name any database identifier and key text.
+class OlderFormatsOnly : public OlderFormats, public ::testing::WithParamInterface<TFormat> {};
+
+TEST_P(OlderFormatsOnly, AFileOfAnotherDataBaseIsRefused) {
   TRecordingDataBase dataBase;
   TNuvraTable target(&dataBase, "T", "Tests", {});
   DeclareFields(target);
@@ -244,8 +257,7 @@ TEST_P(OlderFormatsEach, AFileOfAnotherDataBaseIsRefused) {
   }
 }
 
-TEST_P(OlderFormatsEach, ContentIdentifiersAreLowercaseHexAndFollowTheContentNotTheKey) {
-  if (GetParam() == TFormat::ByColumnsV3) GTEST_SKIP() << "the current format encrypts under its database";
+TEST_P(OlderFormatsOnly, ContentIdentifiersAreLowercaseHexAndFollowTheContentNotTheKey) {
   const auto contentID = [&](const TOldFileOptions& AOptions) {
     const std::string bytes = WriteFile(GetParam(), FSource, AOptions);
     TCodecReader reader(bytes);
@@ -263,9 +275,8 @@ TEST_P(OlderFormatsEach, ContentIdentifiersAreLowercaseHexAndFollowTheContentNot
   EXPECT_NE(contentID({}), plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFormats, OlderFormatsEach,
-                         ::testing::Values(TFormat::ByRows, TFormat::ByColumns, TFormat::ByColumnsV2,
-                                           TFormat::ByColumnsV3),
+INSTANTIATE_TEST_SUITE_P(Older, OlderFormatsOnly,
+                         ::testing::Values(TFormat::ByRows, TFormat::ByColumns, TFormat::ByColumnsV2),
                          [](const auto& AInfo) { return std::string(FormatName(AInfo.param)); });
 
 // --- damaged files ----------------------------------------------------------------------------------------
