@@ -1,5 +1,7 @@
 #include "unTableFileLoadSteps.h"
 
+#include <limits>
+
 #include "cuKnot.h"
 #include "unByColumnsV3TableSaveFormat.h"
 #include "unNuvraField.h"
@@ -24,6 +26,8 @@ TAppVersion CheckFileHeader(TNuvraTable& ATable, const THeader& AHeader) {
       if (auto* loading = dynamic_cast<TTableLoadingDataBase*>(dataBase)) loading->AdoptDataBaseID(kept);
   }
   CheckRecordCount(AHeader.RecordCount);
+  // The records of earlier files and of this one must still be counted by a record index.
+  if (AHeader.RecordCount > std::numeric_limits<int>::max() - ATable.RecordCount()) RaiseTooManyRecords();
   return ParseAppVersion(AHeader.AppVersion);
 }
 

@@ -21,7 +21,8 @@ std::vector<TNuvraField*> FindStoredFields(const TNuvraTable& ATable, const std:
 
 // The checks every reader makes once the header is read: the database identifier (CheckFileDataBaseID
 // against the table's database, which adopts the file's identifier when it has none) and the record count
-// (CheckRecordCount); gives the version of the writing application.
+// (CheckRecordCount, and "Too many records" when the table's records and the file's together would pass the
+// largest record index); gives the version of the writing application.
 TAppVersion CheckFileHeader(TNuvraTable& ATable, const THeader& AHeader);
 
 // The header knot text of "By columns" and "By rows" files, with the parameters "DataBaseID",

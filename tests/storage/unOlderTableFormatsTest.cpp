@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -374,6 +375,20 @@ TEST_P(OlderFormatsDamage, FailsWithItsError) {
 
 INSTANTIATE_TEST_SUITE_P(Files, OlderFormatsDamage, ::testing::ValuesIn(cDamageCases),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+TEST_F(OlderFormats, RecordsOfEarlierFilesCountTowardsTheRecordLimit) {
+  TNuvraTable target("Tests");
+  DeclareFields(target);
+  target.AddRef();
+  target.AddRecords(1);
+  try {
+    Load(target, V2("ID", std::numeric_limits<int>::max(), ""));
+    FAIL() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_STREQ(E.what(), "Too many records");
+  }
+  EXPECT_EQ(target.RecordCount(), 1);
+}
 
 TEST_F(OlderFormats, AV2FieldBlockOfTheWrongSizeFailsWhenTheFieldIsFirstUsed) {
   TNuvraTable target("Tests");
