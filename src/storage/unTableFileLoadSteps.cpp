@@ -31,6 +31,11 @@ TAppVersion CheckFileHeader(TNuvraTable& ATable, const THeader& AHeader) {
   return ParseAppVersion(AHeader.AppVersion);
 }
 
+void CheckRecordsBackedByData(const TCodecReader& AStream, std::int64_t ARecordCount) {
+  constexpr std::int64_t cMaxInflateRatio = 1032;
+  if (ARecordCount > static_cast<std::int64_t>(AStream.Remaining()) * cMaxInflateRatio) RaiseInvalidFileStructure();
+}
+
 THeader HeaderFromKnotText(std::string_view AText) {
   TKnot knot;
   knot.SetAsText(AText);

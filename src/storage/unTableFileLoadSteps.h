@@ -2,6 +2,7 @@
 // Steps the table-file readers share: the stored fields a file names, the checks of a file's header, the
 // header knot of the two oldest formats, and the per-record loading of those formats.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ std::vector<TNuvraField*> FindStoredFields(const TNuvraTable& ATable, const std:
 // (CheckRecordCount, and "Too many records" when the table's records and the file's together would pass the
 // largest record index); gives the version of the writing application.
 TAppVersion CheckFileHeader(TNuvraTable& ATable, const THeader& AHeader);
+
+// Fails with "Invalid file structure" when the ARecordCount records a file appends at once cannot be backed by
+// the AStream bytes left: zlib inflates a byte into at most 1032, and every record takes at least one byte of
+// the identifier column.
+void CheckRecordsBackedByData(const TCodecReader& AStream, std::int64_t ARecordCount);
 
 // The header knot text of "By columns" and "By rows" files, with the parameters "DataBaseID",
 // "AppVersion" and "Fields"; text that is not a knot fails with "Invalid file structure". The record count

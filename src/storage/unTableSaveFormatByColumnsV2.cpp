@@ -41,6 +41,7 @@ void TNuvraByColumnsV2TableSaveFormat::LoadFromStream(TCodecReader& AStream, int
   ACreatedInAppVersionMajor = version.Major;
   ACreatedInAppVersionMinor = version.Minor;
   if (header.RecordCount > 0) {
+    CheckRecordsBackedByData(reader, header.RecordCount);
     TNuvraTableLoader& loader = Table().Loader();
     loader.BeginRecordsBinaryReading(static_cast<int>(header.RecordCount));
     try {

@@ -355,6 +355,7 @@ const std::vector<TDamageCase> cDamageCases = {
     {"V2BlocksMissing", [] { return V2("ID,Int", 1, V2Block(IDBlock({"a"}))); }, "Stream read error"},
     {"V2EncryptedDataLeftOver", [] { return V2("ID", 1, V2Block(IDBlock({"a"})) + "x", "Ключ"); },
      "Invalid file structure"},
+    {"V2MoreRecordsThanTheDataCanHold", [] { return V2("ID", 1033, ""); }, "Invalid file structure"},
     {"V2TooManyRecords", [] { return V2("ID", std::int64_t(1) << 31, ""); }, "Too many records"},
 };
 
