@@ -331,7 +331,8 @@ class TNamedTestTable : public TStandardNuvraTable {
 
 TEST_F(TTableRegistryTest, AnInstalledCreationReplacesTheStandardOneUntilItIsRemoved) {
   const TNuvraTableDescriptor& descriptor = FTables.Add(&FFirst, FBase, "A", "First", {ntoSmallDictionary});
-  FBase.SetCreateFunc([](const TNuvraTableClass& AClass, const TNuvraTableDescriptor& ADescriptor) {
+  FBase.SetCreateFunc([](const TNuvraTableClass& AClass, const TNuvraTableDescriptor& ADescriptor,
+                         TTableDataBaseLink*) {
     return std::make_unique<TNamedTestTable>(AClass, ADescriptor.TableName() + "Own", ADescriptor.Options());
   });
   const std::unique_ptr<TNuvraTable> own = descriptor.TableClass().Create(descriptor);

@@ -1,0 +1,180 @@
+// TNuvraDataBase: creation and destruction, the table list, loading on first reference, modules and the
+// logging lock. Transactions are in unNuvraDataBaseTransactions.cpp.
+
+#include "unNuvraDataBase.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "cuException.h"
+#include "cuLog.h"
+#include "unNuvraTable.h"
+#include "unNuvraTableLoading.h"
+#include "unNuvraTransaction.h"
+#include "unTableRegistry.h"
+
+namespace nuvra {
+
+namespace {
+
+TNuvraDataBase* GDataBase = nullptr;
+
+// A folder name ending with "/" ("" stays "").
+std::string WithTrailingSeparator(std::string AFolder) {
+  if (!AFolder.empty() && AFolder.back() != '/' && AFolder.back() != '\\') AFolder += '/';
+  return AFolder;
+}
+
+}  // namespace
+
+TNuvraDataBase* NuvraDataBase() { return GDataBase; }
+
+TNuvraDataBase::TNuvraDataBase(std::string_view APath, std::string_view ADataSubPath,
+                               TNuvraTableDescriptors* ATableDescriptors, int ASkipLastTransactions)
+    : FPath(WithTrailingSeparator(std::string(APath))),
+      FDataPath(ADataSubPath.empty() ? FPath : WithTrailingSeparator(FPath + std::string(ADataSubPath))),
+      FDescriptors(ATableDescriptors != nullptr ? *ATableDescriptors : TableDescriptors()),
+      FSkipLastTransactions(ASkipLastTransactions) {
+  if (GDataBase != nullptr) throw EInvalidOperation("A database is already open");
+  WriteLog("DataBase.Creating " + std::string(APath) + std::string(ADataSubPath));
+  if (!FDataPath.empty()) std::filesystem::create_directories(FDataPath);
+  GDataBase = this;
+  try {
+    CreateTables();
+  } catch (...) {
+    FreeTables();
+    GDataBase = nullptr;
+    throw;
+  }
+  WriteLog("DataBase.Created");
+}
+
+TNuvraDataBase::~TNuvraDataBase() {
+  WriteLog("DataBase.Destroy.Begin");
+  FDestroying = true;
+  WriteLog("DataBase.Destroy.Tables " + std::to_string(FTables.size()));
+  FreeTables();
+  WriteLog("DataBase.Destroy.TablesDeleted");
+  FTransaction.reset();
+  GDataBase = nullptr;
+  WriteLog("DataBase.Destroy.End");
+}
+
+void TNuvraDataBase::CreateTables() {
+  WriteLog("DataBase.CreateTables " + std::to_string(FDescriptors.Count()));
+  // Tables loaded first are created first; a table a constructor asks for is created on the spot, so a
+  // variable may already be filled when its turn comes.
+  for (const bool loadFirst : {true, false}) {
+    for (int i = 0; i < FDescriptors.Count(); ++i) {
+      const TNuvraTableDescriptor& descriptor = FDescriptors.Items(i);
+      if (descriptor.Options().Contains(TNuvraTableOption::ntoLoadFirst) != loadFirst) continue;
+      if (*descriptor.TableVar() == nullptr) CreateTable(descriptor);
+    }
+  }
+}
+
+void TNuvraDataBase::FreeTables() {
+  while (!FTables.empty()) {
+    *FTableVars.back() = nullptr;
+    FTableVars.pop_back();
+    FTables.pop_back();
+  }
+  FTableIndexByName.clear();
+}
+
+TNuvraTable* TNuvraDataBase::CreateTable(const TNuvraTableDescriptor& ADescriptor) {
+  std::unique_ptr<TNuvraTable> table = ADescriptor.TableClass().Create(ADescriptor, this);
+  TNuvraTable* created = table.get();
+  FTableIndexByName.emplace(ADescriptor.TableName(), static_cast<int>(FTables.size()));
+  FTables.push_back(std::move(table));
+  FTableVars.push_back(ADescriptor.TableVar());
+  *ADescriptor.TableVar() = created;
+  return created;
+}
+
+TNuvraTable* TNuvraDataBase::CheckTableCreated(PNuvraTable ATableVar) {
+  if (*ATableVar != nullptr) return *ATableVar;
+  const TNuvraTableDescriptor* descriptor = FDescriptors.Find(ATableVar);
+  if (descriptor == nullptr) throw EInvalidOperation("CheckTableCreated: the table is not registered");
+  return CreateTable(*descriptor);
+}
+
+TNuvraTable* TNuvraDataBase::TableByName(std::string_view AName) const {
+  const int index = IndexOfTableByName(AName);
+  return index < 0 ? nullptr : Tables(index);
+}
+
+PNuvraTable TNuvraDataBase::TableVarByName(std::string_view AName) const {
+  const int index = IndexOfTableByName(AName);
+  return index < 0 ? nullptr : TableVars(index);
+}
+
+int TNuvraDataBase::IndexOfTable(const TNuvraTable* ATable) const {
+  if (ATable == nullptr) return -1;
+  const auto found = std::find_if(FTables.begin(), FTables.end(), [&](const auto& t) { return t.get() == ATable; });
+  return found == FTables.end() ? -1 : static_cast<int>(found - FTables.begin());
+}
+
+int TNuvraDataBase::IndexOfTableByName(std::string_view ATableName) const {
+  const auto found = FTableIndexByName.find(std::string(ATableName));
+  return found == FTableIndexByName.end() ? -1 : found->second;
+}
+
+int TNuvraDataBase::IndexOfTableByCaption(std::string_view ATableCaption) const {
+  if (ATableCaption.empty()) return -1;
+  for (int i = 0; i < TableCount(); ++i)
+    if (Tables(i)->TableCaption() == ATableCaption) return i;
+  return -1;
+}
+
+int TNuvraDataBase::IndexOfTableByCharName(std::string_view ACharName) const {
+  if (ACharName.empty()) return -1;
+  for (int i = 0; i < TableCount(); ++i)
+    if (Tables(i)->CharName() == ACharName) return i;
+  return -1;
+}
+
+std::string TNuvraDataBase::NeedBackupsPath() const {
+  const std::string folder = FPath + "Backups/";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+void TNuvraDataBase::EnsureLoaded(TNuvraTable& ATable) { ATable.Loader().EnsureLoaded(); }
+
+void TNuvraDataBase::DataChanged(TNuvraTable&) { ++FVersion; }
+
+void TNuvraDataBase::ApplyTransactionFiles(TNuvraTable& ATable) {
+  if (FTransactionFilesApplier) FTransactionFilesApplier(*this, ATable);
+}
+
+void TNuvraDataBase::AdoptDataBaseID(const TID& AID) { FDataBaseID = AID; }
+
+void TNuvraDataBase::FilesLoaded(TNuvraTable&, TAppVersion, bool ADeprecated) {
+  if (!ADeprecated || FLoadedFormatIsDeprecated) return;
+  WriteError("DeprecatedFileFormat");
+  FLoadedFormatIsDeprecated = true;
+}
+
+void TNuvraDataBase::SetEnabledModules(const TModuleCodes& AValue) {
+  WriteLog("DataBase.SetEnabledModules");
+  FEnabledModules = AValue;
+  for (const auto& table : FTables) table->UpdateActiveByModules(FEnabledModules);
+}
+
+bool TNuvraDataBase::ModuleEnabled(TModuleCode AModule) const {
+  return std::find(FEnabledModules.begin(), FEnabledModules.end(), AModule) != FEnabledModules.end();
+}
+
+void TNuvraDataBase::UnlockLogging() {
+  if (FLoggingLockCount > 0) --FLoggingLockCount;
+}
+
+void TNuvraDataBase::LogUserAction(int AAction, const TNuvraTable&, const TID& AChangedRecord, std::string_view) {
+  if (LoggingLocked()) return;
+  // The user-action records themselves are written once the session's users exist; until then every
+  // session is a web user without a log of its own, and the action only reaches the process log.
+  WriteLog("LogUserAction " + std::to_string(AAction) + " " + AChangedRecord);
+}
+
+}  // namespace nuvra

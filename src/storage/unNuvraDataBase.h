@@ -1,0 +1,154 @@
+#pragma once
+// TNuvraDataBase: the one open database of the process — an account's folder with its table files and
+// transaction files. It creates every registered table, keeps them by name, loads each on its first
+// reference, and collects the changes of its tables into transactions saved as transaction files.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "unTableDataBaseLink.h"
+#include "unTableLoadingDataBase.h"
+#include "unTableVars.h"
+
+namespace nuvra {
+
+class TNuvraTableDescriptor;
+class TNuvraTableDescriptors;
+
+// The database. Ownership: owns its tables (and frees them from the last created to the first, emptying
+// their table variables) and the open transaction; uses the table registry it was created from, which must
+// outlive it. While it exists, NuvraDataBase() returns it.
+class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
+ public:
+  // Applies the transaction files of the data folder to a table after its data files were read; installed
+  // by the transactions unit.
+  using TTransactionFilesApplier = std::function<void(TNuvraDataBase& ADataBase, TNuvraTable& ATable)>;
+
+  // Creates the database over the folder APath (table and transaction files in APath + ADataSubPath, created
+  // when missing) and one table of every entry of ATableDescriptors (the process-wide registry when nullptr):
+  // first the ntoLoadFirst tables, then the others. No table file is read here. A table that fails to
+  // construct aborts the creation; the tables made so far are freed again.
+  explicit TNuvraDataBase(std::string_view APath, std::string_view ADataSubPath = {},
+                          TNuvraTableDescriptors* ATableDescriptors = nullptr, int ASkipLastTransactions = 0);
+  ~TNuvraDataBase() override;
+  TNuvraDataBase(const TNuvraDataBase&) = delete;
+  TNuvraDataBase& operator=(const TNuvraDataBase&) = delete;
+
+  // --- folders and settings ---
+  // The database folder and the folder of table and transaction files, each with a trailing "/".
+  const std::string& Path() const { return FPath; }
+  const std::string& DataPath() const { return FDataPath; }
+  const std::string& Account() const { return FAccount; }
+  void SetAccount(std::string_view AValue) { FAccount = AValue; }
+  int SkipLastTransactions() const { return FSkipLastTransactions; }
+  bool BackupDataFiles() const { return FBackupDataFiles; }
+  void SetBackupDataFiles(bool AValue) { FBackupDataFiles = AValue; }
+  bool BackupTransactions() const { return FBackupTransactions; }
+  void SetBackupTransactions(bool AValue) { FBackupTransactions = AValue; }
+  // Path + "Backups/", created when missing.
+  std::string NeedBackupsPath() const;
+  bool Destroying() const { return FDestroying; }
+  bool LoadedFormatIsDeprecated() const { return FLoadedFormatIsDeprecated; }
+  // Advances with every data change of any table.
+  int Version() const { return FVersion; }
+
+  // --- tables ---
+  int TableCount() const { return static_cast<int>(FTables.size()); }
+  TNuvraTable* Tables(int AIndex) const { return FTables.at(static_cast<std::size_t>(AIndex)).get(); }
+  PNuvraTable TableVars(int AIndex) const { return FTableVars.at(static_cast<std::size_t>(AIndex)); }
+  // The table of exactly that name (case-sensitive), or nullptr (also for an empty name).
+  TNuvraTable* TableByName(std::string_view AName) const;
+  PNuvraTable TableVarByName(std::string_view AName) const;
+  // Positions in the table list, or -1 (also for empty arguments). Caption and char name: first exact match.
+  int IndexOfTable(const TNuvraTable* ATable) const;
+  int IndexOfTableByName(std::string_view ATableName) const;
+  int IndexOfTableByCaption(std::string_view ATableCaption) const;
+  int IndexOfTableByCharName(std::string_view ACharName) const;
+  // Creates the table ADescriptor registers and puts it into its variable; a failure leaves the variable
+  // empty and propagates.
+  TNuvraTable* CreateTable(const TNuvraTableDescriptor& ADescriptor);
+  // The table of ATableVar, created from its registry entry first when the variable is still empty (table
+  // constructors call it for the tables they refer to). EInvalidOperation for an unregistered variable.
+  TNuvraTable* CheckTableCreated(PNuvraTable ATableVar);
+
+  // --- transactions ---
+  // Nesting depth of BeginTransaction.
+  int TransactionUpdateCount() const { return FTransactionUpdateCount; }
+  TNuvraTransactionPriority TransactionPriority() const { return FTransactionPriority; }
+  // A transaction of a priority other than ntpLow was saved.
+  bool TransactionsToUploadExists() const { return FTransactionsToUploadExists; }
+  // Drops the open transaction: nothing is written for it, also when it is ended at an outer level later.
+  // The tables in memory keep the changes already made, so the caller must treat them as no longer
+  // matching the files.
+  void CancelTransaction_ReadMe();
+  void SetTransactionFilesApplier(TTransactionFilesApplier AApplier) { FTransactionFilesApplier = std::move(AApplier); }
+
+  // --- modules ---
+  // Copies the list and lets every table recompute its active state.
+  void SetEnabledModules(const TModuleCodes& AValue);
+  bool ModuleEnabled(TModuleCode AModule) const;
+
+  // --- logging lock ---
+  void LockLogging() { ++FLoggingLockCount; }
+  void UnlockLogging();
+
+  // --- TTableDataBaseLink ---
+  void BeginTransaction(TNuvraTransactionPriority APriority) override;
+  void EndTransaction() override;
+  TNuvraTransaction& CurrentTransaction() override;
+  void LogUserAction(int AAction, const TNuvraTable& ATable, const TID& AChangedRecord,
+                     std::string_view ADetails) override;
+  bool LoggingLocked() const override { return FLoggingLockCount > 0; }
+  void EnsureLoaded(TNuvraTable& ATable) override;
+  void DataChanged(TNuvraTable& ATable) override;
+  std::string DataFolder() const override { return FDataPath; }
+  TID DataBaseID() const override { return FDataBaseID; }
+  TModuleCodes EnabledModules() const override { return FEnabledModules; }
+
+  // --- TTableLoadingDataBase ---
+  void ApplyTransactionFiles(TNuvraTable& ATable) override;
+  void AdoptDataBaseID(const TID& AID) override;
+  void FilesLoaded(TNuvraTable& ATable, TAppVersion ANewestAppVersion, bool ADeprecated) override;
+
+ private:
+  void CreateTables();
+  void FreeTables();
+  void SaveTransaction(const TNuvraTransaction& ATransaction);
+  void TouchChanger() const;
+
+  std::string FPath;
+  std::string FDataPath;
+  std::string FAccount;
+  TNuvraTableDescriptors& FDescriptors;
+  int FSkipLastTransactions = 0;
+  bool FBackupDataFiles = true;
+  bool FBackupTransactions = true;
+  bool FDestroying = false;
+  bool FLoadedFormatIsDeprecated = false;
+  int FVersion = 0;
+  TID FDataBaseID;
+
+  // In creation order; FTableVars and the name index run parallel to FTables.
+  std::vector<std::unique_ptr<TNuvraTable>> FTables;
+  std::vector<PNuvraTable> FTableVars;
+  std::unordered_map<std::string, int> FTableIndexByName;
+
+  std::unique_ptr<TNuvraTransaction> FTransaction;
+  TNuvraTransactionPriority FTransactionPriority = TNuvraTransactionPriority::ntpNormal;
+  int FTransactionUpdateCount = 0;
+  bool FTransactionCancelled = false;
+  bool FTransactionsToUploadExists = false;
+  TTransactionFilesApplier FTransactionFilesApplier;
+
+  TModuleCodes FEnabledModules;
+  int FLoggingLockCount = 0;
+};
+
+// The process's open database, or nullptr.
+TNuvraDataBase* NuvraDataBase();
+
+}  // namespace nuvra

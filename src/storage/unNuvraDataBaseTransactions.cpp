@@ -1,0 +1,85 @@
+// TNuvraDataBase: the transaction brackets. Every change of a table lands in the open transaction; the
+// outermost EndTransaction saves it as one new transaction file of the data folder.
+
+#include <filesystem>
+
+#include "cuException.h"
+#include "cuLog.h"
+#include "unApplicationSession.h"
+#include "unNuvraDataBase.h"
+#include "unNuvraTransaction.h"
+
+namespace nuvra {
+
+namespace {
+
+constexpr std::string_view cAppName = "NuvraApartments";
+constexpr std::string_view cAppVersion = "8.35";
+
+std::string MachineID() {
+  const TApplicationSession* session = ApplicationSession();
+  return session != nullptr ? session->MachineID() : std::string();
+}
+
+}  // namespace
+
+void TNuvraDataBase::BeginTransaction(TNuvraTransactionPriority APriority) {
+  if (FTransactionUpdateCount == 0) {
+    WriteLog("DataBase.BeginTransaction");
+    FTransaction = TNuvraTransaction::CreateNew(FDataBaseID, cAppName, cAppVersion);
+    FTransactionPriority = APriority;
+    FTransactionCancelled = false;
+  }
+  ++FTransactionUpdateCount;
+}
+
+void TNuvraDataBase::EndTransaction() {
+  if (FTransactionUpdateCount == 0) {
+    WriteError("DataBase.EndTransaction without BeginTransaction");
+    return;
+  }
+  if (--FTransactionUpdateCount > 0) return;
+  WriteLog("DataBase.EndTransaction");
+  // The transaction leaves the database before it is saved, so a failed save does not leave it open.
+  const std::unique_ptr<TNuvraTransaction> transaction = std::move(FTransaction);
+  const bool cancelled = FTransactionCancelled;
+  FTransactionCancelled = false;
+  if (cancelled || !transaction->HasActions()) return;
+  SaveTransaction(*transaction);
+  if (FTransactionPriority != TNuvraTransactionPriority::ntpLow) FTransactionsToUploadExists = true;
+}
+
+void TNuvraDataBase::CancelTransaction_ReadMe() {
+  WriteLog("CancelTransaction");
+  if (FTransactionUpdateCount == 0) return;
+  if (--FTransactionUpdateCount > 0) {
+    // An outer bracket is still open and its tables keep writing into the transaction; it is dropped when
+    // that bracket ends.
+    FTransactionCancelled = true;
+    return;
+  }
+  FTransaction.reset();
+  FTransactionCancelled = false;
+}
+
+TNuvraTransaction& TNuvraDataBase::CurrentTransaction() {
+  if (!FTransaction) throw EInvalidOperation("No open transaction");
+  return *FTransaction;
+}
+
+void TNuvraDataBase::SaveTransaction(const TNuvraTransaction& ATransaction) {
+  const std::string name = ATransaction.SaveToFolder(FDataPath, MachineID());
+  WriteLog("Save " + name);
+  TouchChanger();
+  if (FBackupTransactions) ATransaction.SaveToFile(NeedBackupsPath() + name);
+}
+
+void TNuvraDataBase::TouchChanger() const {
+  const std::filesystem::path changer = FDataPath + "Changer";
+  std::error_code error;
+  if (!std::filesystem::exists(changer, error)) return;
+  std::filesystem::last_write_time(changer, std::filesystem::file_time_type::clock::now(), error);
+  if (error) WriteError("Changer: " + error.message());
+}
+
+}  // namespace nuvra
