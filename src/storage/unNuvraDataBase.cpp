@@ -8,6 +8,8 @@
 
 #include "cuException.h"
 #include "cuLog.h"
+#include "unEnabledModules.h"
+#include "unGeneralValuesTable.h"
 #include "unNuvraTable.h"
 #include "unNuvraTableLoading.h"
 #include "unNuvraTransaction.h"
@@ -41,7 +43,9 @@ TNuvraDataBase::TNuvraDataBase(std::string_view APath, std::string_view ADataSub
   GDataBase = this;
   try {
     CreateTables();
+    ReferenceSettingsTables();
   } catch (...) {
+    ReleaseSettingsTables();
     FreeTables();
     GDataBase = nullptr;
     throw;
@@ -52,6 +56,7 @@ TNuvraDataBase::TNuvraDataBase(std::string_view APath, std::string_view ADataSub
 TNuvraDataBase::~TNuvraDataBase() {
   WriteLog("DataBase.Destroy.Begin");
   FDestroying = true;
+  ReleaseSettingsTables();
   WriteLog("DataBase.Destroy.Tables " + std::to_string(FTables.size()));
   FreeTables();
   WriteLog("DataBase.Destroy.TablesDeleted");
@@ -80,6 +85,30 @@ void TNuvraDataBase::FreeTables() {
     FTables.pop_back();
   }
   FTableIndexByName.clear();
+}
+
+void TNuvraDataBase::ReferenceSettingsTables() {
+  FGeneralValues = dynamic_cast<TGeneralValuesTable*>(TableByName("GeneralValues"));
+  FGen = TableByName("Gen");
+  // Single-record tables hold their settings themselves and the general values are read for the settings,
+  // so these tables are read now: a damaged file of theirs fails the opening.
+  for (const std::string_view name : {"Gen", "WebBooking", "GeneralValues"}) {
+    TNuvraTable* table = TableByName(name);
+    if (table == nullptr) continue;
+    table->IncRefCount();
+    FSettingsReferences.push_back(table);
+  }
+  if (FGeneralValues != nullptr) SetGeneralValuesSource(FGeneralValues);
+}
+
+void TNuvraDataBase::ReleaseSettingsTables() {
+  if (FGeneralValues != nullptr && GeneralValuesSource() == FGeneralValues) SetGeneralValuesSource(nullptr);
+  while (!FSettingsReferences.empty()) {
+    FSettingsReferences.back()->DecRefCount();
+    FSettingsReferences.pop_back();
+  }
+  FGeneralValues = nullptr;
+  FGen = nullptr;
 }
 
 TNuvraTable* TNuvraDataBase::CreateTable(const TNuvraTableDescriptor& ADescriptor) {
@@ -164,6 +193,13 @@ void TNuvraDataBase::SetEnabledModules(const TModuleCodes& AValue) {
 
 bool TNuvraDataBase::ModuleEnabled(TModuleCode AModule) const {
   return std::find(FEnabledModules.begin(), FEnabledModules.end(), AModule) != FEnabledModules.end();
+}
+
+void TNuvraDataBase::SetEnabledModulesFromGeneralValues() {
+  const std::string text =
+      FGeneralValues != nullptr ? FGeneralValues->GetValues(cEnabledModulesGeneralValue) : std::string();
+  WriteLog("EnabledModules " + text);
+  SetEnabledModules(EnabledModulesFromText(text));
 }
 
 void TNuvraDataBase::UnlockLogging() {

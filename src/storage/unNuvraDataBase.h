@@ -16,12 +16,15 @@
 
 namespace nuvra {
 
+class TGeneralValuesTable;
 class TNuvraTableDescriptor;
 class TNuvraTableDescriptors;
 
 // The database. Ownership: owns its tables (and frees them from the last created to the first, emptying
 // their table variables) and the open transaction; uses the table registry it was created from, which must
-// outlive it. While it exists, NuvraDataBase() returns it.
+// outlive it. While it exists, NuvraDataBase() returns it and its general values are the storage engine's
+// general-values source. The settings tables "Gen", "WebBooking" and "GeneralValues" are referenced, and so
+// read, during creation and stay referenced while the database is open.
 class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
  public:
   // Applies the transaction files of the data folder to a table after its data files were read; installed
@@ -87,10 +90,18 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   void CancelTransaction_ReadMe();
   void SetTransactionFilesApplier(TTransactionFilesApplier AApplier) { FTransactionFilesApplier = std::move(AApplier); }
 
+  // --- settings ---
+  // The "GeneralValues" table and the "Gen" table, or nullptr when not registered.
+  TGeneralValuesTable* GeneralValues() const { return FGeneralValues; }
+  TNuvraTable* Gen() const { return FGen; }
+
   // --- modules ---
   // Copies the list and lets every table recompute its active state.
   void SetEnabledModules(const TModuleCodes& AValue);
   bool ModuleEnabled(TModuleCode AModule) const;
+  // Logs "EnabledModules " + general value "1007" and enables the modules it states (none without general
+  // values).
+  void SetEnabledModulesFromGeneralValues();
 
   // --- logging lock ---
   void LockLogging() { ++FLoggingLockCount; }
@@ -117,6 +128,8 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
  private:
   void CreateTables();
   void FreeTables();
+  void ReferenceSettingsTables();
+  void ReleaseSettingsTables();
   void SaveTransaction(const TNuvraTransaction& ATransaction);
   void TouchChanger() const;
 
@@ -143,6 +156,11 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   bool FTransactionCancelled = false;
   bool FTransactionsToUploadExists = false;
   TTransactionFilesApplier FTransactionFilesApplier;
+
+  TGeneralValuesTable* FGeneralValues = nullptr;
+  TNuvraTable* FGen = nullptr;
+  // The settings tables this database holds a reference to.
+  std::vector<TNuvraTable*> FSettingsReferences;
 
   TModuleCodes FEnabledModules;
   int FLoggingLockCount = 0;

@@ -3,6 +3,8 @@
 
 #include "unTableRegistry.h"
 
+#include "unGeneralValuesTable.h"
+
 namespace nuvra {
 
 namespace {
@@ -152,6 +154,7 @@ TNuvraTableDescriptors& TableDescriptors() {
     ReplaceBeforeRegistration(result);
     RegisterTables(result);
     ReplaceAfterRegistration(result);
+    InstallGeneralValuesTableClass(result);
     return result;
   }();
   return tables;

@@ -235,17 +235,17 @@ TEST(TableDescriptorsTest, EveryModuleCheckTableIsRegistered) {
   }
 }
 
-TEST(TableDescriptorsTest, EveryRegisteredClassCreatesAStandardTableOfItsDescriptor) {
+TEST(TableDescriptorsTest, EveryRegisteredClassCreatesATableOfItsDescriptor) {
   const TNuvraTableDescriptors& tables = TableDescriptors();
   for (int index = 0; index < tables.Count(); ++index) {
     const TNuvraTableDescriptor& descriptor = tables.Items(index);
     SCOPED_TRACE(descriptor.TableName());
     const std::unique_ptr<TNuvraTable> table = descriptor.TableClass().Create(descriptor);
     ASSERT_NE(table, nullptr);
-    const auto* standard = dynamic_cast<const TStandardNuvraTable*>(table.get());
-    ASSERT_NE(standard, nullptr);
-    EXPECT_EQ(standard->ClassName(), descriptor.TableClass().ClassName());
-    EXPECT_EQ(&standard->TableClass(), &descriptor.TableClass());
+    EXPECT_EQ(table->ClassName(), descriptor.TableClass().ClassName());
+    // Classes whose own tables are not implemented yet create standard tables.
+    if (const auto* standard = dynamic_cast<const TStandardNuvraTable*>(table.get()))
+      EXPECT_EQ(&standard->TableClass(), &descriptor.TableClass());
     EXPECT_EQ(table->TableName(), descriptor.TableName());
     EXPECT_EQ(table->Options(), descriptor.Options());
     ASSERT_NE(table->ID(), nullptr);
