@@ -118,6 +118,7 @@ TNuvraTable* TNuvraDataBase::CreateTable(const TNuvraTableDescriptor& ADescripto
   FTables.push_back(std::move(table));
   FTableVars.push_back(ADescriptor.TableVar());
   *ADescriptor.TableVar() = created;
+  if (created->RefCount() > 0) EnsureLoaded(*created);
   return created;
 }
 
@@ -169,7 +170,12 @@ std::string TNuvraDataBase::NeedBackupsPath() const {
   return folder;
 }
 
-void TNuvraDataBase::EnsureLoaded(TNuvraTable& ATable) { ATable.Loader().EnsureLoaded(); }
+void TNuvraDataBase::EnsureLoaded(TNuvraTable& ATable) {
+  // A table referenced while it is still being constructed (a single-record table references its record)
+  // loads once it is complete and in the list (CreateTable).
+  if (IndexOfTable(&ATable) < 0) return;
+  ATable.Loader().EnsureLoaded();
+}
 
 void TNuvraDataBase::DataChanged(TNuvraTable&) { ++FVersion; }
 

@@ -3,6 +3,7 @@
 
 #include "unTableRegistry.h"
 
+#include "unGenTable.h"
 #include "unGeneralValuesTable.h"
 
 namespace nuvra {
@@ -155,6 +156,7 @@ TNuvraTableDescriptors& TableDescriptors() {
     RegisterTables(result);
     ReplaceAfterRegistration(result);
     InstallGeneralValuesTableClass(result);
+    InstallGenTableClass(result);
     return result;
   }();
   return tables;

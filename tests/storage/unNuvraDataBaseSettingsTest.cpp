@@ -12,7 +12,10 @@
 #include "NuvraTableFixture.h"
 #include "TempFolder.h"
 #include "cuException.h"
+#include "unGenTable.h"
 #include "unGeneralValuesTable.h"
+#include "unNuvraFieldKindsOther.h"
+#include "unNuvraIDField.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraFieldKindsText.h"
 #include "unTableFileWriting.h"
@@ -134,15 +137,60 @@ TEST_F(TDataBaseSettingsTest, ADamagedSettingsFileFailsTheOpeningAndFreesEveryth
     const auto dataBase = Open();
     dataBase->GeneralValues()->SetValues("1", "Company");
     SaveTableDataFiles(*dataBase->GeneralValues(), {});
+    SaveTableDataFiles(*dataBase->Gen(), {});
   }
-  const auto files = DataFilesOf("GeneralValues");
-  ASSERT_EQ(files.size(), 1u);
-  std::ofstream(files[0], std::ios::binary | std::ios::trunc) << "damaged";
-  EXPECT_THROW(Open(), Exception);
-  EXPECT_EQ(NuvraDataBase(), nullptr);
-  EXPECT_EQ(GeneralValuesSource(), nullptr);
-  EXPECT_EQ(GenTable, nullptr);
-  EXPECT_EQ(GeneralValuesTable, nullptr);
+  for (const std::string name : {"Gen", "GeneralValues"}) {
+    SCOPED_TRACE(name);
+    std::vector<fs::path> files = DataFilesOf(name);
+    std::erase_if(files, [&](const fs::path& APath) { return APath.filename().string().rfind(name + "_", 0) != 0 &&
+                                                              APath.stem().string() != name; });
+    ASSERT_EQ(files.size(), 1u) << files.size();
+    const fs::path saved = files[0].string() + ".saved";
+    fs::copy_file(files[0], saved);
+    std::ofstream(files[0], std::ios::binary | std::ios::trunc) << "damaged";
+    EXPECT_THROW(Open(), Exception);
+    EXPECT_EQ(NuvraDataBase(), nullptr);
+    EXPECT_EQ(GeneralValuesSource(), nullptr);
+    EXPECT_EQ(GenTable, nullptr);
+    EXPECT_EQ(GeneralValuesTable, nullptr);
+    fs::rename(saved, files[0]);
+  }
+  EXPECT_EQ(Open()->GeneralValues()->GetValues("1"), "Company");
+}
+
+TEST_F(TDataBaseSettingsTest, TheSettingsRecordIsNamedGenUntilAFileSuppliesItsIdentifier) {
+  const auto dataBase = Open();
+  auto& gen = dynamic_cast<TGenTable&>(*dataBase->Gen());
+  ASSERT_EQ(gen.RecordCount(), 1);
+  gen.SetCurrentRecordIndex(0);
+  EXPECT_EQ(gen.ID()->Value(), "Gen");
+  EXPECT_TRUE(gen.Locate("Gen"));
+  EXPECT_EQ(gen.WebApiKey()->Value(), "");
+  EXPECT_EQ(TransactionFileCount(), 0);
+}
+
+TEST_F(TDataBaseSettingsTest, TheSettingsOfAGenTableFileAreReadWhileOpening) {
+  {
+    const auto dataBase = Open();
+    auto& gen = dynamic_cast<TGenTable&>(*dataBase->Gen());
+    gen.SetCurrentRecordIndex(0);
+    gen.Edit();
+    gen.WebApiKey()->SetValue("k1");
+    gen.CustomCurrencyString()->SetValue("EUR");
+    gen.HideCurrencyCents()->SetValue(true);
+    gen.Post();
+    SaveTableDataFiles(gen, {});
+  }
+  for (const auto& entry : fs::directory_iterator(Folder()))
+    if (IsTransactionFileName(entry.path().string())) fs::remove(entry.path());
+  const auto dataBase = Open();
+  auto& gen = dynamic_cast<TGenTable&>(*dataBase->Gen());
+  ASSERT_EQ(gen.RecordCount(), 1);
+  gen.SetCurrentRecordIndex(0);
+  EXPECT_EQ(gen.WebApiKey()->Value(), "k1");
+  EXPECT_EQ(gen.CustomCurrencyString()->Value(), "EUR");
+  EXPECT_TRUE(gen.HideCurrencyCents()->Value());
+  EXPECT_FALSE(gen.UseCustomCurrencyString()->Value());
 }
 
 }  // namespace

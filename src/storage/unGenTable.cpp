@@ -1,0 +1,46 @@
+// TGenTable: the fields of the settings record, its identifier, and the installation of its class.
+
+#include "unGenTable.h"
+
+#include "unNuvraFieldFactories.h"
+#include "unNuvraIDField.h"
+#include "unNuvraTableClass.h"
+#include "unTableRegistry.h"
+
+namespace nuvra {
+
+namespace {
+constexpr int cCustomCurrencyStringMaxLength = 8;
+}  // namespace
+
+TGenTable::TGenTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
+                     TNuvraTableOptions AOptions)
+    : TNuvraTable(ADataBase, ACharName, ATableName, AOptions) {
+  SetTableCaption("Администрирование");
+  FWebApiKey = AddStringField(this, "WebApiKey", "WebApiKey");
+  FUseCustomCurrencyString = AddBooleanField(this, "UseCustomCurrencyString", "UseCustomCurrencyString");
+  FCustomCurrencyString =
+      AddStringField(this, "CustomCurrencyString", "CustomCurrencyString", {}, cCustomCurrencyStringMaxLength);
+  FHideCurrencyCents = AddBooleanField(this, "HideCurrencyCents", "HideCurrencyCents");
+  NameTheRecord();
+}
+
+void TGenTable::NameTheRecord() {
+  if (RecordCount() == 0) return;
+  // Set as a loaded value: the record is not edited and nothing is written for it.
+  SetCurrentRecordIndex(0);
+  BeginLoading();
+  ID()->SetValue(TID(cGenRecordID));
+  EndLoading();
+}
+
+void InstallGenTableClass(TNuvraTableDescriptors& ARegistry) {
+  ARegistry.DefineClass("TGenTable")
+      .SetCreateFunc([](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor,
+                        TTableDataBaseLink* ADataBase) {
+        return std::make_unique<TGenTable>(ADataBase, ADescriptor.CharName(), ADescriptor.TableName(),
+                                           ADescriptor.Options());
+      });
+}
+
+}  // namespace nuvra
