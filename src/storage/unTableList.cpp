@@ -3,6 +3,7 @@
 
 #include "unTableRegistry.h"
 
+#include "unDaysTable.h"
 #include "unGenTable.h"
 #include "unGeneralValuesTable.h"
 
@@ -157,6 +158,7 @@ TNuvraTableDescriptors& TableDescriptors() {
     ReplaceAfterRegistration(result);
     InstallGeneralValuesTableClass(result);
     InstallGenTableClass(result);
+    InstallDaysTableClass(result);
     return result;
   }();
   return tables;
