@@ -1,5 +1,7 @@
 #include "unWeb.h"
 
+#include <unicode/ucurr.h>
+
 #include <ostream>
 
 #include "cuException.h"
@@ -13,6 +15,11 @@
 #include "unApplicationSession.h"
 #include "unCommandRunner.h"
 #include "unDateTime.h"
+#include "unGenTable.h"
+#include "unNuvraDataBase.h"
+#include "unNuvraFieldKindsOther.h"
+#include "unNuvraFieldKindsText.h"
+#include "unQueryEnvironment.h"
 #include "unUserSession.h"
 #include "unWebParams.h"
 
@@ -85,6 +92,32 @@ std::string LogFileName(TDateTime ATime, const std::vector<std::string>& AComman
   return name + ".txt";
 }
 
+// Money is shown the Russian way wherever the process has no other setting.
+constexpr const char* cCurrencyLocale = "ru_RU";
+// The Russian currency sign, for an ICU without currency data.
+constexpr std::string_view cDefaultCurrencyString = "\u20BD";
+
+// The currency sign of the system's locale, as ICU's locale data gives it.
+std::string SystemCurrencyString() {
+  UErrorCode status = U_ZERO_ERROR;
+  UChar code[4] = {};
+  ucurr_forLocale(cCurrencyLocale, code, 4, &status);
+  if (U_FAILURE(status)) return std::string(cDefaultCurrencyString);
+  UBool isChoiceFormat = false;
+  int32_t length = 0;
+  const UChar* symbol = ucurr_getName(code, cCurrencyLocale, UCURR_SYMBOL_NAME, &isChoiceFormat, &length, &status);
+  if (U_FAILURE(status) || symbol == nullptr || length == 0) return std::string(cDefaultCurrencyString);
+  return Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(symbol), static_cast<std::size_t>(length)));
+}
+
+// The database's settings record, made current; nullptr when the database has no "Gen" table.
+TGenTable* GenSettings(const TNuvraDataBase& ADataBase) {
+  auto* gen = dynamic_cast<TGenTable*>(ADataBase.Gen());
+  if (gen == nullptr || gen->RecordCount() == 0) return nullptr;
+  gen->SetCurrentRecordIndex(0);
+  return gen;
+}
+
 }  // namespace
 
 TWeb* CurrentWeb() { return GCurrentWeb; }
@@ -106,6 +139,8 @@ TWeb::TWeb(TCustomWebQueryClass AQueryClass, std::vector<std::string> AArguments
 TWeb::~TWeb() {
   FTransactions.reset();
   FTransportBuffer.reset();
+  if (FDataBase) SetWebApiKeyProvider({});
+  FDataBase.reset();
   FUserSession.reset();
   FApplicationSession.reset();
   FDateTimeObject.reset();
@@ -125,6 +160,8 @@ void TWeb::StartUp() {
   if (SameAsciiText(FLanguage, "en")) Localization().SetActiveLanguage(cLanguageEnglish);
   FindDataBaseFolder();
   CreateSessionObjects();
+  OpenDataBase();
+  ApplyGeneralSettings();
   ParseSessionString();
   ResolveBrowserUser();
   if (!FTransportBuffer) {
@@ -195,6 +232,27 @@ void TWeb::CreateSessionObjects() {
   FUserSession = std::make_unique<TUserSession>();
 }
 
+// The account's folder itself holds the table and transaction files; the worker keeps no backup copies of
+// data files or transactions.
+void TWeb::OpenDataBase() {
+  FDataBase = std::make_unique<TNuvraDataBase>(FDataBasePath);
+  FDataBase->SetAccount(FAccount);
+  FDataBase->SetBackupDataFiles(false);
+  FDataBase->SetBackupTransactions(false);
+}
+
+// Enabled modules from general value "1007", the currency text and the public API key of the "Gen" record.
+void TWeb::ApplyGeneralSettings() {
+  FDataBase->SetEnabledModulesFromGeneralValues();
+  const TGenTable* gen = GenSettings(*FDataBase);
+  const bool custom = gen != nullptr && gen->UseCustomCurrencyString()->Value();
+  FApplicationSession->SetCurrencyString(custom ? gen->CustomCurrencyString()->Value() : SystemCurrencyString());
+  SetWebApiKeyProvider([dataBase = FDataBase.get()] {
+    const TGenTable* settings = GenSettings(*dataBase);
+    return settings != nullptr ? settings->WebApiKey()->Value() : std::string();
+  });
+}
+
 // "<account>-<type><id>-<login>": positions count UTF-16 code units. A string of another account is
 // dropped; one too short for its positions, or without the "-" after the identifier, leaves a web user.
 void TWeb::ParseSessionString() {
@@ -219,7 +277,7 @@ void TWeb::ParseSessionString() {
 }
 
 // Employees and partners are resolved against the users table once it exists; until then every browser
-// user is a web user.
+// user is a web user. The database's tables are not told of the user yet: it has no such call so far.
 void TWeb::ResolveBrowserUser() { FUserSession->InitAsWebUser(); }
 
 void TWeb::Execute(std::ostream& AOutput) {

@@ -1,7 +1,8 @@
 #pragma once
 // The worker object: one per process. It decodes the command line, reads the settings file next to the
 // program, opens the log, validates the account, creates the process-wide objects (clock, application
-// session, user session) and resolves the browser user; then Execute answers the command-line query.
+// session, user session), opens the account's database and resolves the browser user; then Execute answers
+// the command-line query.
 //
 // The executor class comes from unCustomWebQuery.h, which must not include this header (its .cpp may).
 
@@ -22,11 +23,13 @@ namespace nuvra {
 class TDateTimeObject;
 class TApplicationSession;
 class TUserSession;
+class TNuvraDataBase;
 
 enum class TWebWorkMode { wwmSingleQuery, wwmStanding };
 
 // The worker of this process; reachable by every query executor through CurrentWeb(). It owns the clock,
-// the application session, the user session and the settings file; the log outlives it.
+// the application session, the user session, the account's database and the settings file; the log
+// outlives it. While the database is open, the query framework checks "apikey=" against its "Gen" record.
 class TWeb {
  public:
   // Performs the whole start-up and never raises: a failure stops start-up and is kept as StartError().
@@ -47,6 +50,8 @@ class TWeb {
   const std::string& BrowserUserLogin() const { return FBrowserUserLogin; }
   const std::string& TempPath() const { return FTempPath; }          // ends with "/"
   const std::string& DataBasePath() const { return FDataBasePath; }  // the account's folder, ends with "/"
+  // The account's database; nullptr when start-up stopped before opening it.
+  TNuvraDataBase* DataBase() const { return FDataBase.get(); }
   const std::string& StartError() const { return FStartError; }      // empty when start-up succeeded
   const std::string& MemoryMappedFileName() const { return FMemoryMappedFileName; }
   TDateTime StartDateTime() const { return FStartDateTime; }
@@ -68,6 +73,8 @@ class TWeb {
   void CheckAccount() const;
   void FindDataBaseFolder();
   void CreateSessionObjects();
+  void OpenDataBase();
+  void ApplyGeneralSettings();
   void ParseSessionString();
   void ResolveBrowserUser();
   void ExecuteQueryFromCommandLine(std::ostream& AOutput);
@@ -100,6 +107,7 @@ class TWeb {
   std::unique_ptr<TDateTimeObject> FDateTimeObject;
   std::unique_ptr<TApplicationSession> FApplicationSession;
   std::unique_ptr<TUserSession> FUserSession;
+  std::unique_ptr<TNuvraDataBase> FDataBase;  // freed before the user session
 };
 
 // The worker of this process, or nullptr when none exists (unit tests of executors run without one).

@@ -5,10 +5,19 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "ProcessRunner.h"
 #include "TempFolder.h"
+#include "cuException.h"
+#include "unApplicationSession.h"
+#include "unGenTable.h"
+#include "unGeneralValuesTable.h"
+#include "unNuvraDataBase.h"
+#include "unNuvraFieldKindsText.h"
+#include "unTableFileWriting.h"
+#include "unTransactionFileName.h"
 
 namespace nuvra {
 namespace {
@@ -46,6 +55,27 @@ class WorkerStartTest : public ::testing::Test {
     FTemp.WriteFile("web/NuvraApartmentsPublic.ini", "[Settings]\r\n" + ALines);
   }
   void CreateAccount(const std::string& AFolder) { fs::create_directories(FTemp / AFolder); }
+
+  // An account whose "Gen" and "GeneralValues" table files, written by the project's own writer, hold the
+  // API key and general value "1007"; the transaction files of the edits are removed again.
+  void CreateAccountWithSettings(const std::string& AFolder, const std::string& AWebApiKey,
+                                 const std::string& AModules) {
+    CreateAccount(AFolder);
+    {
+      TApplicationSession session;
+      TNuvraDataBase dataBase(FTemp / AFolder);
+      auto& gen = dynamic_cast<TGenTable&>(*dataBase.Gen());
+      gen.SetCurrentRecordIndex(0);
+      gen.Edit();
+      gen.WebApiKey()->SetValue(AWebApiKey);
+      gen.Post();
+      dataBase.GeneralValues()->SetValues("1007", AModules);
+      SaveTableDataFiles(gen, {});
+      SaveTableDataFiles(*dataBase.GeneralValues(), {});
+    }
+    for (const auto& entry : fs::directory_iterator(FTemp / AFolder))
+      if (IsTransactionFileName(entry.path().string())) fs::remove(entry.path());
+  }
 
   // Runs the worker from another folder than its own, so that relative settings must follow the program.
   TProcessResult Run(const std::vector<std::string>& AArguments) {
@@ -175,7 +205,7 @@ TEST_F(WorkerStartTest, LogFileFollowsTheFolderRulesAndTheLineFormat) {
   EXPECT_EQ(texts.front(), "I;NuvraApartments 8.35");
   const std::vector<std::string> expected{
       "I;ParamStr[1] db=abc", "I;ParamStr[2] command=Nope", "I;TempPath " + (FTemp / "tmp") + "/",
-      "I;Path " + (FTemp / "web/abc") + "/", "I;WorkMode SingleQuery", "I;Web.Execute.Begin",
+      "I;Path " + (FTemp / "web/abc") + "/", "I;EnabledModules ", "I;WorkMode SingleQuery", "I;Web.Execute.Begin",
       "I;Web.ExecuteQueryFromCommandLine.Begin", "I;Query.Execute.Begin", "I;Query.Execute.End",
       "I;Web.ExecuteQueryFromCommandLine.End", "I;Web.Execute.End"};
   for (const auto& entry : expected) EXPECT_TRUE(Contains(texts, entry)) << entry;
@@ -236,6 +266,62 @@ TEST_F(WorkerStartTest, SecretsNeverAppearInClearInTheLog) {
   EXPECT_TRUE(Contains(texts, "I;ParamStr[3] apikey=***"));
   EXPECT_TRUE(Contains(texts, "I;ParamStr[4] password=***"));
   EXPECT_TRUE(Contains(texts, "I;ParamStr[5] GetOrders.userpsw=***"));
+}
+
+struct TApiKeyCase {
+  std::vector<std::string> Arguments;
+  std::string Status;
+};
+
+class WorkerApiKeyTest : public WorkerStartTest, public ::testing::WithParamInterface<TApiKeyCase> {};
+
+// The key of the account's "Gen" record guards every query; the key passed must match it exactly.
+TEST_P(WorkerApiKeyTest, TheGenRecordsKeyIsChecked) {
+  WriteSettings("Log=0\r\n");
+  CreateAccountWithSettings("web/abc", "k1", "");
+  std::vector<std::string> arguments{"db=abc", "command=Nope"};
+  arguments.insert(arguments.end(), GetParam().Arguments.begin(), GetParam().Arguments.end());
+  const auto lines = Answer(arguments);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], GetParam().Status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WorkerApiKeyTest,
+                         ::testing::Values(TApiKeyCase{{"apikey=wrong"}, "Invalid API-key"},
+                                           TApiKeyCase{{}, "Invalid API-key"},
+                                           TApiKeyCase{{"apikey=K1"}, "Invalid API-key"},
+                                           TApiKeyCase{{"apikey=k1 "}, "Invalid API-key"},
+                                           TApiKeyCase{{"apikey=k1"}, cUnknownCommandRu},
+                                           TApiKeyCase{{"apikey=k1", "lang=en"}, cUnknownCommandEn}));
+
+TEST_F(WorkerStartTest, GeneralValue1007IsLoggedAsTheEnabledModules) {
+  WriteSettings("Log=1\r\nLogPath=logs\r\n");
+  CreateAccountWithSettings("web/abc", "", "Recommended");
+  EXPECT_EQ(Answer({"db=abc", "command=Nope"}).at(0), cUnknownCommandRu);
+  const auto texts = LevelsAndTexts(ReadOnlyLog("web/logs"));
+  EXPECT_TRUE(Contains(texts, "I;EnabledModules Recommended"));
+}
+
+// A "Gen" file that cannot be read stops start-up with the reader's own error text.
+TEST_F(WorkerStartTest, ADamagedGenFileIsTheStartError) {
+  WriteSettings("Log=0\r\n");
+  CreateAccountWithSettings("web/abc", "k1", "");
+  int damaged = 0;
+  for (const auto& entry : fs::directory_iterator(FTemp / "web/abc"))
+    if (entry.path().stem() == "Gen" || entry.path().filename().string().starts_with("Gen_")) {
+      std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << "damaged";
+      ++damaged;
+    }
+  ASSERT_EQ(damaged, 1);
+  std::string error;
+  try {
+    TApplicationSession session;
+    TNuvraDataBase dataBase(FTemp / "web/abc");
+  } catch (const Exception& E) {
+    error = E.what();
+  }
+  ASSERT_FALSE(error.empty());
+  EXPECT_EQ(Answer({"db=abc", "command=Nope", "apikey=k1"}), std::vector<std::string>{error});
 }
 
 struct TSessionCase {
