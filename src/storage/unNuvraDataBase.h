@@ -10,9 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "unLoadedTransactions.h"
 #include "unTableDataBaseLink.h"
 #include "unTableLoadingDataBase.h"
 #include "unTableVars.h"
+#include "unTransactionApply.h"
 
 namespace nuvra {
 
@@ -90,6 +92,19 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   void CancelTransaction_ReadMe();
   void SetTransactionFilesApplier(TTransactionFilesApplier AApplier) { FTransactionFilesApplier = std::move(AApplier); }
 
+  // --- listed transaction files and reloading (unNuvraDataBaseReload.cpp) ---
+  // The transaction files of the data folder, listed at the first table load; each file is read once per
+  // listing and shared by the tables.
+  TLoadedTransactions& LoadedTransactions() { return FLoadedTransactions; }
+  void ResetLoadedTransactions() { FLoadedTransactions.Reset(); }
+  // Lists the transaction files when not listed yet; their number.
+  int TransactionCount();
+  // Brings the tables up to date after files changed on disk. AClear: every table loads again from the
+  // files (single-record tables first return to their defaults); otherwise the files ANewTransactions are
+  // applied to the loaded tables they concern, and the other tables they concern reload at their next use.
+  // The skipping of the newest files ends with the first reload.
+  void Reload(bool AClear, std::vector<std::string> ANewTransactions = {});
+
   // --- settings ---
   // The "GeneralValues" table and the "Gen" table, or nullptr when not registered.
   TGeneralValuesTable* GeneralValues() const { return FGeneralValues; }
@@ -132,6 +147,10 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   void ReleaseSettingsTables();
   void SaveTransaction(const TNuvraTransaction& ATransaction);
   void TouchChanger() const;
+  void ReloadAll();
+  void ReloadTables(bool ALoadFirst);
+  void ReloadTable(TNuvraTable& ATable);
+  void ReloadWith(std::vector<std::string> ANewTransactions);
 
   std::string FPath;
   std::string FDataPath;
@@ -155,7 +174,8 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   int FTransactionUpdateCount = 0;
   bool FTransactionCancelled = false;
   bool FTransactionsToUploadExists = false;
-  TTransactionFilesApplier FTransactionFilesApplier;
+  TTransactionFilesApplier FTransactionFilesApplier = ApplyListedTransactionFiles;
+  TLoadedTransactions FLoadedTransactions;
 
   TGeneralValuesTable* FGeneralValues = nullptr;
   TNuvraTable* FGen = nullptr;
