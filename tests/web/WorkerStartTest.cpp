@@ -8,16 +8,10 @@
 #include <fstream>
 #include <regex>
 
+#include "AccountSettingsFiles.h"
 #include "ProcessRunner.h"
 #include "TempFolder.h"
 #include "cuException.h"
-#include "unApplicationSession.h"
-#include "unGenTable.h"
-#include "unGeneralValuesTable.h"
-#include "unNuvraDataBase.h"
-#include "unNuvraFieldKindsText.h"
-#include "unTableFileWriting.h"
-#include "unTransactionFileName.h"
 
 namespace nuvra {
 namespace {
@@ -56,25 +50,11 @@ class WorkerStartTest : public ::testing::Test {
   }
   void CreateAccount(const std::string& AFolder) { fs::create_directories(FTemp / AFolder); }
 
-  // An account whose "Gen" and "GeneralValues" table files, written by the project's own writer, hold the
-  // API key and general value "1007"; the transaction files of the edits are removed again.
+  // An account whose settings tables hold the API key and general value "1007".
   void CreateAccountWithSettings(const std::string& AFolder, const std::string& AWebApiKey,
                                  const std::string& AModules) {
     CreateAccount(AFolder);
-    {
-      TApplicationSession session;
-      TNuvraDataBase dataBase(FTemp / AFolder);
-      auto& gen = dynamic_cast<TGenTable&>(*dataBase.Gen());
-      gen.SetCurrentRecordIndex(0);
-      gen.Edit();
-      gen.WebApiKey()->SetValue(AWebApiKey);
-      gen.Post();
-      dataBase.GeneralValues()->SetValues("1007", AModules);
-      SaveTableDataFiles(gen, {});
-      SaveTableDataFiles(*dataBase.GeneralValues(), {});
-    }
-    for (const auto& entry : fs::directory_iterator(FTemp / AFolder))
-      if (IsTransactionFileName(entry.path().string())) fs::remove(entry.path());
+    test::WriteAccountSettingsFiles(FTemp / AFolder, {AWebApiKey, AModules, false, ""});
   }
 
   // Runs the worker from another folder than its own, so that relative settings must follow the program.
