@@ -1,0 +1,97 @@
+// TNuvraDataBase: the listing of transaction files (skipping the newest on request) and reloading after
+// files changed on disk, fully or with the new files only.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TransactionAccountFixture.h"
+
+namespace nuvra::test {
+namespace {
+
+using enum TNuvraTableOption;
+
+class TReloadTest : public TTransactionAccountTest {
+ protected:
+  void AddToCount(const std::string& AName, const TID& AID, int ADifference) {
+    WriteTransaction(AName, [&](TKnot& R) { Action(R, "Tests.Edit", AID).WriteInt("Count.Difference", ADifference); });
+  }
+};
+
+TEST_F(TReloadTest, AnIncrementalReloadAppliesTheNewFilesOnce) {
+  Register();
+  const TID anna = WriteTableFile({{"Anna", 3}})[0];
+  AddToCount("20240101_000000001{T}WEB.ts", anna, 1);
+  TTestTable& tests = OpenTests();
+  ASSERT_EQ(ValueOf(anna, tests.Count), "4");
+  AddToCount("20240101_000000002{T}WEB.ts", anna, 10);
+  WriteTransaction("20240101_000000003{O}WEB.ts", [&](TKnot& R) { Action(R, "Tests.Edit", anna).WriteStr("Name", "O"); });
+  FDataBase->Reload(false, {"20240101_000000003{O}WEB.ts", "20240101_000000002{T}WEB.ts"});
+  EXPECT_EQ(ValueOf(anna, tests.Count), "14");
+  EXPECT_EQ(ValueOf(anna, tests.Name), "Anna");
+  EXPECT_EQ(FDataBase->TransactionCount(), 3);
+  // A full reload reads every file again from the table file on: each difference counts once.
+  FDataBase->Reload(true);
+  EXPECT_EQ(ValueOf(anna, tests.Count), "14");
+  const std::string log = FLog.Text();
+  EXPECT_NE(log.find("DataBase.Reload.Begin 0"), std::string::npos);
+  EXPECT_NE(log.find("HasTransactionsFor Tests"), std::string::npos);
+  EXPECT_NE(log.find("DataBase.Reload.Begin 1"), std::string::npos);
+  EXPECT_NE(log.find("LoadNonFirst"), std::string::npos);
+  EXPECT_NE(log.find("DataBase.Reload.End"), std::string::npos);
+}
+
+TEST_F(TReloadTest, AFullReloadDropsTheChangesOfARemovedFile) {
+  Register();
+  const TID anna = WriteTableFile({{"Anna", 3}})[0];
+  WriteTransaction("20240101_000000001{T}WEB.ts", [&](TKnot& R) {
+    Action(R, "Tests.Edit", anna).WriteStr("Note", "gone soon");
+    Action(R, "Tests.Add", "dora").WriteStr("Name", "Dora");
+  });
+  TTestTable& tests = OpenTests();
+  ASSERT_EQ(ValueOf(anna, tests.Note), "gone soon");
+  std::filesystem::remove(Folder() + "20240101_000000001{T}WEB.ts");
+  FDataBase->Reload(true);
+  EXPECT_EQ(ValueOf(anna, tests.Note), "");
+  EXPECT_EQ(ValueOf("dora", tests.Name), "missing");
+  EXPECT_EQ(FDataBase->TransactionCount(), 0);
+}
+
+TEST_F(TReloadTest, SkippedNewestFilesApplyAfterTheFirstReload) {
+  Register();
+  FSkipLastTransactions = 2;
+  const TID anna = WriteTableFile({{"Anna", 3}})[0];
+  for (int i = 1; i <= 5; ++i) AddToCount("20240101_00000000" + std::to_string(i) + "{T}WEB.ts", anna, 1);
+  TTestTable& tests = OpenTests();
+  EXPECT_EQ(ValueOf(anna, tests.Count), "6");
+  EXPECT_EQ(FDataBase->TransactionCount(), 3);
+  FDataBase->Reload(true);
+  EXPECT_EQ(ValueOf(anna, tests.Count), "8");
+  EXPECT_EQ(FDataBase->SkipLastTransactions(), 0);
+  EXPECT_NE(FLog.Text().find("SkipLastTransactionsUsed 2"), std::string::npos);
+}
+
+TEST_F(TReloadTest, ASingleRecordTableReturnsToItsDefaultsBeforeAFullReload) {
+  Register({ntoSingleRecordTable});
+  TTestTable& tests = OpenTests();
+  const TID record = tests.Cur();
+  WriteTransaction("20240101_000000001{T}WEB.ts", [&](TKnot& R) {
+    TKnot& edit = Action(R, "Tests.Edit", record);
+    edit.WriteStr("Name", "From a file");
+    edit.WriteInt("Count.Difference", 5);
+  });
+  FDataBase->Reload(false, {"20240101_000000001{T}WEB.ts"});
+  ASSERT_EQ(ValueOf(record, tests.Name), "From a file");
+  // Read again from the defaults, the difference is not added twice.
+  FDataBase->Reload(true);
+  EXPECT_EQ(ValueOf(record, tests.Count), "5");
+  std::filesystem::remove(Folder() + "20240101_000000001{T}WEB.ts");
+  FDataBase->Reload(true);
+  EXPECT_EQ(ValueOf(record, tests.Name), "");
+  EXPECT_EQ(ValueOf(record, tests.Count), "");
+  EXPECT_EQ(tests.RecordCount(), 1);
+}
+
+}  // namespace
+}  // namespace nuvra::test
