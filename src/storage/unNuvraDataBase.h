@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "unLoadedTransactions.h"
@@ -101,9 +102,15 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   int TransactionCount();
   // Brings the tables up to date after files changed on disk. AClear: every table loads again from the
   // files (single-record tables first return to their defaults); otherwise the files ANewTransactions are
-  // applied to the loaded tables they concern, and the other tables they concern reload at their next use.
+  // applied to the loaded tables they concern (files this process saved are left out), and the other
+  // tables they concern reload at their next use.
   // The skipping of the newest files ends with the first reload.
   void Reload(bool AClear, std::vector<std::string> ANewTransactions = {});
+  // For the transaction brackets after this process saved the file AName: the listing is reset (the next
+  // table load lists the folder again) and AName is remembered, so that an incremental reload never applies
+  // the process's own file to the tables that already hold its changes.
+  void TransactionSaved(const std::string& AName);
+  bool SavedByThisProcess(const std::string& AName) const { return FSavedTransactionNames.contains(AName); }
 
   // --- settings ---
   // The "GeneralValues" table and the "Gen" table, or nullptr when not registered.
@@ -176,6 +183,7 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   bool FTransactionsToUploadExists = false;
   TTransactionFilesApplier FTransactionFilesApplier = ApplyListedTransactionFiles;
   TLoadedTransactions FLoadedTransactions;
+  std::unordered_set<std::string> FSavedTransactionNames;
 
   TGeneralValuesTable* FGeneralValues = nullptr;
   TNuvraTable* FGen = nullptr;

@@ -48,6 +48,11 @@ int TNuvraDataBase::TransactionCount() {
   return static_cast<int>(FLoadedTransactions.Need(FDataPath, FSkipLastTransactions).size());
 }
 
+void TNuvraDataBase::TransactionSaved(const std::string& AName) {
+  ResetLoadedTransactions();
+  FSavedTransactionNames.insert(AName);
+}
+
 void TNuvraDataBase::Reload(bool AClear, std::vector<std::string> ANewTransactions) {
   WriteLog(std::string("DataBase.Reload.Begin ") + (AClear ? "1" : "0"));
   if (FSkipLastTransactions != 0) {
@@ -83,6 +88,9 @@ void TNuvraDataBase::ReloadTable(TNuvraTable& ATable) {
 }
 
 void TNuvraDataBase::ReloadWith(std::vector<std::string> ANewTransactions) {
+  // The process's own files changed its tables in memory already; applying one again would add its
+  // ".Difference" edits twice.
+  std::erase_if(ANewTransactions, [this](const std::string& AName) { return SavedByThisProcess(AName); });
   SortTransactionFileNames(ANewTransactions);
   for (const std::unique_ptr<TNuvraTable>& table : FTables) {
     if (!AnyFileConcerns(ANewTransactions, *table)) continue;

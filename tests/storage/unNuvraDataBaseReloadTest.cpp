@@ -42,6 +42,20 @@ TEST_F(TReloadTest, AnIncrementalReloadAppliesTheNewFilesOnce) {
   EXPECT_NE(log.find("DataBase.Reload.End"), std::string::npos);
 }
 
+TEST_F(TReloadTest, AFileThisProcessSavedIsNotAppliedAgain) {
+  Register();
+  const TID anna = WriteTableFile({{"Anna", 3}})[0];
+  TTestTable& tests = OpenTests();
+  ASSERT_EQ(FDataBase->TransactionCount(), 0);
+  AddToCount("20240101_000000001{T}WEB.ts", anna, 10);
+  FDataBase->TransactionSaved("20240101_000000001{T}WEB.ts");
+  AddToCount("20240101_000000002{T}WEB.ts", anna, 1);
+  FDataBase->Reload(false, {"20240101_000000001{T}WEB.ts", "20240101_000000002{T}WEB.ts"});
+  EXPECT_EQ(ValueOf(anna, tests.Count), "4");
+  // The listing was reset by the save: it holds both files again.
+  EXPECT_EQ(FDataBase->TransactionCount(), 2);
+}
+
 TEST_F(TReloadTest, AFullReloadDropsTheChangesOfARemovedFile) {
   Register();
   const TID anna = WriteTableFile({{"Anna", 3}})[0];
