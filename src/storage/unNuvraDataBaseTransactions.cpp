@@ -60,6 +60,8 @@ void TNuvraDataBase::CancelTransaction_ReadMe() {
   }
   FTransaction.reset();
   FTransactionCancelled = false;
+  // The tables may now differ from the files: the next load lists and applies the files again.
+  ResetLoadedTransactions();
 }
 
 TNuvraTransaction& TNuvraDataBase::CurrentTransaction() {
@@ -70,6 +72,7 @@ TNuvraTransaction& TNuvraDataBase::CurrentTransaction() {
 void TNuvraDataBase::SaveTransaction(const TNuvraTransaction& ATransaction) {
   const std::string name = ATransaction.SaveToFolder(FDataPath, MachineID());
   WriteLog("Save " + name);
+  TransactionSaved(name);
   TouchChanger();
   if (FBackupTransactions) ATransaction.SaveToFile(NeedBackupsPath() + name);
 }

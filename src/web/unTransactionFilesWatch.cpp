@@ -67,10 +67,4 @@ void TTransactionFilesWatch::CheckLocalFilesChanged() {
   if (!added.empty()) FReload(false, added);
 }
 
-void TTransactionFilesWatch::NoteOwnTransaction(const std::string& AFileName) {
-  if (!FHasKnown) return;  // the first check lists it with everything else
-  const auto at = std::lower_bound(FKnown.begin(), FKnown.end(), AFileName);
-  if (at == FKnown.end() || *at != AFileName) FKnown.insert(at, AFileName);
-}
-
 }  // namespace nuvra

@@ -1,6 +1,8 @@
 #pragma once
 // TTransactionFilesWatch: what a standing worker does before each query to bring its in-memory database up
 // to date with the transaction files that other processes (and it itself) saved since the previous query.
+// The database leaves the files this process saved out of an incremental reload, so their changes are
+// never applied twice.
 
 #include <functional>
 #include <string>
@@ -19,8 +21,6 @@ class TTransactionFilesWatch {
 
   // Lists the folder and reloads what changed since the previous call; the first call only remembers.
   void CheckLocalFilesChanged();
-  // A file this process saved itself: it is already in memory, so it joins the known names unapplied.
-  void NoteOwnTransaction(const std::string& AFileName);
 
   // The names (without folder) of "*.ts" files in AFolder, extension in any letter case, without the
   // files of transactions that touched no table ("{}" in the name), sorted by name.

@@ -63,8 +63,6 @@ class TWeb {
   TWebWorkMode WorkMode() const { return FWorkMode; }
   bool NeedTerminate() const { return FNeedTerminate; }
   void SetNeedTerminate(bool AValue) { FNeedTerminate = AValue; }
-  // A transaction file this process saved itself: it is in memory already and is not applied again.
-  void NoteOwnTransaction(const std::string& AFileName);
 
  private:
   void StartUp();

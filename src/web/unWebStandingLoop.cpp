@@ -9,6 +9,7 @@
 #include "cuLog.h"
 #include "cuLogSecrets.h"
 #include "unCommandRunner.h"
+#include "unNuvraDataBase.h"
 #include "unTransportText.h"
 #include "unWeb.h"
 
@@ -89,14 +90,12 @@ std::vector<std::string> TWeb::AnswerTransportText() {
   return result;
 }
 
-// Nothing of the account is held in memory before the database is opened, so there is nothing to reload
-// yet; the database takes this over when it lands.
+// Brings the loaded database up to date with the transaction files that changed on disk, then takes the
+// general settings again, since "Gen" or the general values may have changed with them.
 void TWeb::ReloadDataBase(bool AClear, const std::vector<std::string>& AFiles) {
-  WriteLog(AClear ? "DataBase.Reload full" : "DataBase.Reload " + std::to_string(AFiles.size()) + " files");
-}
-
-void TWeb::NoteOwnTransaction(const std::string& AFileName) {
-  if (FTransactions) FTransactions->NoteOwnTransaction(AFileName);
+  if (!FDataBase) return;
+  FDataBase->Reload(AClear, AFiles);
+  ApplyGeneralSettings();
 }
 
 }  // namespace nuvra

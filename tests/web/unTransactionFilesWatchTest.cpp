@@ -67,17 +67,6 @@ TEST_F(TransactionFilesWatchTest, RemovedFileReloadsEverythingAndForgetsIt) {
   EXPECT_EQ(FCalls[0], (TReloadCall{true, {}}));
 }
 
-TEST_F(TransactionFilesWatchTest, OwnSavedFilesAreNotAppliedAgain) {
-  auto watch = MakeWatch();
-  watch.CheckLocalFilesChanged();
-  Touch("own.ts");
-  watch.NoteOwnTransaction("own.ts");
-  Touch("other.ts");
-  watch.CheckLocalFilesChanged();
-  ASSERT_EQ(FCalls.size(), 1u);
-  EXPECT_EQ(FCalls[0], (TReloadCall{false, {"other.ts"}}));
-}
-
 TEST_F(TransactionFilesWatchTest, NamesCompareCaseSensitively) {
   Touch("a.ts");
   auto watch = MakeWatch();
