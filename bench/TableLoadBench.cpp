@@ -16,6 +16,7 @@
 #include "cuException.h"
 #include "cuFileBytes.h"
 #include "cuSealedBlock.h"
+#include "KeyOnlyDataBase.h"
 #include "unApplicationSession.h"
 #include "unFieldBlockPlaintext.h"
 #include "unNuvraFieldFactories.h"
@@ -30,21 +31,6 @@ using namespace nuvra;
 
 constexpr int cRecordCount = 200000;
 constexpr const char* cDataBaseID = "BENCH-DATABASE";
-
-// Names the key text of the files its tables write; nothing else is asked of it here.
-class TBenchDataBase : public TTableDataBaseLink {
- public:
-  void BeginTransaction(TNuvraTransactionPriority) override {}
-  void EndTransaction() override {}
-  TNuvraTransaction& CurrentTransaction() override { throw Exception("no transactions"); }
-  void LogUserAction(int, const TNuvraTable&, const TID&, std::string_view) override {}
-  bool LoggingLocked() const override { return true; }
-  void EnsureLoaded(TNuvraTable&) override {}
-  void DataChanged(TNuvraTable&) override {}
-  std::string DataFolder() const override { return {}; }
-  TID DataBaseID() const override { return cDataBaseID; }
-  TModuleCodes EnabledModules() const override { return {}; }
-};
 
 // A bookings-like table: the identifier and 19 fields of the common kinds.
 class TBenchTable : public TNuvraTable {
@@ -80,7 +66,7 @@ struct TBenchFile {
 // Writes the file once per process into the temporary folder.
 const TBenchFile& BenchFile() {
   static const TBenchFile file = [] {
-    TBenchDataBase dataBase;
+    test::TKeyOnlyDataBase dataBase(cDataBaseID);
     TBenchTable table(&dataBase);
     table.AddRef();
     std::mt19937 random(5);
@@ -128,7 +114,7 @@ template <typename TAfterLoad>
 void LoadBench(benchmark::State& AState, TAfterLoad AAfterLoad) {
   TApplicationSession session;
   const TBenchFile& file = BenchFile();
-  TBenchDataBase dataBase;
+  test::TKeyOnlyDataBase dataBase(cDataBaseID);
   for (auto _ : AState) {
     AState.PauseTiming();
     auto table = std::make_unique<TBenchTable>(&dataBase);

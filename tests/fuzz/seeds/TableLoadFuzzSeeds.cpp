@@ -8,6 +8,7 @@
 
 #include "../TableLoadFuzzTable.h"
 #include "cuDateTime.h"
+#include "KeyOnlyDataBase.h"
 #include "unApplicationSession.h"
 #include "unNuvraIDField.h"
 #include "unTableFileWriting.h"
@@ -40,21 +41,6 @@ void Fill(TNuvraTable& ATable, int ACount) {
   ATable.EndLoading();
 }
 
-// A database link that only names the key text of the files its tables write.
-class TKeyOnlyDataBase : public TTableDataBaseLink {
- public:
-  void BeginTransaction(TNuvraTransactionPriority) override {}
-  void EndTransaction() override {}
-  TNuvraTransaction& CurrentTransaction() override { throw Exception("no transactions"); }
-  void LogUserAction(int, const TNuvraTable&, const TID&, std::string_view) override {}
-  bool LoggingLocked() const override { return true; }
-  void EnsureLoaded(TNuvraTable&) override {}
-  void DataChanged(TNuvraTable&) override {}
-  std::string DataFolder() const override { return {}; }
-  TID DataBaseID() const override { return "FUZZ-DB"; }
-  TModuleCodes EnabledModules() const override { return {}; }
-};
-
 void WriteSeed(const std::filesystem::path& AFolder, const std::string& AName, const std::string& ABytes) {
   std::ofstream out(AFolder / AName, std::ios::binary);
   out.write(ABytes.data(), static_cast<std::streamsize>(ABytes.size()));
@@ -70,7 +56,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argv[1];
   std::filesystem::create_directories(folder);
   TApplicationSession session;
-  TKeyOnlyDataBase dataBase;
+  test::TKeyOnlyDataBase dataBase("FUZZ-DB");
   for (int count : {0, 1, 3, 12}) {
     fuzz::TFuzzTable plain;
     plain.AddRef();
