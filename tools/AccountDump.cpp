@@ -1,0 +1,72 @@
+#include "AccountDump.h"
+
+#include <filesystem>
+
+#include "AccountDescription.h"
+#include "AccountFieldValues.h"
+#include "cuException.h"
+#include "unByColumnsV3TableSaveFormat.h"
+#include "unNuvraDataBase.h"
+#include "unNuvraIDField.h"
+#include "unNuvraTable.h"
+#include "unNuvraTableGuards.h"
+
+namespace nuvra {
+
+namespace {
+
+nlohmann::ordered_json CurrentRecord(TNuvraTable& ATable) {
+  nlohmann::ordered_json record;
+  record["ID"] = ATable.Cur();
+  for (TNuvraField* field : StoredFields(ATable)) {
+    if (field == ATable.ID()) continue;
+    nlohmann::json value = FieldToJson(*field);
+    if (!value.is_null()) record[field->FieldName()] = std::move(value);
+  }
+  return record;
+}
+
+}  // namespace
+
+std::unique_ptr<TNuvraDataBase> OpenAccount(const std::string& AFolder, TNuvraTableDescriptors* ARegistry) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(AFolder, error)) RaiseAt(AFolder, "no such account folder");
+  try {
+    auto dataBase = std::make_unique<TNuvraDataBase>(AFolder + "/", std::string_view(), ARegistry);
+    dataBase->SetBackupDataFiles(false);
+    dataBase->SetBackupTransactions(false);
+    return dataBase;
+  } catch (const Exception& E) {
+    RaiseAt(AFolder, std::string("opening the account: ") + E.what());
+  }
+}
+
+TNuvraTable& AccountTable(TNuvraDataBase& ADataBase, const std::string& ATableName, const std::string& APlace) {
+  TNuvraTable* table = ADataBase.TableByName(ATableName);
+  if (table == nullptr) RaiseAt(APlace, "no table \"" + ATableName + "\" is registered");
+  return *table;
+}
+
+std::unique_ptr<TNuvraTableReference> LoadAccountTable(TNuvraDataBase& ADataBase, TNuvraTable& ATable) {
+  try {
+    return std::make_unique<TNuvraTableReference>(ATable);
+  } catch (const Exception& E) {
+    RaiseAt(ADataBase.DataPath() + ATable.TableName() + "*.dax", std::string("loading the table: ") + E.what());
+  }
+}
+
+nlohmann::ordered_json DumpTable(const std::string& AFolder, const std::string& ATableName,
+                                 TNuvraTableDescriptors* ARegistry) {
+  const std::unique_ptr<TNuvraDataBase> dataBase = OpenAccount(AFolder, ARegistry);
+  TNuvraTable& table = AccountTable(*dataBase, ATableName, AFolder);
+  const auto reference = LoadAccountTable(*dataBase, table);
+  nlohmann::ordered_json records = nlohmann::ordered_json::array();
+  try {
+    table.ForEachRead([&](bool&) { records.push_back(CurrentRecord(table)); });
+  } catch (const Exception& E) {
+    RaiseAt(dataBase->DataPath() + table.TableName() + "*.dax", std::string("reading the records: ") + E.what());
+  }
+  return {{"name", ATableName}, {"records", std::move(records)}};
+}
+
+}  // namespace nuvra

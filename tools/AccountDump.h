@@ -1,0 +1,35 @@
+#pragma once
+// Opening an existing account folder as the worker does, and printing a table's records as the worker
+// loads them (table files plus transaction files) in the record form of account descriptions.
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace nuvra {
+
+class TNuvraDataBase;
+class TNuvraTable;
+class TNuvraTableDescriptors;
+class TNuvraTableReference;
+
+// The database over the existing account folder AFolder (tables of ARegistry, the process-wide registry
+// when nullptr), with both backup kinds off as in the worker. A missing folder or a failure while the
+// settings tables are read raises Exception naming the folder.
+std::unique_ptr<TNuvraDataBase> OpenAccount(const std::string& AFolder, TNuvraTableDescriptors* ARegistry = nullptr);
+
+// The registered table ATableName of ADataBase; Exception "<APlace>: no table \"...\" is registered" otherwise.
+TNuvraTable& AccountTable(TNuvraDataBase& ADataBase, const std::string& ATableName, const std::string& APlace);
+
+// A reference to ATable, held while the result lives: the first one loads the table's data files and applies
+// the transaction files; a failure raises Exception naming the table's files.
+std::unique_ptr<TNuvraTableReference> LoadAccountTable(TNuvraDataBase& ADataBase, TNuvraTable& ATable);
+
+// {"name": table, "records": [{"ID": ..., field: value, ...}, ...]}: every record in table order with its
+// stored fields in table order, fields without a value left out.
+nlohmann::ordered_json DumpTable(const std::string& AFolder, const std::string& ATableName,
+                                 TNuvraTableDescriptors* ARegistry = nullptr);
+
+}  // namespace nuvra
