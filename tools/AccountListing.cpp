@@ -101,6 +101,7 @@ void ListTransactionFiles(const std::string& AFolder, std::ostream& AOut) {
   for (const auto& entry : fs::directory_iterator(AFolder))
     if (IsTransactionFileName(entry.path().filename().string())) names.insert(entry.path().filename().string());
   AOut << "Transaction files:\n";
+  if (names.empty()) AOut << "  (none)\n";
   for (const std::string& name : names) AOut << "  " << name << "  " << fs::file_size(AFolder + name) << " bytes\n";
 }
 
