@@ -6,10 +6,12 @@
 #include "AccountFieldValues.h"
 #include "cuException.h"
 #include "unByColumnsV3TableSaveFormat.h"
+#include "unDataFiles.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTable.h"
 #include "unNuvraTableGuards.h"
+#include "unNuvraTableLoading.h"
 
 namespace nuvra {
 
@@ -26,6 +28,15 @@ nlohmann::ordered_json CurrentRecord(TNuvraTable& ATable) {
   return record;
 }
 
+// Where loading ATable failed: the first of its data files that it could not mark loaded (the files are read
+// in order), or the data folder when every file was read and a transaction file failed (its message names it).
+std::string FailedLoadPlace(TNuvraDataBase& ADataBase, TNuvraTable& ATable) {
+  TNuvraDataFiles& files = ATable.Loader().DataFiles();
+  for (int i = 0; i < files.Count(); ++i)
+    if (!files.Files(i).Loaded()) return files.Files(i).LocalFileName();
+  return ADataBase.DataPath();
+}
+
 }  // namespace
 
 std::unique_ptr<TNuvraDataBase> OpenAccount(const std::string& AFolder, TNuvraTableDescriptors* ARegistry) {
@@ -37,7 +48,8 @@ std::unique_ptr<TNuvraDataBase> OpenAccount(const std::string& AFolder, TNuvraTa
     dataBase->SetBackupTransactions(false);
     return dataBase;
   } catch (const Exception& E) {
-    RaiseAt(AFolder, std::string("opening the account: ") + E.what());
+    RaiseAt(AFolder, std::string("opening the account, which reads the tables \"Gen\", \"WebBooking\" and "
+                              "\"GeneralValues\": ") + E.what());
   }
 }
 
@@ -51,7 +63,7 @@ std::unique_ptr<TNuvraTableReference> LoadAccountTable(TNuvraDataBase& ADataBase
   try {
     return std::make_unique<TNuvraTableReference>(ATable);
   } catch (const Exception& E) {
-    RaiseAt(ADataBase.DataPath() + ATable.TableName() + "*.dax", std::string("loading the table: ") + E.what());
+    RaiseAt(FailedLoadPlace(ADataBase, ATable), "loading the table \"" + ATable.TableName() + "\": " + E.what());
   }
 }
 
@@ -64,7 +76,7 @@ nlohmann::ordered_json DumpTable(const std::string& AFolder, const std::string& 
   try {
     table.ForEachRead([&](bool&) { records.push_back(CurrentRecord(table)); });
   } catch (const Exception& E) {
-    RaiseAt(dataBase->DataPath() + table.TableName() + "*.dax", std::string("reading the records: ") + E.what());
+    RaiseAt(dataBase->DataPath(), "reading the records of the table \"" + table.TableName() + "\": " + E.what());
   }
   return {{"name", ATableName}, {"records", std::move(records)}};
 }

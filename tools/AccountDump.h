@@ -24,7 +24,8 @@ std::unique_ptr<TNuvraDataBase> OpenAccount(const std::string& AFolder, TNuvraTa
 TNuvraTable& AccountTable(TNuvraDataBase& ADataBase, const std::string& ATableName, const std::string& APlace);
 
 // A reference to ATable, held while the result lives: the first one loads the table's data files and applies
-// the transaction files; a failure raises Exception naming the table's files.
+// the transaction files; a failure raises Exception naming the data file that failed (or the data folder when
+// a transaction file failed).
 std::unique_ptr<TNuvraTableReference> LoadAccountTable(TNuvraDataBase& ADataBase, TNuvraTable& ATable);
 
 // {"name": table, "records": [{"ID": ..., field: value, ...}, ...]}: every record in table order with its

@@ -16,6 +16,7 @@
 #include "AccountListing.h"
 #include "AccountTransaction.h"
 #include "AccountWriter.h"
+#include "cuLocalization.h"
 #include "unApplicationSession.h"
 
 namespace nuvra {
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     nuvra::TApplicationSession session;
     // Transaction files name the program that wrote them; the worker's say "WEB".
     session.SetMachineID("TOOL");
+    // The tool's own messages are English, so the storage engine's texts are too.
+    nuvra::Localization().SetActiveLanguage(nuvra::cLanguageEnglish);
     return nuvra::Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& E) {
     std::cerr << "NuvraAccountTool: " << E.what() << "\n";

@@ -116,13 +116,24 @@ TEST_F(TAccountToolProcessTest, DamagedTableFileIsNamed) {
   fs::resize_file(days, fs::file_size(days) - 5);
   const TProcessResult dumped = Tool({"dump", Account(), "Days"});
   EXPECT_EQ(dumped.ExitCode, 1);
-  EXPECT_TRUE(dumped.Stderr.starts_with("NuvraAccountTool: " + Account() + "/Days*.dax: ")) << dumped.Stderr;
+  EXPECT_TRUE(dumped.Stderr.starts_with("NuvraAccountTool: " + Account() + "/Days.dax: loading the table \"Days\": "))
+      << dumped.Stderr;
   EXPECT_TRUE(dumped.Stdout.empty());
   const TProcessResult listed = Tool({"list", Account()});
   EXPECT_EQ(listed.ExitCode, 1);
   EXPECT_TRUE(listed.Stderr.starts_with(Account() + "/Days.dax: ")) << listed.Stderr;
   EXPECT_NE(listed.Stdout.find("  Days.dax  damaged: "), std::string::npos) << listed.Stdout;
   EXPECT_EQ(Dump("Clients")["records"].size(), 1u);
+}
+
+TEST_F(TAccountToolProcessTest, DamagedSettingsFileFailsTheOpeningInEnglish) {
+  ASSERT_EQ(WriteDescription(cDescription).ExitCode, 0);
+  FFolder.WriteFile("account/Gen.dax", "not a table file");
+  const TProcessResult dumped = Tool({"dump", Account(), "Days"});
+  EXPECT_EQ(dumped.ExitCode, 1);
+  EXPECT_EQ(dumped.Stderr, "NuvraAccountTool: " + Account() +
+                               ": opening the account, which reads the tables \"Gen\", \"WebBooking\" and "
+                               "\"GeneralValues\": Invalid file header\n");
 }
 
 TEST_F(TAccountToolProcessTest, WrongCommandLineShowsTheUsage) {
