@@ -1,5 +1,6 @@
 #pragma once
 // A data table for field tests: referenced, with an application session whose currency text is "руб.".
+// TTestTable (TestTable.h) is the table of a database the storage tests use.
 // TRecordingDataBase: a database link that records the transactions and user actions of its tables.
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "TestTable.h"
 #include "cuException.h"
 #include "cuLog.h"
 #include "unApplicationSession.h"
@@ -75,36 +77,6 @@ class TRecordingDataBase : public TTableDataBaseLink {
  private:
   int FDepth = 0;
   std::unique_ptr<TNuvraTransaction> FCurrent;
-};
-
-// A table of a database with a name (the display name), a counted integer written as a difference, a flag
-// and a note.
-class TTestTable : public TNuvraTable {
- public:
-  explicit TTestTable(TTableDataBaseLink* ADataBase, TNuvraTableOptions AOptions = {})
-      : TNuvraTable(ADataBase, "T", "Tests", AOptions) {
-    using enum TNuvraFieldOption;
-    Name = AddStringField(this, "Name", "Name");
-    SetDisplayNameField(Name);
-    Count = AddIntegerField(this, "Count", "Count", {foTransactionDifference});
-    Flag = AddBooleanField(this, "Flag", "Flag");
-    Note = AddStringField(this, "Note", "Note");
-  }
-  std::string ClassName() const override { return "TTestTable"; }
-
-  // Appends and posts a record named AName with count ACount; returns its identifier.
-  TID AddPosted(std::string_view AName, std::int32_t ACount = 0) {
-    Append();
-    Name->SetValue(AName);
-    if (ACount != 0) Count->SetValue(ACount);
-    Post();
-    return Cur();
-  }
-
-  TNuvraStringField* Name;
-  TNuvraIntegerField* Count;
-  TNuvraBooleanField* Flag;
-  TNuvraStringField* Note;
 };
 
 // The process's log written into a temporary folder for the test's duration.
