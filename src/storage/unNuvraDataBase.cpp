@@ -1,16 +1,22 @@
-// TNuvraDataBase: creation and destruction, the table list, loading on first reference, modules and the
-// logging lock. Transactions are in unNuvraDataBaseTransactions.cpp.
+// TNuvraDataBase: creation and destruction, the table list, loading on first reference, the broadcasts to
+// every table, modules and the deprecated-format notice. Transactions are in unNuvraDataBaseTransactions.cpp,
+// reloading in unNuvraDataBaseReload.cpp, the user-action log in unNuvraDataBaseUserLog.cpp and attached
+// files in unNuvraDataBaseFiles.cpp.
 
 #include "unNuvraDataBase.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "cuException.h"
 #include "cuLog.h"
+#include "unApplicationSession.h"
 #include "unEnabledModules.h"
 #include "unGeneralValuesTable.h"
+#include "unMakerNotice.h"
 #include "unNuvraTable.h"
+#include "unNuvraTableGuards.h"
 #include "unNuvraTableLoading.h"
 #include "unNuvraTransaction.h"
 #include "unTableRegistry.h"
@@ -20,6 +26,16 @@ namespace nuvra {
 namespace {
 
 TNuvraDataBase* GDataBase = nullptr;
+
+constexpr std::string_view cDeprecatedFormatNoticeSource = "NuvraApartments.8.35.NuvraDataBase.";
+
+// Whether a table's change notification (its bits in AParam1) says that records or data changed.
+bool IsDataChangeNotify(std::intptr_t ANotify, std::intptr_t AParam1) {
+  if (ANotify != TNuvraTable::cTableChangedNotify) return false;
+  using enum TNuvraTableChange;
+  const unsigned long long dataChanges = TNuvraTableChanges{ntcRecordCount, ntcCurrentRecordData, ntcData}.Bits();
+  return (static_cast<unsigned long long>(AParam1) & dataChanges) != 0;
+}
 
 // A folder name ending with "/" ("" stays "").
 std::string WithTrailingSeparator(std::string AFolder) {
@@ -44,6 +60,7 @@ TNuvraDataBase::TNuvraDataBase(std::string_view APath, std::string_view ADataSub
   try {
     CreateTables();
     ReferenceSettingsTables();
+    UpdateByGeneralValues();
   } catch (...) {
     ReleaseSettingsTables();
     FreeTables();
@@ -61,6 +78,8 @@ TNuvraDataBase::~TNuvraDataBase() {
   FreeTables();
   WriteLog("DataBase.Destroy.TablesDeleted");
   FTransaction.reset();
+  WriteLog("DataBase.Destroy.FreeLoadedTransactions");
+  ResetLoadedTransactions();
   GDataBase = nullptr;
   WriteLog("DataBase.Destroy.End");
 }
@@ -84,6 +103,7 @@ void TNuvraDataBase::FreeTables() {
     FTableVars.pop_back();
     FTables.pop_back();
   }
+  FJobTables.clear();
   FTableIndexByName.clear();
 }
 
@@ -99,9 +119,14 @@ void TNuvraDataBase::ReferenceSettingsTables() {
     FSettingsReferences.push_back(table);
   }
   if (FGeneralValues != nullptr) SetGeneralValuesSource(FGeneralValues);
+  // Registered after the first reading, which the opening follows with one UpdateByGeneralValues.
+  for (TNuvraTable* table : {static_cast<TNuvraTable*>(FGeneralValues), FGen})
+    if (table != nullptr) table->RegisterListener(MakeNotifyEvent<&TNuvraDataBase::SettingsTableChanged>(this));
 }
 
 void TNuvraDataBase::ReleaseSettingsTables() {
+  for (TNuvraTable* table : {static_cast<TNuvraTable*>(FGeneralValues), FGen})
+    if (table != nullptr) table->UnregisterListener(MakeNotifyEvent<&TNuvraDataBase::SettingsTableChanged>(this));
   if (FGeneralValues != nullptr && GeneralValuesSource() == FGeneralValues) SetGeneralValuesSource(nullptr);
   while (!FSettingsReferences.empty()) {
     FSettingsReferences.back()->DecRefCount();
@@ -117,6 +142,7 @@ TNuvraTable* TNuvraDataBase::CreateTable(const TNuvraTableDescriptor& ADescripto
   FTableIndexByName.emplace(ADescriptor.TableName(), static_cast<int>(FTables.size()));
   FTables.push_back(std::move(table));
   FTableVars.push_back(ADescriptor.TableVar());
+  if (created->IsJobTable()) FJobTables.push_back(created);
   *ADescriptor.TableVar() = created;
   if (created->RefCount() > 0) EnsureLoaded(*created);
   return created;
@@ -188,7 +214,60 @@ void TNuvraDataBase::AdoptDataBaseID(const TID& AID) { FDataBaseID = AID; }
 void TNuvraDataBase::FilesLoaded(TNuvraTable&, TAppVersion, bool ADeprecated) {
   if (!ADeprecated || FLoadedFormatIsDeprecated) return;
   WriteError("DeprecatedFileFormat");
+  // Set before sending, so that nothing the sending does can report the format a second time.
   FLoadedFormatIsDeprecated = true;
+  if (FAccount.empty())
+    FDeprecatedFormatNoticePending = true;
+  else
+    SendDeprecatedFormatNotice();
+}
+
+void TNuvraDataBase::SetAccount(std::string_view AValue) {
+  FAccount = AValue;
+  if (!FDeprecatedFormatNoticePending || FAccount.empty()) return;
+  FDeprecatedFormatNoticePending = false;
+  SendDeprecatedFormatNotice();
+}
+
+void TNuvraDataBase::SendDeprecatedFormatNotice() const {
+  const TApplicationSession* session = ApplicationSession();
+  const std::string machineID = session != nullptr ? session->MachineID() : std::string();
+  SendMakerNotice(std::string(cDeprecatedFormatNoticeSource) + machineID, FAccount + " - DeprecatedFileFormat");
+}
+
+// --- broadcasts to every table ----------------------------------------------------------------------------
+
+void TNuvraDataBase::SettingsTableChanged(TItfObject*, std::intptr_t ANotify, std::intptr_t AParam1, std::intptr_t) {
+  if (!FDestroying && IsDataChangeNotify(ANotify, AParam1)) UpdateByGeneralValues();
+}
+
+void TNuvraDataBase::UpdateByGeneralValues() {
+  WriteLog("UpdateByGeneralValues.Begin");
+  {
+    std::optional<TNuvraTableReadGuard> readGeneralValues;
+    std::optional<TNuvraTableReadGuard> readGen;
+    if (FGeneralValues != nullptr) readGeneralValues.emplace(*FGeneralValues);
+    if (FGen != nullptr) readGen.emplace(*FGen);
+    for (const auto& table : FTables) table->UpdateByGeneralValues();
+  }
+  WriteLog("UpdateByGeneralValues.End");
+}
+
+void TNuvraDataBase::UserDefined() {
+  WriteLog("DataBase.UserDefined.Begin");
+  for (const auto& table : FTables) table->UserDefined();
+  WriteLog("DataBase.UserDefined.End");
+}
+
+bool TNuvraDataBase::HasLinksTo(const TNuvraTable& AToTable, const TIDs& AToRecords, TNuvraRecordLinks* ALinks,
+                                bool AAddTargetRecords) {
+  bool result = false;
+  for (const auto& table : FTables) {
+    if (!table->HasLinksTo(AToTable, AToRecords, ALinks, AAddTargetRecords)) continue;
+    result = true;
+    if (ALinks == nullptr) break;
+  }
+  return result;
 }
 
 void TNuvraDataBase::SetEnabledModules(const TModuleCodes& AValue) {
@@ -208,15 +287,5 @@ void TNuvraDataBase::SetEnabledModulesFromGeneralValues() {
   SetEnabledModules(EnabledModulesFromText(text));
 }
 
-void TNuvraDataBase::UnlockLogging() {
-  if (FLoggingLockCount > 0) --FLoggingLockCount;
-}
-
-void TNuvraDataBase::LogUserAction(int AAction, const TNuvraTable&, const TID& AChangedRecord, std::string_view) {
-  if (LoggingLocked()) return;
-  // The user-action records themselves are written once the session's users exist; until then every
-  // session is a web user without a log of its own, and the action only reaches the process log.
-  WriteLog("LogUserAction " + std::to_string(AAction) + " " + AChangedRecord);
-}
 
 }  // namespace nuvra

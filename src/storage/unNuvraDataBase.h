@@ -11,7 +11,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "cuItfObject.h"
+
 #include "unLoadedTransactions.h"
+#include "unNuvraRecordLink.h"
 #include "unTableDataBaseLink.h"
 #include "unTableLoadingDataBase.h"
 #include "unTableVars.h"
@@ -20,6 +23,8 @@
 namespace nuvra {
 
 class TGeneralValuesTable;
+class TLogTable;
+struct TUserActionEntry;
 class TNuvraTableDescriptor;
 class TNuvraTableDescriptors;
 
@@ -49,7 +54,8 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   const std::string& Path() const { return FPath; }
   const std::string& DataPath() const { return FDataPath; }
   const std::string& Account() const { return FAccount; }
-  void SetAccount(std::string_view AValue) { FAccount = AValue; }
+  // Sets the account; a deprecated-format notice that waited for the account is sent now.
+  void SetAccount(std::string_view AValue);
   int SkipLastTransactions() const { return FSkipLastTransactions; }
   bool BackupDataFiles() const { return FBackupDataFiles; }
   void SetBackupDataFiles(bool AValue) { FBackupDataFiles = AValue; }
@@ -57,6 +63,19 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   void SetBackupTransactions(bool AValue) { FBackupTransactions = AValue; }
   // Path + "Backups/", created when missing.
   std::string NeedBackupsPath() const;
+
+  // --- attached files of records ---
+  // Path + table name + "Files/": the folder of the files attached to ATable's records.
+  std::string AttachedFilesPath(const TNuvraTable& ATable) const;
+  // The full name under which the file AFileName (a name without folder) is attached to ARecord of ATable:
+  // the table's folder (created when missing) + ARecord + "-" + AFileName. A name or identifier that is
+  // empty or holds a folder separator or a control character is refused (EInvalidOperation), so that no file
+  // lands outside the folder.
+  std::string AttachFileForRecordFileName(std::string_view AFileName, const TNuvraTable& ATable,
+                                          const TID& ARecord) const;
+  // The full names of the files attached to ARecord of ATable (ARecord + "-*" in its folder), sorted; none
+  // when the folder does not exist.
+  void GetAttachedFiles(const TNuvraTable& ATable, const TID& ARecord, std::vector<std::string>& AFiles) const;
   bool Destroying() const { return FDestroying; }
   bool LoadedFormatIsDeprecated() const { return FLoadedFormatIsDeprecated; }
   // Advances with every data change of any table.
@@ -80,6 +99,13 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   // The table of ATableVar, created from its registry entry first when the variable is still empty (table
   // constructors call it for the tables they refer to). EInvalidOperation for an unregistered variable.
   TNuvraTable* CheckTableCreated(PNuvraTable ATableVar);
+  // The created tables that are job tables, in creation order.
+  int JobTableCount() const { return static_cast<int>(FJobTables.size()); }
+  TNuvraTable* JobTables(int AIndex) const { return FJobTables.at(static_cast<std::size_t>(AIndex)); }
+  // Whether a record of any table refers to one of AToRecords of AToTable. Without ALinks the first table
+  // that does ends the search; with ALinks every table adds its links.
+  bool HasLinksTo(const TNuvraTable& AToTable, const TIDs& AToRecords, TNuvraRecordLinks* ALinks,
+                  bool AAddTargetRecords);
 
   // --- transactions ---
   // Nesting depth of BeginTransaction.
@@ -116,6 +142,11 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   // The "GeneralValues" table and the "Gen" table, or nullptr when not registered.
   TGeneralValuesTable* GeneralValues() const { return FGeneralValues; }
   TNuvraTable* Gen() const { return FGen; }
+  // Lets every table re-read what it takes from the general values, with both settings tables held for
+  // reading. Runs at the opening and whenever the records or data of "Gen" or "GeneralValues" change.
+  void UpdateByGeneralValues();
+  // Lets every table recompute its rights from the user session; the opener calls it once the user is known.
+  void UserDefined();
 
   // --- modules ---
   // Copies the list and lets every table recompute its active state.
@@ -125,16 +156,26 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   // values).
   void SetEnabledModulesFromGeneralValues();
 
-  // --- logging lock ---
+  // --- user-action log ---
   void LockLogging() { ++FLoggingLockCount; }
   void UnlockLogging();
+  // Releases one lock, then logs the action.
+  void UnlockLogging(int AAction, const TNuvraTable* ATable, const TID& AChangedRecord, std::string_view ACustomText);
+  // Nothing while logging is locked. Otherwise logs "LogUserAction <action> <record>" and, when the user
+  // session logs user actions and is not in god mode, adds a record to the "Log" table: through the table
+  // when it has a data file loaded, otherwise as a "Log.Add" action of a low-priority transaction without
+  // loading the table. Without a user session or a "Log" table no record is added. ATable may be nullptr
+  // (actions of no table, such as a login).
+  void LogUserAction(int AAction, const TNuvraTable* ATable, const TID& AChangedRecord, std::string_view ADetails);
 
   // --- TTableDataBaseLink ---
   void BeginTransaction(TNuvraTransactionPriority APriority) override;
   void EndTransaction() override;
   TNuvraTransaction& CurrentTransaction() override;
   void LogUserAction(int AAction, const TNuvraTable& ATable, const TID& AChangedRecord,
-                     std::string_view ADetails) override;
+                     std::string_view ADetails) override {
+    LogUserAction(AAction, &ATable, AChangedRecord, ADetails);
+  }
   bool LoggingLocked() const override { return FLoggingLockCount > 0; }
   void EnsureLoaded(TNuvraTable& ATable) override;
   void DataChanged(TNuvraTable& ATable) override;
@@ -152,6 +193,11 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   void FreeTables();
   void ReferenceSettingsTables();
   void ReleaseSettingsTables();
+  // Listener of "Gen" and "GeneralValues": a change of records or data runs UpdateByGeneralValues.
+  void SettingsTableChanged(TItfObject* ASender, std::intptr_t ANotify, std::intptr_t AParam1, std::intptr_t AParam2);
+  void AddUserActionRecord(TLogTable& ALog, const TUserActionEntry& AEntry);
+  // The notice to the product's maker that this process read a table file of a deprecated format.
+  void SendDeprecatedFormatNotice() const;
   void SaveTransaction(const TNuvraTransaction& ATransaction);
   void TouchChanger() const;
   void ReloadAll();
@@ -168,12 +214,16 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   bool FBackupTransactions = true;
   bool FDestroying = false;
   bool FLoadedFormatIsDeprecated = false;
+  // A deprecated format was read before the account was known (the settings tables are read while the
+  // database is created): the notice goes out once the account is set.
+  bool FDeprecatedFormatNoticePending = false;
   int FVersion = 0;
   TID FDataBaseID;
 
   // In creation order; FTableVars and the name index run parallel to FTables.
   std::vector<std::unique_ptr<TNuvraTable>> FTables;
   std::vector<PNuvraTable> FTableVars;
+  std::vector<TNuvraTable*> FJobTables;
   std::unordered_map<std::string, int> FTableIndexByName;
 
   std::unique_ptr<TNuvraTransaction> FTransaction;

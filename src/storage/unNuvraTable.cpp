@@ -34,7 +34,7 @@ TNuvraTable::TNuvraTable(std::string_view ATableName, TNuvraTableOptions AOption
 TNuvraTable::TNuvraTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
                          TNuvraTableOptions AOptions)
     : FTableName(ATableName), FCharName(ACharName), FOptions(AOptions), FDataBase(ADataBase),
-      FLogChanges(ADataBase != nullptr) {
+      FLogChanges(ADataBase != nullptr), FTableUserAccessItemName(ATableName) {
   LockNotifies();
   CreateStandardFields();
   CreateOwnerFields();

@@ -20,7 +20,9 @@
 #include "cuID.h"
 #include "cuTable.h"
 #include "unModuleDepending.h"
+#include "unNuvraFieldOptions.h"
 #include "unNuvraFieldsContainer.h"
+#include "unNuvraRecordLink.h"
 #include "unNuvraTableOptions.h"
 #include "unTableDataBaseLink.h"
 #include "unTableTriggers.h"
@@ -297,6 +299,27 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   // (ModulesChanged).
   void UpdateActiveByModules(const TModuleCodes& AEnabledModules);
 
+  // --- what the database asks of every table (unNuvraTableDataBaseHooks.cpp) ---
+  // Re-reads what the table takes from the general values; the base applies the general value that
+  // describes each group of user-defined fields of the table.
+  virtual void UpdateByGeneralValues();
+  // Recomputes the table's rights from the user session (the opener calls it once the user is known): read
+  // and write access to the table's access item. Independent tables, and every table while there is no user
+  // session, keep full rights.
+  virtual void UserDefined();
+  bool UserHasReadAccess() const { return FUserHasReadAccess; }
+  bool UserHasWriteAccess() const { return FUserHasWriteAccess; }
+  // The access item of the user rights: the table name unless the table sets another.
+  const std::string& TableUserAccessItemName() const { return FTableUserAccessItemName; }
+  void SetTableUserAccessItemName(std::string_view AValue) { FTableUserAccessItemName = AValue; }
+  // Whether the table is a job table (an order table); none of the tables built so far is one.
+  virtual bool IsJobTable() const { return false; }
+  // Whether a record of this table refers to one of AToRecords of AToTable through a reference field. Without
+  // ALinks the answer comes at the first such record; with ALinks every referring record is added (one link
+  // per referred record when AAddTargetRecords, else one per referring record with an empty target).
+  virtual bool HasLinksTo(const TNuvraTable& AToTable, const TIDs& AToRecords, TNuvraRecordLinks* ALinks,
+                          bool AAddTargetRecords);
+
   // --- loading from data files (unNuvraTableLoading.h/.cpp) ---
   // The table's data files, load options and load state, and the reading of its files; made at first use.
   TNuvraTableLoader& Loader();
@@ -317,6 +340,8 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   // The owner fields of ntoRecordsOwning: "CR" date and time (universal time), "OWID"/"OW" (employee),
   // "OWPID"/"OWP" (partner, module 32) and "OwnerName"; nullptr without the option.
   TNuvraDateTimeFields* CreateDateTime() const { return FCreateDateTime; }
+  // The moment a record is created, in universal time: from the clock object when there is one.
+  static TDateTime CreationMoment();
   TNuvraTableVarLookupField* OwnerEmployee() const { return FOwnerEmployee; }
   TNuvraTableVarLookupField* OwnerPartner() const { return FOwnerPartner; }
   TNuvraStringField* OwnerName() const { return FOwnerName; }
@@ -382,6 +407,11 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   TNuvraRefsField* AddEditorsField(std::string_view ACaption, std::string_view ALastEditorCaption);
   // The employee of the current user when the user is an employee outside god mode; empty otherwise.
   virtual TID CurrentUserEmployee() const;
+  // The standard create date and time fields ("CRDate", "CRTime"; universal time, macros "CREATEDATE" and
+  // "CREATETIME") and the owner employee and partner fields ("OWID", "OWPID"), for a table that declares
+  // them itself; ntoRecordsOwning creates them with the owner name.
+  void AddCreateDateTimeFields(TNuvraFieldOptions ATimeIncludeOptions = {});
+  void AddOwnerPersonFields();
 
  private:
   void CreateStandardFields();
@@ -488,6 +518,9 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   TNuvraRefsField* FEditors = nullptr;
   TNuvraRefField* FLastEditor = nullptr;
   int FEditorsLockCount = 0;
+  std::string FTableUserAccessItemName;
+  bool FUserHasReadAccess = true;
+  bool FUserHasWriteAccess = true;
   // Cached name lists, dropped on every data change.
   std::unique_ptr<TNamedRecords> FNamesAll;
   std::unique_ptr<TNamedRecords> FNamesAccessed;

@@ -19,29 +19,37 @@ constexpr TLocalizedText cOwnerPartnerCaption = {"Owner partner", "Владел�
 constexpr TLocalizedText cOwnerNameCaption = {"Owner name", "Имя владельца"};
 // The module of partners.
 constexpr TModuleCode cPartnersModule = 32;
+}  // namespace
 
-// The moment a record is created, in universal time: from the clock object when there is one.
-TDateTime CreationMoment() {
+TDateTime TNuvraTable::CreationMoment() {
   const TDateTimeObject* clock = DateTimeObject();
   return clock != nullptr ? clock->GMTDateTime() : NowUTC();
 }
-}  // namespace
 
 void TNuvraTable::CreateOwnerFields() {
-  using enum TNuvraFieldOption;
   if (!HasOption(TNuvraTableOption::ntoRecordsOwning)) return;
+  AddCreateDateTimeFields();
+  AddOwnerPersonFields();
+  FOwnerName = AddStringField(this, "OwnerName", GetLocalizedText(cOwnerNameCaption));
+  FOwnerName->SetMacro("OWNER");
+  FFirstOwnerField = FCreateDateTime->Date();
+}
+
+void TNuvraTable::AddCreateDateTimeFields(TNuvraFieldOptions ATimeIncludeOptions) {
+  using enum TNuvraFieldOption;
   FCreateDateTime = AddDateTimeFields(this, "CR", GetLocalizedText(cCreateDateCaption),
-                                      GetLocalizedText(cCreateTimeCaption), {foReadOnly, foDateTimeIsGMT});
+                                      GetLocalizedText(cCreateTimeCaption), {foReadOnly, foDateTimeIsGMT}, {},
+                                      ATimeIncludeOptions);
   FCreateDateTime->Date()->SetMacro("CREATEDATE");
   FCreateDateTime->Time()->SetMacro("CREATETIME");
+}
+
+void TNuvraTable::AddOwnerPersonFields() {
   FOwnerEmployee = new TNuvraTableVarLookupField(this, &PersonsTable, "OW", GetLocalizedText(cOwnerEmployeeCaption));
   FOwnerEmployee->ID()->SetMacro("OWNEREMPLOYEE");
   FOwnerPartner = new TNuvraTableVarLookupField(this, &PartnersTable, "OWP", GetLocalizedText(cOwnerPartnerCaption));
   FOwnerPartner->ID()->SetMacro("OWNERPARTNER");
   FOwnerPartner->NeedModule(cPartnersModule);
-  FOwnerName = AddStringField(this, "OwnerName", GetLocalizedText(cOwnerNameCaption));
-  FOwnerName->SetMacro("OWNER");
-  FFirstOwnerField = FCreateDateTime->Date();
 }
 
 std::vector<TNuvraField*>::iterator TNuvraTable::PlaceBeforeOwnerFields(std::vector<TNuvraField*>& AList) {

@@ -6,6 +6,7 @@
 #include "unDaysTable.h"
 #include "unGenTable.h"
 #include "unGeneralValuesTable.h"
+#include "unLogTable.h"
 
 namespace nuvra {
 
@@ -159,6 +160,7 @@ TNuvraTableDescriptors& TableDescriptors() {
     InstallGeneralValuesTableClass(result);
     InstallGenTableClass(result);
     InstallDaysTableClass(result);
+    InstallLogTableClass(result);
     return result;
   }();
   return tables;

@@ -1,0 +1,60 @@
+// TNuvraDataBase: the user-action log. A logged action becomes a record of the "Log" table: appended
+// through the table when the table holds a data file, otherwise written as a transaction action only, so
+// that logging never loads the log.
+
+#include "cuLog.h"
+#include "unApplicationSession.h"
+#include "unLogTable.h"
+#include "unNuvraDataBase.h"
+#include "unNuvraTableLoading.h"
+#include "unNuvraTransaction.h"
+#include "unUserSession.h"
+
+namespace nuvra {
+
+void TNuvraDataBase::UnlockLogging() {
+  if (FLoggingLockCount > 0) --FLoggingLockCount;
+}
+
+void TNuvraDataBase::UnlockLogging(int AAction, const TNuvraTable* ATable, const TID& AChangedRecord,
+                                   std::string_view ACustomText) {
+  UnlockLogging();
+  LogUserAction(AAction, ATable, AChangedRecord, ACustomText);
+}
+
+void TNuvraDataBase::LogUserAction(int AAction, const TNuvraTable* ATable, const TID& AChangedRecord,
+                                   std::string_view ADetails) {
+  if (LoggingLocked()) return;
+  WriteLog("LogUserAction " + std::to_string(AAction) + " " + AChangedRecord);
+  const TUserSession* session = UserSession();
+  if (session == nullptr || !session->LogUserActions() || session->GodMode()) return;
+  auto* log = dynamic_cast<TLogTable*>(TableByName(cLogTableName));
+  if (log == nullptr) return;
+  const TApplicationSession* application = ApplicationSession();
+  TUserActionEntry entry;
+  entry.Action = AAction;
+  if (ATable != nullptr) entry.TableName = ATable->TableName();
+  entry.Target = AChangedRecord;
+  entry.Details = ADetails;
+  entry.OwnerEmployee = session->UserEmployee();
+  entry.OwnerPartner = session->UserPartner();
+  if (application != nullptr) entry.MachineID = application->MachineID();
+  AddUserActionRecord(*log, entry);
+}
+
+void TNuvraDataBase::AddUserActionRecord(TLogTable& ALog, const TUserActionEntry& AEntry) {
+  if (ALog.Loader().DataFiles().IsAnyLoaded()) {
+    ALog.AppendUserAction(AEntry);
+    return;
+  }
+  BeginTransaction(ALog.TransactionsPriority());
+  try {
+    ALog.WriteUserActionAdd(CurrentTransaction(), AEntry);
+  } catch (...) {
+    EndTransaction();
+    throw;
+  }
+  EndTransaction();
+}
+
+}  // namespace nuvra
