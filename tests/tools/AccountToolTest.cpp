@@ -21,6 +21,7 @@
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTable.h"
 #include "unNuvraTableClass.h"
+#include "unNuvraTransaction.h"
 #include "unTableRegistry.h"
 
 namespace nuvra::test {
@@ -176,6 +177,14 @@ TEST_F(TAccountToolTest, AppendedTransactionShowsInTheDump) {
       {"action": "Delete", "table": "Kinds", "record": {"ID": "rec4"}}
   ]})"), &FRegistry);
   EXPECT_TRUE(name.ends_with("{K}.ts")) << name;
+  // The file holds what the worker writes: the difference form for the integer field that asks for it, the
+  // new value for the other one.
+  TNuvraTransaction saved;
+  saved.LoadFromFile(Account() + "/" + name);
+  const TKnot* edit = saved.Data().FindKnot("Kinds.Edit");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->ReadStr("Count.Difference"), "10");
+  EXPECT_EQ(edit->ReadStr("Price"), "1235");
   json expected = KindsRecords();
   expected[0]["Count"] = 3;
   expected[0]["Price"] = "1235";
