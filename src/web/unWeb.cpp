@@ -15,7 +15,9 @@
 #include "unApplicationSession.h"
 #include "unCommandRunner.h"
 #include "unDateTime.h"
+#include "unErrorReport.h"
 #include "unGenTable.h"
+#include "unMakerNotice.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraFieldKindsOther.h"
 #include "unNuvraFieldKindsText.h"
@@ -141,6 +143,7 @@ TWeb::~TWeb() {
   FTransportBuffer.reset();
   if (FDataBase) SetWebApiKeyProvider({});
   FDataBase.reset();
+  SetMakerNoticeSender({});
   FUserSession.reset();
   FApplicationSession.reset();
   FDateTimeObject.reset();
@@ -233,8 +236,10 @@ void TWeb::CreateSessionObjects() {
 }
 
 // The account's folder itself holds the table and transaction files; the worker keeps no backup copies of
-// data files or transactions.
+// data files or transactions. The database's notices to the maker (read while it opens, too) go to the
+// InformURL endpoint.
 void TWeb::OpenDataBase() {
+  SetMakerNoticeSender([](std::string_view ASource, std::string_view AText) { SendInform(ASource, AText); });
   FDataBase = std::make_unique<TNuvraDataBase>(FDataBasePath);
   FDataBase->SetAccount(FAccount);
   FDataBase->SetBackupDataFiles(false);
@@ -277,8 +282,11 @@ void TWeb::ParseSessionString() {
 }
 
 // Employees and partners are resolved against the users table once it exists; until then every browser
-// user is a web user. The database's tables are not told of the user yet: it has no such call so far.
-void TWeb::ResolveBrowserUser() { FUserSession->InitAsWebUser(); }
+// user is a web user. Then every table of the database takes its rights from the session.
+void TWeb::ResolveBrowserUser() {
+  FUserSession->InitAsWebUser();
+  FDataBase->UserDefined();
+}
 
 void TWeb::Execute(std::ostream& AOutput) {
   WriteLog("Web.Execute.Begin");

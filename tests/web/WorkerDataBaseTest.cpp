@@ -1,5 +1,6 @@
 // The worker opens the account's database at start-up: its account and backup switches, the currency text
-// and the API key taken from the "Gen" record, and everything released again when the worker ends.
+// and the API key taken from the "Gen" record, the tables told of the user, a table file of an older format
+// reported to the maker's endpoint, and everything released again when the worker ends.
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,15 @@
 #include <fstream>
 #include <optional>
 
+#include "../storage/OldFormatWriters.h"
 #include "AccountSettingsFiles.h"
+#include "LoopbackHttpServer.h"
 #include "TempFolder.h"
+#include "cuLog.h"
 #include "cuPaths.h"
+#include "unMakerNotice.h"
+#include "unNuvraTableGuards.h"
+#include "unNuvraTableLoading.h"
 #include "unCustomWebQuery.h"
 #include "unQueryEnvironment.h"
 #include "unWeb.h"
@@ -90,6 +97,76 @@ TEST(WorkerDataBase, AMissingAccountFolderOpensNoDataBase) {
   EXPECT_EQ(web.DataBase(), nullptr);
   EXPECT_EQ(NuvraDataBase(), nullptr);
   EXPECT_EQ(CurrentWebApiKey(), "");
+}
+
+// An account whose "Gen" file is in the older "By columns v2" format, opened by a worker that logs into a
+// temporary folder and reports to a loopback endpoint.
+class WorkerDeprecatedFormatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(FFolder / "acc-1");
+    test::WriteAccountSettingsFiles(FFolder / "acc-1", {.WebApiKey = "k1"});
+    TNuvraDataBase dataBase(FFolder / "acc-1");
+    TNuvraTable& gen = *dataBase.Gen();
+    std::ofstream(gen.Loader().DataFiles().GenerateFileName(0), std::ios::binary) << test::WriteByColumnsV2File(gen);
+  }
+  void TearDown() override { TLog::FreeMajor(); }
+
+  // Starts and ends a worker for the account with AInformURL as its report address; returns its log.
+  std::string RunWorker(const std::string& AInformURL) {
+    const TProgramSettings settings("[Settings]\nDataBasePath=" + FFolder.Path().string() + "\nLog=1\nLogPath=" +
+                                    (FFolder / "logs") + "\nInformURL=" + AInformURL + "\n");
+    {
+      const TWeb web(BaseQueryClass(), {"db=acc-1"});
+      EXPECT_EQ(web.StartError(), "");
+      EXPECT_TRUE(web.DataBase() != nullptr && web.DataBase()->LoadedFormatIsDeprecated());
+    }
+    std::ifstream in(TLog::MajorLog()->FileName(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  test::TTempFolder FFolder;
+};
+
+TEST_F(WorkerDeprecatedFormatTest, TheFirstOlderFileIsReportedOnceToTheInformEndpoint) {
+  test::TLoopbackHttpServer server;
+  const std::string log = RunWorker(server.BaseURL() + "/");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].RequestLine,
+            "GET /inform.php?source=NuvraApartments.8.35.NuvraDataBase.WEB&text=acc-1+-+DeprecatedFileFormat "
+            "HTTP/1.1");
+  std::size_t at = 0;
+  for (const char* line : {"DeprecatedFileFormat", "SNTNO.Begin", "SNTNO.End", "DataBase.UserDefined.Begin",
+                           "DataBase.UserDefined.End"}) {
+    const auto found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << log;
+    at = found;
+  }
+}
+
+TEST_F(WorkerDeprecatedFormatTest, AFailingEndpointIsLoggedAndTheWorkerStartsAnyway) {
+  test::TLoopbackHttpServer server(500, "down");
+  std::string unreachable;
+  {
+    // A port that was just free: nothing listens there any more.
+    test::TLoopbackHttpServer closed;
+    unreachable = closed.BaseURL();
+  }
+  for (const std::string& url : {server.BaseURL(), unreachable}) {
+    SCOPED_TRACE(url);
+    const std::string log = RunWorker(url);
+    EXPECT_NE(log.find("SNTNO.End"), std::string::npos);
+    EXPECT_NE(log.find("DataBase.UserDefined.End"), std::string::npos);
+    TLog::FreeMajor();
+  }
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_F(WorkerDeprecatedFormatTest, WithoutAnInformAddressNothingIsSent) {
+  const std::string log = RunWorker("");
+  EXPECT_NE(log.find("DeprecatedFileFormat"), std::string::npos);
+  EXPECT_EQ(log.find("SNTNO.Begin"), std::string::npos);
 }
 
 }  // namespace
