@@ -104,9 +104,7 @@ void CheckObjectKeys(const json& AObject, const std::string& APlace, const std::
 
 TAccountDescription ParseAccountDescription(const json& ADescription) {
   if (!ADescription.is_object()) throw Exception("the description is not a JSON object");
-  for (const auto& [key, value] : ADescription.items())
-    if (key != "dataBaseID" && key != "encrypt" && key != "gen" && key != "generalValues" && key != "tables")
-      RaiseAt(key, "unknown key");
+  CheckObjectKeys(ADescription, {}, {"dataBaseID", "encrypt", "gen", "generalValues", "tables"});
   TAccountDescription account;
   if (ADescription.contains("encrypt")) {
     if (!ADescription["encrypt"].is_boolean()) RaiseAt("encrypt", "not true or false " + ADescription["encrypt"].dump());

@@ -48,7 +48,7 @@ nlohmann::json ReadJsonFile(const std::string& AFileName);
 // Raises Exception "<APlace>: <AMessage>".
 [[noreturn]] void RaiseAt(const std::string& APlace, const std::string& AMessage);
 
-// Checks that AObject (found at APlace) is an object whose keys are all among AKeys.
+// Checks that AObject (found at APlace; empty for the top level) is an object whose keys are all among AKeys.
 void CheckObjectKeys(const nlohmann::json& AObject, const std::string& APlace, const std::vector<std::string>& AKeys);
 
 }  // namespace nuvra

@@ -35,7 +35,7 @@ struct TActionDescription {
 
 std::vector<TActionDescription> ParseActions(const json& ATransaction) {
   if (!ATransaction.is_object()) throw Exception("the transaction is not a JSON object");
-  CheckObjectKeys(ATransaction, "transaction", {"actions"});
+  CheckObjectKeys(ATransaction, {}, {"actions"});
   if (!ATransaction.contains("actions") || !ATransaction["actions"].is_array())
     RaiseAt("actions", "not an array of actions");
   std::vector<TActionDescription> actions;

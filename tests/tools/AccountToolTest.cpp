@@ -229,6 +229,9 @@ TEST_P(TTransactionFaultTest, NamesThePlace) {
 
 const TFaultCase cTransactionFaults[] = {
     {"NoActions", R"({})", "actions: not an array of actions"},
+    {"UnknownKey", R"({"actions": [], "comment": "x"})", "comment: unknown key"},
+    {"UnknownActionKey", R"({"actions": [{"action": "Add", "table": "Kinds", "fields": {}}]})",
+     "actions[0].fields: unknown key"},
     {"UnknownAction", R"({"actions": [{"action": "Move", "table": "Kinds", "record": {"ID": "rec1"}}]})",
      "actions[0].action: not \"Add\", \"Edit\" or \"Delete\": \"Move\""},
     {"UnknownTable", R"({"actions": [{"action": "Add", "table": "Nope", "record": {}}]})",
