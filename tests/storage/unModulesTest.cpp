@@ -1,13 +1,18 @@
-// The module registry: the product's modules as published, their order, and the registry's operations.
+// The module registry: the product's modules as published (the data file Modules.tsv), their order, and the
+// registry's operations.
 
 #include "unModules.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "GoldenData.h"
+#include "unTableRegistry.h"
 
 namespace nuvra {
 namespace {
@@ -22,63 +27,46 @@ struct TModuleRow {
   TModuleCodes Needs;
   TModuleOptions Options;
   int SortWeight;
-  PNuvraTable CheckTable;
+  std::string CheckTable;  // the name of the table that shows the module in use; empty for none
 };
 
-// Every module in registration sequence.
+TModuleOption ModuleOptionByName(const std::string& AName) {
+  static const std::map<std::string, TModuleOption> options = {
+      {"moRecommended", moRecommended}, {"moDeprecatedModule", moDeprecatedModule}, {"moCustom", moCustom}};
+  return options.at(AName);
+}
+
+// Every module in registration sequence, as the data file Modules.tsv lists them.
 const std::vector<TModuleRow>& ExpectedModules() {
-  static const std::vector<TModuleRow> rows = {
-      {32, "Партнеры", "", 0, {}, {}, 750, &PartnersTable},
-      {1073741824, "Услуги и товары", "services", 0, {}, {moRecommended}, 280, &ServicesTable},
-      {24, "Склад", "depot", 1073741824, {1073741824}, {}, 290, &DepotInstsTable},
-      {16777216, "Клиенты", "clients", 0, {}, {moRecommended}, 100, &ClientsTable},
-      {8192, "Организации", "companypersons", 0, {}, {}, 104, nullptr},
-      {22, "Иностранцы", "foreign", 0, {}, {}, 106, nullptr},
-      {29, "Сканер документов, удостоверяющих личность", "passportscanner", 0, {}, {}, 1040, nullptr},
-      {512, "БСО", "", 0, {}, {moDeprecatedModule}, 395, &BSOTable},
-      {1048576, "Расчет зарплат", "salary", 0, {}, {}, 730, &SalaryTable},
-      {33554432, "Расчеты с партнерами", "partnercalcs", 32, {32}, {}, 752, &PartnerCalcsTable},
-      {513, "Терминалы эквайринга", "", 0, {}, {}, 390, &CPOSChecksTable},
-      {17, "Кассовые аппараты", "cashregister", 0, {}, {}, 380, nullptr},
-      {50, "Карты лояльности", "loyaltycards", 0, {16}, {}, 890, &LoyaltyCardsTable},
-      {16, "Касса", "cashbox", 0, {}, {moRecommended}, 350, &CashboxTable},
-      {18, "Сверка", "cashboxexam", 16, {16}, {}, 355, nullptr},
-      {47, "Личные кассы клиентов", "clientbalance", 16777216, {16}, {}, 102, nullptr},
-      {16385, "Импорт реестра платежей из банка", "", 16, {16}, {}, 370, nullptr},
-      {15, "Бюджет", "budget", 16, {16}, {}, 360, &BudgetTable},
-      {560, "Расходы", "", 0, {}, {}, 150, nullptr},
-      {590, "Рекламные кампании", "", 0, {}, {}, 755, &AdvertisingCampaignsTable},
-      {8388607, "Агенты", "promouters", 0, {}, {}, 760, &PromoutersTable},
-      {33, "Промокоды", "promocodes", 0, {}, {}, 880, &PromoCodesTable},
-      {1, "Бронирование на сайте", "webbooking", 0, {}, {}, 900, &InternetItemsTable},
-      {6, "Прием платежей на сайте", "webbookingpay", 1, {1}, {}, 901, nullptr},
-      {8, "Уборка", "", 0, {}, {}, 500, &CleaningTable},
-      {40, "Множество собственных организаций", "owncompanies", 0, {}, {}, 470, &OwnCompaniesTable},
-      {128, "Зоны", "", 0, {}, {}, 480, &BuildingsTable},
-      {131072, "Заказы на услуги и товары", "", 1073741824, {1073741824}, {}, 290, nullptr},
-      {32768, "Почасовые заказы", "", 0, {}, {}, 240, nullptr},
-      {32770, "Помесячные заказы", "", 0, {}, {}, 242, nullptr},
-      {28, "Залоги", "", 0, {}, {}, 250, nullptr},
-      {32775, "Автоматическое продление заказов", "ordersprolong", 0, {}, {}, 970, nullptr},
-      {16386, "Договоры", "", 0, {}, {}, 458, &AgreementsTable},
-      {16384, "Счета", "invoices", 0, {}, {}, 460, &InvoicesTable},
-      {630, "Задания", "tasks", 0, {}, {}, 50, &TasksTable},
-      {640, "График работы персонала", "", 0, {}, {}, 725, &EmployeeWorkScheduleTable},
-      {21, "Контроль сроков действия документов", "documentlimitswatch", 0, {}, {}, 1050, nullptr},
-      {26, "Файлы на сервере", "fileserver", 0, {}, {moRecommended}, 1002, &FileServerFilesTable},
-      {536870913, "Рассылка сообщений", "sms", 0, {}, {}, 800, &MoiZvonkiSMSTasksTable},
-      {4096, "Рассылка E-mail", "email", 0, {}, {}, 850, &EmailSentTable},
-      {41, "Сканер QR-кода", "", 0, {}, {}, 542, nullptr},
-      {536870912, "Звонки", "phone", 0, {}, {}, 790, &MoiZvonkiCallListTable},
-      {32778, "Нотификации WebHook", "webhooks", 0, {}, {}, 890, &WebHooksTable},
-      {16387, "Акты", "", 0, {}, {}, 462, &ActsTable},
-  };
+  static const std::vector<TModuleRow> rows = [] {
+    std::vector<TModuleRow> result;
+    for (const test::TGoldenRow& row : test::ReadGoldenRows("Modules.tsv")) {
+      TModuleRow& module = result.emplace_back();
+      module.Code = std::stoi(row.at("Code"));
+      module.Caption = row.at("Caption");
+      module.Link = row.at("Link");
+      module.Owner = std::stoi(row.at("Owner"));
+      for (const std::string& code : test::SplitWords(row.at("Needs"))) module.Needs.push_back(std::stoi(code));
+      for (const std::string& name : test::SplitWords(row.at("Options")))
+        module.Options.Include(ModuleOptionByName(name));
+      module.SortWeight = std::stoi(row.at("SortWeight"));
+      module.CheckTable = row.at("CheckTable");
+    }
+    return result;
+  }();
   return rows;
+}
+
+// The name of the registered table whose variable is AVar; empty for none.
+std::string TableNameOf(PNuvraTable AVar) {
+  const TNuvraTableDescriptor* table = AVar != nullptr ? TableDescriptors().Find(AVar) : nullptr;
+  return table != nullptr ? table->TableName() : std::string();
 }
 
 TEST(ModuleDescriptorsTest, RegistryHoldsEveryModuleAsPublished) {
   const TModuleDescriptors& modules = ModuleDescriptors();
   ASSERT_EQ(modules.Count(), 44);
+  ASSERT_EQ(ExpectedModules().size(), 44u);
   for (const TModuleRow& row : ExpectedModules()) {
     SCOPED_TRACE(row.Code);
     const TModuleDescriptor* module = modules.ItemByCode(row.Code);
@@ -89,7 +77,8 @@ TEST(ModuleDescriptorsTest, RegistryHoldsEveryModuleAsPublished) {
     EXPECT_EQ(module->NeededModules(), row.Needs);
     EXPECT_EQ(module->Options(), row.Options);
     EXPECT_EQ(module->SortWeight(), row.SortWeight);
-    EXPECT_EQ(module->CheckReallyUsedTable(), row.CheckTable);
+    EXPECT_EQ(TableNameOf(module->CheckReallyUsedTable()), row.CheckTable);
+    if (!row.CheckTable.empty()) EXPECT_NE(module->CheckReallyUsedTable(), nullptr);
     EXPECT_FALSE(module->Description().empty());
   }
 }

@@ -1,5 +1,5 @@
-// The table registry: the schema's tables as published, the booking replacements, the registry's
-// operations, and instances created from the registered classes.
+// The table registry: the schema's tables as published (the data file TableRegistry.tsv), the booking
+// replacements, the registry's operations, and instances created from the registered classes.
 
 #include "unTableRegistry.h"
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GoldenData.h"
 #include "unModules.h"
 #include "unNuvraField.h"
 
@@ -20,127 +21,73 @@ namespace {
 using enum TNuvraTableOption;
 
 struct TTableRow {
-  PNuvraTable Var;
   std::string TableName;
   std::string CharName;
   std::string ClassName;
   TNuvraTableOptions Options;
 };
 
-// Every table in registration sequence, with the class it is registered with.
-const std::vector<TTableRow>& ExpectedTables() {
-  static const std::vector<TTableRow> rows = {
-      {&PartnersTable, "Partners", "N", "TPartnersTable",
-       {ntoAllowTune, ntoUseMarksTable, ntoAllowImport, ntoAttachedFiles, ntoUseInFacadeSearch, ntoSmallDictionary}},
-      {&ServicesTable, "Services", "S", "TServicesTable",
-       {ntoAllowTune, ntoUseMarksTable, ntoAllowImport, ntoAttachedFiles, ntoUseInFacadeSearch, ntoSmallDictionary}},
-      {&ServiceRulesTable, "ServiceRules", "D2", "TServiceRulesTable", {ntoAllowImport}},
-      {&DepotInstsTable, "DepotInsts", "D", "TDepotInstsTable", {ntoArchiving}},
-      {&ClientsTable, "Clients", "C", "TClientsTable",
-       {ntoAllowTune, ntoUseMarksTable, ntoUsePrevMarks, ntoArchiving, ntoAllowImport, ntoAttachedFiles,
-        ntoUseInFacadeSearch, ntoShowFacadeSearchFilterButton, ntoForceTreeDotLines,
-        ntoForceAllowUniteSelectedRecords}},
-      {&BSOTable, "BSO", "B5", "TBSOTable", {ntoAllowTune, ntoArchiving, ntoUseInFacadeSearch}},
-      {&SalaryTable, "Salary", "C5", "TSalaryTable", {ntoAllowTune}},
-      {&PartnerCalcsTable, "PartnerCalcs", "P6", "TPartnerCalcsTable", {ntoAllowTune}},
-      {&CPOSDevicesTable, "CPOSDevices", "M8", "TCPOSDevicesTable", {ntoAllowImport, ntoSmallDictionary, ntoEditByUniForm}},
-      {&CPOSChecksTable, "CPOSChecks", "M6", "TCPOSChecksTable", {ntoAllowTune, ntoArchiving, ntoAllowImport}},
-      {&CashRegisterDevicesTable, "CashRegisterDevices", "M8", "TCashRegisterDevicesTable",
-       {ntoAllowImport, ntoSmallDictionary, ntoEditByUniForm}},
-      {&CashRegisterReceiptsTable, "CashRegisterReceipts", "M6", "TCashRegisterReceiptsTable",
-       {ntoAllowTune, ntoArchiving, ntoRecordsOwning, ntoAllowImport}},
-      {&LoyaltyCardTypesTable, "LoyaltyCardTypes", "B1", "TLoyaltyCardTypesTable",
-       {ntoAllowImport, ntoSmallDictionary, ntoEditByUniForm}},
-      {&LoyaltyCardChargersTable, "LoyaltyCardChargers", "B1", "TLoyaltyCardChargersTable", {ntoAllowImport}},
-      {&LoyaltyCardsTable, "LoyaltyCards", "B0", "TLoyaltyCardsTable", {ntoUseMarksTable, ntoAllowImport}},
-      {&MultiCurrencyTypesTable, "MultiCurrencyTypes", "M1", "TMultiCurrencyTypesTable",
-       {ntoAllowImport, ntoSmallDictionary}},
-      {&MultiCurrencyRatesTable, "MultiCurrencyRates", "M2", "TMultiCurrencyRatesTable", {ntoArchiving, ntoAllowImport}},
-      {&CashboxDeletionTypesTable, "CashboxDeletionTypes", "M2", "TCashboxOperationsTable",
-       {ntoAllowImport, ntoSmallDictionary}},
-      {&CashboxSubtypesTable, "CashboxSubtypes", "M3", "TCashboxSubtypesTable", {ntoAllowImport, ntoSmallDictionary}},
-      {&CashboxTable, "Cashbox", "M", "TCashboxTable", {ntoAllowTune, ntoUseMarksTable, ntoArchiving}},
-      {&BudgetTable, "Budget", "M4", "TBudgetTable", {ntoAllowTune, ntoUseMarksTable, ntoArchiving}},
-      {&ItemExpensesTable, "ItemExpenses", "E", "TItemExpensesTable", {ntoArchiving, ntoAttachedFiles}},
-      {&ExpenseTypesTable, "ExpenseTypes", "E1", "TExpenseTypesTable", {ntoAllowImport, ntoSmallDictionary}},
-      {&ExpenseRulesTable, "ExpenseRules", "E2", "TExpenseRulesTable", {ntoAllowImport}},
-      {&ExpensesTable, "Expenses", "E", "TExpensesTable", {ntoAllowImport, ntoAttachedFiles}},
-      {&AdvertisingCampaignsTable, "AdvertisingCampaigns", "A1", "TAdvertisingCampaignsTable",
-       {ntoAllowTune, ntoUseMarksTable, ntoAllowImport, ntoUseInFacadeSearch, ntoSmallDictionary}},
-      {&AdvCampExpensesTable, "AdvCampExpenses", "E", "TAdvCampExpensesTable", {ntoArchiving, ntoAttachedFiles}},
-      {&PromoutersTable, "Promouters", "S9", "TPromoutersTable", {ntoAllowImport, ntoSmallDictionary}},
-      {&PromoCodeTemplatesTable, "PromoCodeTemplates", "P6", "TPromoCodeTemplatesTable",
-       {ntoAllowImport, ntoSmallDictionary}},
-      {&PromoCodeRulesTable, "PromoCodeRules", "P7", "TPromoCodeRulesTable", {ntoAllowImport}},
-      {&PromoCodesTable, "PromoCodes", "P5", "TPromoCodesTable", {ntoAllowTune, ntoArchiving, ntoAllowImport}},
-      {&OnlineClientsTable, "OnlineClients", "U5", "TOnlineAccountsTable", {}},
-      {&ConfirmCodesTable, "ConfirmCodes", "U6", "TConfirmCodesTable", {}},
-      {&WebBookingTable, "WebBooking", "I7", "TWebBookingTable", {ntoSingleRecordTable}},
-      {&InternetItemsTable, "InternetItems", "I5", "TInternetItemsTable", {ntoAllowTune, ntoUseMarksTable}},
-      {&InternetServicesTable, "InternetServices", "I6", "TInternetServicesTable", {}},
-      {&CleanersTable, "Cleaners", "W4", "TCleanersTable", {ntoAllowImport, ntoSmallDictionary}},
-      {&CleaningTypesTable, "CleaningTypes", "W2", "TCleaningTypesTable",
-       {ntoAllowImport, ntoSmallDictionary, ntoEditByUniForm}},
-      {&CleaningZonesTable, "CleaningZones", "W3", "TCleaningZonesTable",
-       {ntoAllowImport, ntoSmallDictionary, ntoEditByUniForm}},
-      {&CleaningAutomationTable, "CleaningAutomation", "W4", "TCleaningRulesTable", {ntoAllowImport}},
-      {&CleaningTable, "Cleaning", "W", "TCleaningTable", {ntoAllowTune, ntoArchiving, ntoAllowImport}},
-      {&OwnCompaniesTable, "OwnCompanies", "C", "TOwnCompaniesTable", {ntoAllowImport, ntoAttachedFiles, ntoSmallDictionary}},
-      {&BuildingsTable, "Buildings", "B", "TFilialsTable",
-       {ntoAllowTune, ntoAllowImport, ntoAttachedFiles, ntoUseInFacadeSearch, ntoSmallDictionary, ntoEditByUniForm}},
-      {&RoomTypesTable, "RoomTypes", "R2", "TRoomTypesTable",
-       {ntoAllowTune, ntoAllowImport, ntoUseInFacadeSearch, ntoSmallDictionary}},
-      {&RoomsTable, "Rooms", "R", "TRoomsTable",
-       {ntoAllowTune, ntoUseMarksTable, ntoUsePrevMarks, ntoAllowImport, ntoAttachedFiles, ntoUseInFacadeSearch,
-        ntoSmallDictionary}},
-      {&PricesTable, "Prices", "T", "TPricesTable", {}},
-      {&OrdersTable, "Orders", "O", "TOrdersTable",
-       {ntoAllowTune, ntoUseMarksTable, ntoUsePrevMarks, ntoArchiving, ntoAttachedFiles, ntoUseInFacadeSearch,
-        ntoShowFacadeSearchFilterButton}},
-      {&OrderLivingTable, "OrderLiving", "O1", "TOrderLivingTable", {ntoArchiving}},
-      {&OrderServicesTable, "OrderServices", "O2", "TOrderServicesTable", {ntoArchiving}},
-      {&OrderPromoCodesTable, "OrderPromoCodes", "O4", "TOrderPromoCodesTable", {}},
-      {&AgreementsTable, "Agreements", "V3", "TAgreementsTable",
-       {ntoAllowTune, ntoUseMarksTable, ntoArchiving, ntoAttachedFiles, ntoUseInFacadeSearch}},
-      {&InvoicesTable, "Invoices", "V", "TInvoicesTable",
-       {ntoAllowTune, ntoUseMarksTable, ntoArchiving, ntoAttachedFiles, ntoUseInFacadeSearch}},
-      {&InvoiceItemsTable, "InvoiceItems", "V1", "TInvoiceItemsTable", {ntoAllowTune, ntoArchiving}},
-      {&TaskTemplatesTable, "TaskTemplates", "U6", "TTaskTemplatesTable", {ntoAllowImport, ntoSmallDictionary}},
-      {&TaskRulesTable, "TaskRules", "U7", "TTaskRulesTable", {ntoAllowImport}},
-      {&TasksTable, "Tasks", "U", "TTasksTable", {ntoAllowTune, ntoUseMarksTable, ntoArchiving, ntoAttachedFiles}},
-      {&PersonsTable, "Persons", "P", "TEmployeesTable",
-       {ntoAllowTune, ntoUseMarksTable, ntoAllowImport, ntoAttachedFiles, ntoUseInFacadeSearch, ntoSmallDictionary}},
-      {&EmployeeWorkScheduleTable, "EmployeeWorkSchedule", "P1", "TEmployeeWorkScheduleTable", {ntoUseMarksTable}},
-      {&SalaryTaxTable, "SalaryTax", "C4", "TSalaryTaxTable", {ntoAllowImport}},
-      {&SalaryShiftTaxTable, "SalaryShiftTax", "C4", "TSalaryShiftTaxTable", {ntoAllowImport}},
-      {&UsersTable, "Users", "U", "TUsersTable", {ntoAllowTune, ntoSmallDictionary}},
-      {&LogTable, "Log", "L", "TLogTable", {ntoArchiving, ntoNoCancel}},
-      {&GeneralValuesTable, "GeneralValues", "G", "TGeneralValuesTable", {ntoAutoAppendByEditingTransactions}},
-      {&GenTable, "Gen", "G", "TGenTable", {ntoSingleRecordTable, ntoDoNotEncrypt, ntoLoadFirst}},
-      {&DaysTable, "Days", "D", "TDaysTable", {ntoArchiving}},
-      {&FileServerFilesTable, "FileServerFiles", "F", "TFileServerFilesTable", {ntoAllowTune, ntoUseMarksTable}},
-      {&MoiZvonkiSMSTemplatesTable, "MoiZvonkiSMSTemplates", "Z5", "TSMSTemplatesTable",
-       {ntoUseMarksTable, ntoAllowImport, ntoSmallDictionary}},
-      {&MoiZvonkiSMSRulesTable, "MoiZvonkiSMSRules", "Z7", "TSMSRulesTable", {ntoAllowImport}},
-      {&MoiZvonkiSMSTasksTable, "MoiZvonkiSMSTasks", "Z6", "TSMSTasksTable", {ntoAllowTune, ntoUseMarksTable, ntoArchiving}},
-      {&MoiZvonkiSMSRecipientsTable, "MoiZvonkiSMSRecipients", "Z8", "TSMSRecipientsTable", {ntoArchiving}},
-      {&EmailTemplatesTable, "EmailTemplates", "E5", "TEmailTemplatesTable",
-       {ntoUseMarksTable, ntoAllowImport, ntoAttachedFiles, ntoSmallDictionary}},
-      {&EmailRulesTable, "EmailRules", "E7", "TEmailRulesTable", {ntoAllowImport}},
-      {&EmailAccountsTable, "EmailAccounts", "E9", "TEmailAccountsTable",
-       {ntoUseMarksTable, ntoAllowImport, ntoSmallDictionary}},
-      {&EmailSentTable, "EmailSent", "E6", "TEmailTasksTable", {ntoAllowTune, ntoUseMarksTable, ntoArchiving}},
-      {&EmailRecipientsTable, "EmailRecipients", "E8", "TEmailRecipientsTable", {ntoArchiving}},
-      {&MoiZvonkiCallListTable, "MoiZvonkiCallList", "Z", "TPhoneCallsTable",
-       {ntoAllowTune, ntoUseMarksTable, ntoArchiving, ntoAttachedFiles}},
-      {&WebHookRulesTable, "WebHookRules", "W7", "TWebHookRulesTable", {ntoAllowImport}},
-      {&WebHooksTable, "WebHooks", "W5", "TWebHooksTable", {ntoAllowTune, ntoArchiving, ntoEditByUniForm}},
-      {&ActsTable, "Acts", "V5", "TActsTable",
-       {ntoAllowTune, ntoUseMarksTable, ntoArchiving, ntoAttachedFiles, ntoUseInFacadeSearch}},
-      {&SalaryDetailsTable, "SalaryDetails", "C6", "TSalaryDetailsTable", {ntoAllowTune}},
-      {&PartnerCalcsDetailsTable, "PartnerCalcsDetails", "P7", "TPartnerCalcsDetailsTable", {ntoAllowTune}},
+TNuvraTableOption TableOptionByName(const std::string& AName) {
+  static const std::map<std::string, TNuvraTableOption> options = {
+      {"ntoAllowTune", ntoAllowTune},
+      {"ntoUseMarksTable", ntoUseMarksTable},
+      {"ntoUsePrevMarks", ntoUsePrevMarks},
+      {"ntoArchiving", ntoArchiving},
+      {"ntoRecordsOwning", ntoRecordsOwning},
+      {"ntoAllowImport", ntoAllowImport},
+      {"ntoAttachedFiles", ntoAttachedFiles},
+      {"ntoNoDataBaseDependent", ntoNoDataBaseDependent},
+      {"ntoNoCancel", ntoNoCancel},
+      {"ntoAutoAppendByEditingTransactions", ntoAutoAppendByEditingTransactions},
+      {"ntoUseInFacadeSearch", ntoUseInFacadeSearch},
+      {"ntoShowFacadeSearchFilterButton", ntoShowFacadeSearchFilterButton},
+      {"ntoSingleRecordTable", ntoSingleRecordTable},
+      {"ntoSmallDictionary", ntoSmallDictionary},
+      {"ntoForceTreeDotLines", ntoForceTreeDotLines},
+      {"ntoForceAllowUniteSelectedRecords", ntoForceAllowUniteSelectedRecords},
+      {"ntoEditByUniForm", ntoEditByUniForm},
+      {"ntoDoNotEncrypt", ntoDoNotEncrypt},
+      {"ntoLoadFirst", ntoLoadFirst},
   };
+  return options.at(AName);
+}
+
+// Every table in registration sequence, with the class it is registered with, as the data file
+// TableRegistry.tsv lists them.
+const std::vector<TTableRow>& ExpectedTables() {
+  static const std::vector<TTableRow> rows = [] {
+    std::vector<TTableRow> result;
+    for (const test::TGoldenRow& row : test::ReadGoldenRows("TableRegistry.tsv")) {
+      TNuvraTableOptions options;
+      for (const std::string& name : test::SplitWords(row.at("Options"))) options.Include(TableOptionByName(name));
+      result.push_back({row.at("TableName"), row.at("CharName"), row.at("Class"), options});
+    }
+    return result;
+  }();
   return rows;
+}
+
+// The table variables in registration sequence.
+const std::vector<PNuvraTable>& ExpectedTableVars() {
+  static const std::vector<PNuvraTable> vars = {
+      &PartnersTable, &ServicesTable, &ServiceRulesTable, &DepotInstsTable, &ClientsTable, &BSOTable,
+      &SalaryTable, &PartnerCalcsTable, &CPOSDevicesTable, &CPOSChecksTable, &CashRegisterDevicesTable,
+      &CashRegisterReceiptsTable, &LoyaltyCardTypesTable, &LoyaltyCardChargersTable, &LoyaltyCardsTable,
+      &MultiCurrencyTypesTable, &MultiCurrencyRatesTable, &CashboxDeletionTypesTable, &CashboxSubtypesTable,
+      &CashboxTable, &BudgetTable, &ItemExpensesTable, &ExpenseTypesTable, &ExpenseRulesTable, &ExpensesTable,
+      &AdvertisingCampaignsTable, &AdvCampExpensesTable, &PromoutersTable, &PromoCodeTemplatesTable,
+      &PromoCodeRulesTable, &PromoCodesTable, &OnlineClientsTable, &ConfirmCodesTable, &WebBookingTable,
+      &InternetItemsTable, &InternetServicesTable, &CleanersTable, &CleaningTypesTable, &CleaningZonesTable,
+      &CleaningAutomationTable, &CleaningTable, &OwnCompaniesTable, &BuildingsTable, &RoomTypesTable, &RoomsTable,
+      &PricesTable, &OrdersTable, &OrderLivingTable, &OrderServicesTable, &OrderPromoCodesTable, &AgreementsTable,
+      &InvoicesTable, &InvoiceItemsTable, &TaskTemplatesTable, &TaskRulesTable, &TasksTable, &PersonsTable,
+      &EmployeeWorkScheduleTable, &SalaryTaxTable, &SalaryShiftTaxTable, &UsersTable, &LogTable,
+      &GeneralValuesTable, &GenTable, &DaysTable, &FileServerFilesTable, &MoiZvonkiSMSTemplatesTable,
+      &MoiZvonkiSMSRulesTable, &MoiZvonkiSMSTasksTable, &MoiZvonkiSMSRecipientsTable, &EmailTemplatesTable,
+      &EmailRulesTable, &EmailAccountsTable, &EmailSentTable, &EmailRecipientsTable, &MoiZvonkiCallListTable,
+      &WebHookRulesTable, &WebHooksTable, &ActsTable, &SalaryDetailsTable, &PartnerCalcsDetailsTable,
+  };
+  return vars;
 }
 
 // The classes the booking unit puts in place of registered ones, by table name.
@@ -167,6 +114,7 @@ TEST(TableDescriptorsTest, RegistryHoldsEveryTableInRegistrationSequence) {
   const std::vector<TTableRow>& expected = ExpectedTables();
   ASSERT_EQ(tables.Count(), 81);
   ASSERT_EQ(expected.size(), 81u);
+  ASSERT_EQ(ExpectedTableVars().size(), 81u);
   for (int index = 0; index < tables.Count(); ++index) {
     const TTableRow& row = expected[static_cast<std::size_t>(index)];
     const TNuvraTableDescriptor& table = tables.Items(index);
@@ -175,7 +123,7 @@ TEST(TableDescriptorsTest, RegistryHoldsEveryTableInRegistrationSequence) {
     EXPECT_EQ(table.CharName(), row.CharName);
     EXPECT_EQ(table.TableClass().ClassName(), ExpectedClassName(row));
     EXPECT_EQ(table.Options(), row.Options);
-    EXPECT_EQ(table.TableVar(), row.Var);
+    EXPECT_EQ(table.TableVar(), ExpectedTableVars()[static_cast<std::size_t>(index)]);
   }
 }
 
