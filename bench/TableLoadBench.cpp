@@ -15,10 +15,9 @@
 
 #include "cuException.h"
 #include "cuFileBytes.h"
-#include "cuSealedBlock.h"
 #include "KeyOnlyDataBase.h"
+#include "TableFileFloor.h"
 #include "unApplicationSession.h"
-#include "unFieldBlockPlaintext.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTable.h"
@@ -152,18 +151,7 @@ void BM_LoadAndDecodeAllFields(benchmark::State& AState) {
 // The floor: reading the file and opening (decrypting) and inflating every block, storing nothing.
 void BM_FloorReadAndInflate(benchmark::State& AState) {
   const TBenchFile& file = BenchFile();
-  for (auto _ : AState) {
-    const std::string bytes = ReadFileBytes(file.FileName);
-    TCodecReader reader(bytes);
-    ReadFormatVersion(reader);
-    const TTableFileCipher cipher(ReadUTF8String(reader));
-    reader.ReadBytes(cDigestPrefixSize);
-    benchmark::DoNotOptimize(ReadSealedBlock(reader, cipher));
-    while (!reader.AtEnd()) {
-      const TFieldBlockParts parts = SplitFieldBlockPlaintext(OpenSealedBlock(ReadFieldBlockBytes(reader), cipher));
-      benchmark::DoNotOptimize(parts.ColumnData.data());
-    }
-  }
+  for (auto _ : AState) benchmark::DoNotOptimize(bench::ReadAndInflateTableFile(file.FileName));
   AState.SetItemsProcessed(AState.iterations() * cRecordCount);
   AState.SetBytesProcessed(AState.iterations() * static_cast<std::int64_t>(file.Bytes.size()));
 }
