@@ -1,4 +1,5 @@
-// TNuvraTable: the standard fields of owned records (ntoRecordsOwning) and what a new record gets in them.
+// TNuvraTable: the standard create and owner fields (made by ntoRecordsOwning, or declared by a table itself)
+// and what a new record gets in them.
 
 #include <algorithm>
 
