@@ -145,6 +145,17 @@ TEST_F(TBroadcastTest, AChangeOfTheGeneralValuesRebuildsTheUserDefinedFields) {
   EXPECT_EQ(Target().UpdateCount, count);
 }
 
+TEST_F(TBroadcastTest, GeneralValuesFromTransactionFilesApplyAtTheOpeningAndAfterAFullReload) {
+  Open()->GeneralValues()->SetValues("86", R"(<UserDataMeta><Item1 Caption="Цвет"/></UserDataMeta>)");
+  const auto dataBase = Open();
+  EXPECT_EQ(Target().UserFields->Fields(1)->Caption(), "Цвет");
+  const int count = Target().UpdateCount;
+  dataBase->Reload(true);
+  EXPECT_GT(Target().UpdateCount, count);
+  EXPECT_EQ(GGeneralValuesVar->ReadLockCount(), 0);
+  EXPECT_EQ(Target().UserFields->Fields(1)->Caption(), "Цвет");
+}
+
 TEST_F(TBroadcastTest, UserDefinedTakesEveryTablesRightsFromTheSession) {
   const auto dataBase = Open();
   TUserSession session;
