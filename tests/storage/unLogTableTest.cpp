@@ -16,6 +16,7 @@
 #include "unNuvraFieldKindsRef.h"
 #include "unNuvraFieldKindsText.h"
 #include "unNuvraTableGuards.h"
+#include "unNuvraTransaction.h"
 #include "unTableRegistry.h"
 #include "unTableVarLookupField.h"
 #include "unTableVars.h"
@@ -86,6 +87,41 @@ TEST_F(TLogTableTest, TheTableDisplayNameIsTheCaptionOfTheLoggedTable) {
   Log().LoggedTableName()->SetValue("NoSuchTable");
   EXPECT_EQ(Log().TableDisplayName()->Value(), "");
   Log().Cancel();
+}
+
+TEST_F(TLogTableTest, AUserActionWrittenWithoutTheTableCarriesEveryGivenValueUnderTheFieldNames) {
+  TNuvraTransaction transaction;
+  Log().WriteUserActionAdd(transaction, {.Action = 8, .TableName = "Days", .Target = "R1", .Details = "Запись 1",
+                                         .OwnerEmployee = "E1", .OwnerPartner = "P1", .MachineID = "WEB"});
+  const TKnot* add = transaction.Data().FindKnot("Log.Add");
+  ASSERT_NE(add, nullptr);
+  EXPECT_FALSE(add->ReadStr("ID").empty());
+  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"TableName", "Days"}, {"ActionCode", "8"}, {"MachineID", "WEB"}, {"Target", "R1"},
+           {"DeletedRecordDisplayName", "Запись 1"}, {"OWID", "E1"}, {"OWPID", "P1"}})
+    EXPECT_EQ(add->ReadStr(name), value) << name;
+  EXPECT_TRUE(add->HasParam("CRDate"));
+  EXPECT_TRUE(add->HasParam("CRTime"));
+  EXPECT_EQ(transaction.CharNames(), "") << "the log's char name never names a file";
+  EXPECT_EQ(Log().RefCount(), 0) << "the table is not loaded for it";
+
+  TNuvraTransaction bare;
+  Log().WriteUserActionAdd(bare, {.Action = 1});
+  const TKnot* login = bare.Data().FindKnot("Log.Add");
+  for (const char* name : {"TableName", "MachineID", "Target", "DeletedRecordDisplayName", "OWID", "OWPID"})
+    EXPECT_FALSE(login->HasParam(name)) << name;
+  EXPECT_EQ(login->ReadStr("ActionCode"), "1");
+}
+
+TEST_F(TLogTableTest, AUserActionAppendedThroughTheTableFillsItsOwners) {
+  TNuvraTableReference reference(Log());
+  Log().AppendUserAction({.Action = 5, .TableName = "Days", .OwnerEmployee = "E1", .OwnerPartner = "P1"});
+  ASSERT_EQ(Log().RecordCount(), 1);
+  Log().First();
+  EXPECT_EQ(Log().OwnerEmployee()->ID()->Value(), "E1");
+  EXPECT_EQ(Log().OwnerPartner()->ID()->Value(), "P1");
+  EXPECT_EQ(Log().ActionCode()->Value(), 5);
+  EXPECT_FALSE(Log().CreateDateTime()->Date()->IsNull());
 }
 
 }  // namespace
