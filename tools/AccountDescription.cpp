@@ -107,8 +107,9 @@ TAccountDescription ParseAccountDescription(const json& ADescription) {
   CheckObjectKeys(ADescription, {}, {"dataBaseID", "encrypt", "gen", "generalValues", "tables"});
   TAccountDescription account;
   if (ADescription.contains("encrypt")) {
-    if (!ADescription["encrypt"].is_boolean()) RaiseAt("encrypt", "not true or false " + ADescription["encrypt"].dump());
-    account.Encrypt = ADescription["encrypt"].get<bool>();
+    const json& encrypt = ADescription["encrypt"];
+    if (!encrypt.is_boolean()) RaiseAt("encrypt", "not true or false " + encrypt.dump());
+    account.Encrypt = encrypt.get<bool>();
   }
   if (ADescription.contains("dataBaseID")) {
     const json& id = ADescription["dataBaseID"];
@@ -118,7 +119,8 @@ TAccountDescription ParseAccountDescription(const json& ADescription) {
     account.DataBaseID = id.get<std::string>();
   }
   if (ADescription.contains("gen")) account.Tables.push_back(GenTable(ADescription["gen"]));
-  if (ADescription.contains("generalValues")) account.Tables.push_back(GeneralValuesTable(ADescription["generalValues"]));
+  if (ADescription.contains("generalValues"))
+    account.Tables.push_back(GeneralValuesTable(ADescription["generalValues"]));
   if (ADescription.contains("tables")) {
     const json& tables = ADescription["tables"];
     if (!tables.is_array()) RaiseAt("tables", "not an array of tables");

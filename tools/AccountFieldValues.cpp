@@ -1,6 +1,5 @@
 #include "AccountFieldValues.h"
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -21,8 +20,16 @@ namespace {
 
 using json = nlohmann::json;
 
-// The JSON value as it appears in a message: short texts quoted, other values in JSON form.
-std::string Shown(const json& AValue) { return AValue.dump(); }
+// The JSON value as it appears in a message: its JSON text, cut after about 60 bytes (never inside a
+// character) so that a long value does not flood the message.
+std::string Shown(const json& AValue) {
+  constexpr std::size_t cLongest = 60;
+  std::string text = AValue.dump();
+  if (text.size() <= cLongest) return text;
+  std::size_t cut = cLongest;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + "...";
+}
 
 [[noreturn]] void RaiseNotA(std::string_view AWhat, const json& AValue) {
   throw Exception("not " + std::string(AWhat) + " " + Shown(AValue));
@@ -58,8 +65,9 @@ std::int32_t IntegerOf(const json& AValue) {
   if (!AValue.is_number_integer()) RaiseNotA("a whole number", AValue);
   constexpr std::int64_t cMin = std::numeric_limits<std::int32_t>::min();
   constexpr std::int64_t cMax = std::numeric_limits<std::int32_t>::max();
-  const bool fits = AValue.is_number_unsigned() ? AValue.get<std::uint64_t>() <= std::uint64_t(cMax)
-                                                : AValue.get<std::int64_t>() >= cMin && AValue.get<std::int64_t>() <= cMax;
+  const bool fits = AValue.is_number_unsigned()
+                        ? AValue.get<std::uint64_t>() <= std::uint64_t(cMax)
+                        : AValue.get<std::int64_t>() >= cMin && AValue.get<std::int64_t>() <= cMax;
   if (!fits) RaiseNotA("a 32-bit whole number", AValue);
   return static_cast<std::int32_t>(AValue.get<std::int64_t>());
 }

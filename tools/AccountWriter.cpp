@@ -97,9 +97,9 @@ void WriteTable(TNuvraDataBase& ADataBase, const TTableDescription& ADescription
   if (table == nullptr) RaiseAt(ADescription.Place + ".name", "no table \"" + ADescription.Name + "\" is registered");
   TNuvraTableReference reference(*table);
   AddRecords(*table, ADescription);
-  SaveTableDataFiles(*table, ADescription.FileStarts ? *ADescription.FileStarts
-                                                     : SplitByRecordCount(*table, ADescription.MaxRecordsPerFile.value_or(
-                                                                                      table->MaxRecordsPerFile())));
+  const int maxRecords = ADescription.MaxRecordsPerFile.value_or(table->MaxRecordsPerFile());
+  SaveTableDataFiles(*table,
+                     ADescription.FileStarts ? *ADescription.FileStarts : SplitByRecordCount(*table, maxRecords));
 }
 
 void WriteAccountFiles(const TAccountDescription& ADescription, const fs::path& AFolder,

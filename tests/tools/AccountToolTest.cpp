@@ -156,7 +156,8 @@ const TRoundTripCase cRoundTripCases[] = {
      {"Kinds.dax", "Kinds20240201.dax", "Kinds20240601.dax"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Splits, TRoundTripTest, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(cRoundTripCases)),
+INSTANTIATE_TEST_SUITE_P(Splits, TRoundTripTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(cRoundTripCases)),
                          [](const auto& AInfo) {
                            return std::string(std::get<0>(AInfo.param) ? "Encrypted" : "Plain") +
                                   std::get<1>(AInfo.param).Name;
@@ -172,8 +173,8 @@ TEST_F(TAccountToolTest, AppendedTransactionShowsInTheDump) {
   Write({{"tables", {{{"name", "Kinds"}, {"records", KindsRecords()}}}}});
   const std::string name = AppendTransaction(Account(), json::parse(R"({"actions": [
       {"action": "Add", "table": "Kinds", "record": {"ID": "rec9", "Text": "new", "Price": "10"}},
-      {"action": "Edit", "table": "Kinds", "record": {"ID": "rec1", "Count.Difference": 10, "Price.Difference": "0.4322",
-                                                      "Flag": false, "Text": null}},
+      {"action": "Edit", "table": "Kinds",
+       "record": {"ID": "rec1", "Count.Difference": 10, "Price.Difference": "0.4322", "Flag": false, "Text": null}},
       {"action": "Delete", "table": "Kinds", "record": {"ID": "rec4"}}
   ]})"), &FRegistry);
   EXPECT_TRUE(name.ends_with("{K}.ts")) << name;
@@ -296,6 +297,11 @@ const TFaultCase cDescriptionFaults[] = {
      "tables[0].records[0].Flag: not true or false 1"},
     {"RefsAsText", R"({"tables": [{"name": "Kinds", "records": [{"Refs": "a,b"}]}]})",
      "tables[0].records[0].Refs: not an array of texts \"a,b\""},
+    {"LongValueIsCut",
+     R"({"tables": [{"name": "Kinds", "records": [)"
+     R"({"Day": "2024-01-01 and then a very long text that goes on and on and on and on"}]}]})",
+     "tables[0].records[0].Day: not a date (yyyy-mm-dd) "
+     "\"2024-01-01 and then a very long text that goes on and on an..."},
     {"BadHex", R"({"tables": [{"name": "Kinds", "records": [{"Picture": "0G"}]}]})",
      "tables[0].records[0].Picture: not hex text \"0G\""},
     {"TwoSettingsRecords", R"({"tables": [{"name": "Settings", "records": [{}, {}]}]})",
