@@ -48,9 +48,17 @@ class TWorkerInstallation {
     std::error_code error;
     fs::create_hard_link(std::string(build) + "/" + AProgram, FProgram, error);
     if (error) fs::copy_file(std::string(build) + "/" + AProgram, FProgram);
-    FTemp.WriteFile("bin/" + name + ".ini", "[Settings]\nDataBasePath=../accounts\nPollInterval=20\nLog=0\n");
+    FTemp.WriteFile("bin/" + name + ".ini", "[Settings]\nDataBasePath=../accounts\nPollInterval=20\nLog=1\nLogPath=logs\n");
   }
   std::string Account() const { return FTemp / "accounts/acc-1"; }
+  // Everything the workers of the installation logged.
+  std::string LogText() const {
+    std::string text;
+    if (!fs::exists(FTemp.Path() / "bin/logs")) return text;
+    for (const auto& entry : fs::recursive_directory_iterator(FTemp.Path() / "bin/logs"))
+      if (entry.is_regular_file()) text += test::ReadWholeFile(entry.path());
+    return text;
+  }
   // A standing worker for the account, with AArguments added to its command line.
   std::unique_ptr<test::TStandingWorkerBlock> Start(std::vector<std::string> AArguments = {}) const {
     AArguments.insert(AArguments.begin(), "db=acc-1");
@@ -124,7 +132,7 @@ std::string AddToCounterAsAnotherProgram(const std::string& AAccount, int ADiffe
 
 TEST(StandingWorkerRefresh, EveryAdditionCountsOnceWhetherTheWorkerOrAnotherProgramSavedIt) {
   const TWorkerInstallation installation("tests/CounterWorker");
-  const auto worker = installation.Start();
+  auto worker = installation.Start();
   EXPECT_EQ(CountIn(worker->Ask({"command=Show"})), "missing");
   EXPECT_EQ(CountIn(worker->Ask({"command=Bump"})), "3");
   // The refresh before this query finds the worker's own file among the new ones and leaves it out.
@@ -149,6 +157,10 @@ TEST(StandingWorkerRefresh, EveryAdditionCountsOnceWhetherTheWorkerOrAnotherProg
   EXPECT_EQ(CountIn(worker->Ask({"command=Show"})), "11");
   EXPECT_EQ(CountIn(worker->Ask({"command=Bump", "by=1"})), "12");
   EXPECT_EQ(CountIn(worker->Ask({"command=Show"})), "12");
+  worker.reset();
+  const std::string log = installation.LogText();
+  EXPECT_NE(log.find("AddedTransactions " + foreign), std::string::npos);
+  EXPECT_NE(log.find("HasDeletedTransactions"), std::string::npos);
 }
 
 }  // namespace
