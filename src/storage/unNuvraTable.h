@@ -221,7 +221,8 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   void DeleteWithSubRecords();
   // Removes every record.
   void Clear() { ClearRecords(); }
-  // While > 0 the editing of a record remembers no values for Cancel.
+  // While set, the editing of a record remembers no values for Cancel.
+  bool NoCancelOnEdit() const { return FNoCancelOnEdit; }
   void SetNoCancelOnEdit(bool AValue) { FNoCancelOnEdit = AValue; }
 
   // Edits and posts every record so that its automatic marks are calculated again, without user actions.

@@ -101,11 +101,16 @@ class TTransactionApplying {
     if (FTable.IsInserting() || FTable.IsEditing()) PostOrCancel();
     FTable.BeginUpdate();
     FTable.BeginLoading();
+    // An applied edit is never cancelled. Remembering every field's value for a cancel would decode every
+    // field of the table that no query has read yet, all its records, for one edited record.
+    FNoCancelOnEditBefore = FTable.NoCancelOnEdit();
+    FTable.SetNoCancelOnEdit(true);
     FBegun = true;
   }
 
   void EndApplying() {
     FBegun = false;
+    FTable.SetNoCancelOnEdit(FNoCancelOnEditBefore);
     FTable.EndLoading();
     if (!FTable.IsLoading()) FTable.FinishLoading();
     WriteLog("ApplyTransactions.End " + std::to_string(FTable.RecordCount()));
@@ -190,6 +195,7 @@ class TTransactionApplying {
   TNuvraDataBase& FDataBase;
   TNuvraTable& FTable;
   bool FBegun = false;
+  bool FNoCancelOnEditBefore = false;
   int FLoadedFiles = 0;
   int FAppliedTransactions = 0;
   std::int64_t FLoadMs = 0;
