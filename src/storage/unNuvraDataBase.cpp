@@ -287,5 +287,4 @@ void TNuvraDataBase::SetEnabledModulesFromGeneralValues() {
   SetEnabledModules(EnabledModulesFromText(text));
 }
 
-
 }  // namespace nuvra

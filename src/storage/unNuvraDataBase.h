@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "cuItfObject.h"
-
 #include "unLoadedTransactions.h"
 #include "unNuvraRecordLink.h"
 #include "unTableDataBaseLink.h"

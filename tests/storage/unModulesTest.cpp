@@ -78,7 +78,9 @@ TEST(ModuleDescriptorsTest, RegistryHoldsEveryModuleAsPublished) {
     EXPECT_EQ(module->Options(), row.Options);
     EXPECT_EQ(module->SortWeight(), row.SortWeight);
     EXPECT_EQ(TableNameOf(module->CheckReallyUsedTable()), row.CheckTable);
-    if (!row.CheckTable.empty()) EXPECT_NE(module->CheckReallyUsedTable(), nullptr);
+    if (!row.CheckTable.empty()) {
+      EXPECT_NE(module->CheckReallyUsedTable(), nullptr);
+    }
     EXPECT_FALSE(module->Description().empty());
   }
 }

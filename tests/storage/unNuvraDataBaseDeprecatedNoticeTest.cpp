@@ -52,7 +52,7 @@ class TDeprecatedNoticeTest : public ::testing::Test {
 };
 
 TEST_F(TDeprecatedNoticeTest, AFormatReadWhileOpeningIsReportedOnceTheAccountIsSet) {
-  WriteAccountSettingsFiles(Folder(), {.WebApiKey = "k"});
+  WriteAccountSettingsFiles(Folder(), TAccountSettings{"k", "", false, ""});
   WriteOlderFormat("Gen");
   WriteOlderFormat("GeneralValues");
   StartApplicationSession();
@@ -82,7 +82,7 @@ TEST_F(TDeprecatedNoticeTest, AFormatReadLaterIsReportedAtOnce) {
 }
 
 TEST_F(TDeprecatedNoticeTest, TheCurrentFormatIsNotReported) {
-  WriteAccountSettingsFiles(Folder(), {.WebApiKey = "k"});
+  WriteAccountSettingsFiles(Folder(), TAccountSettings{"k", "", false, ""});
   StartApplicationSession();
   TNuvraDataBase dataBase(Folder());
   dataBase.SetAccount("acc-1");

@@ -192,8 +192,9 @@ TEST(TableDescriptorsTest, EveryRegisteredClassCreatesATableOfItsDescriptor) {
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->ClassName(), descriptor.TableClass().ClassName());
     // Classes whose own tables are not implemented yet create standard tables.
-    if (const auto* standard = dynamic_cast<const TStandardNuvraTable*>(table.get()))
+    if (const auto* standard = dynamic_cast<const TStandardNuvraTable*>(table.get())) {
       EXPECT_EQ(&standard->TableClass(), &descriptor.TableClass());
+    }
     EXPECT_EQ(table->TableName(), descriptor.TableName());
     EXPECT_EQ(table->Options(), descriptor.Options());
     ASSERT_NE(table->ID(), nullptr);

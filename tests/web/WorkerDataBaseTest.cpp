@@ -105,7 +105,7 @@ class WorkerDeprecatedFormatTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(FFolder / "acc-1");
-    test::WriteAccountSettingsFiles(FFolder / "acc-1", {.WebApiKey = "k1"});
+    test::WriteAccountSettingsFiles(FFolder / "acc-1", TAccountSettings{"k1", "", false, ""});
     TNuvraDataBase dataBase(FFolder / "acc-1");
     TNuvraTable& gen = *dataBase.Gen();
     std::ofstream(gen.Loader().DataFiles().GenerateFileName(0), std::ios::binary) << test::WriteByColumnsV2File(gen);
