@@ -72,8 +72,8 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   // lands outside the folder.
   std::string AttachFileForRecordFileName(std::string_view AFileName, const TNuvraTable& ATable,
                                           const TID& ARecord) const;
-  // The full names of the files attached to ARecord of ATable (ARecord + "-*" in its folder), sorted; none
-  // when the folder does not exist.
+  // Adds the full names of the files attached to ARecord of ATable (ARecord + "-*" in its folder), sorted;
+  // none when the folder does not exist or ARecord is empty.
   void GetAttachedFiles(const TNuvraTable& ATable, const TID& ARecord, std::vector<std::string>& AFiles) const;
   bool Destroying() const { return FDestroying; }
   bool LoadedFormatIsDeprecated() const { return FLoadedFormatIsDeprecated; }

@@ -42,6 +42,8 @@ std::string TNuvraDataBase::AttachFileForRecordFileName(std::string_view AFileNa
 
 void TNuvraDataBase::GetAttachedFiles(const TNuvraTable& ATable, const TID& ARecord,
                                       std::vector<std::string>& AFiles) const {
+  // An empty identifier names no record (its prefix "-" would match files of no record).
+  if (ARecord.empty()) return;
   const std::string folder = AttachedFilesPath(ATable);
   const std::string prefix = RecordFilePrefix(ARecord);
   std::vector<std::string> files;

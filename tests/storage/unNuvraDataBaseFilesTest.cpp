@@ -68,6 +68,10 @@ TEST_F(TAttachedFilesTest, TheFilesOfARecordAreThoseWithItsPrefixSorted) {
   FDataBase->GetAttachedFiles(*GOrdersVar, "A1", files);
   const std::string folder = Folder() + "OrdersFiles/";
   EXPECT_EQ(files, (std::vector<std::string>{"kept", folder + "A1-a.txt", folder + "A1-b.txt"}));
+  Touch(folder + "-orphan.txt");
+  files.clear();
+  FDataBase->GetAttachedFiles(*GOrdersVar, "", files);
+  EXPECT_TRUE(files.empty()) << "an empty identifier names no record";
 }
 
 }  // namespace
