@@ -88,26 +88,29 @@ std::unique_ptr<TWeb> StartWorker(const TBenchAccount& AAccount) {
   return worker;
 }
 
-void SetMemoryCounters(benchmark::State& AState, std::int64_t ABaseResident) {
-  AState.counters["base_rss_mb"] = static_cast<double>(ABaseResident) / cMegabyte;
+// The resident memory of this process before any account was opened.
+std::int64_t GStartResident = 0;
+
+// The process's resident memory at its start and its peak so far; run alone, the peak is that of one
+// worker with the account opened.
+void SetMemoryCounters(benchmark::State& AState) {
+  AState.counters["base_rss_mb"] = static_cast<double>(GStartResident) / cMegabyte;
   AState.counters["peak_rss_mb"] = static_cast<double>(bench::PeakResidentBytes()) / cMegabyte;
 }
 
 // The worker's start-up for the account, the database opened; its end is not timed.
 void BM_OpenAccount(benchmark::State& AState, const TBenchAccount& AAccount) {
-  const std::int64_t baseResident = bench::ResidentBytes();
   for (auto _ : AState) {
     std::unique_ptr<TWeb> worker = StartWorker(AAccount);
     AState.PauseTiming();
     worker.reset();
     AState.ResumeTiming();
   }
-  SetMemoryCounters(AState, baseResident);
+  SetMemoryCounters(AState);
 }
 
 // The first query of a started worker: "command=Nope" with the account's API key.
 void BM_FirstQuery(benchmark::State& AState, const TBenchAccount& AAccount) {
-  const std::int64_t baseResident = bench::ResidentBytes();
   std::string answer;
   for (auto _ : AState) {
     AState.PauseTiming();
@@ -121,7 +124,7 @@ void BM_FirstQuery(benchmark::State& AState, const TBenchAccount& AAccount) {
     AState.ResumeTiming();
   }
   if (answer.empty()) AState.SkipWithError("the worker gave no answer");
-  SetMemoryCounters(AState, baseResident);
+  SetMemoryCounters(AState);
 }
 
 // JSON text of one record: every field of the current record as its variant text, empty ones as null.
@@ -194,6 +197,7 @@ void RegisterBenchmarks(const TBenchAccount& AAccount, const TAccountFiles& AFil
 }  // namespace
 
 int main(int argc, char** argv) {
+  GStartResident = bench::ResidentBytes();
   bench::TBenchAccounts accounts(argc, argv, {10000, 1000000});
   const std::string logPath =
       (std::filesystem::temp_directory_path() / ("nuvra-bench-logs-" + std::to_string(::getpid()))).string();
