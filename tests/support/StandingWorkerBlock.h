@@ -39,17 +39,26 @@ class TStandingWorkerBlock {
   TStandingWorkerBlock(const TStandingWorkerBlock&) = delete;
   TStandingWorkerBlock& operator=(const TStandingWorkerBlock&) = delete;
 
-  // Hands the query over and returns the answer text; "<no answer>" when none came within ATimeoutMs.
+  TWebMemoryMappedFile& Block() { return *FBlock; }
+  TWorkerProcess& Process() { return *FProcess; }
+
+  // Waits for the worker to hand an answer over; false after ATimeoutMs.
+  bool WaitForTakeIt(int ATimeoutMs = 20000) {
+    const auto start = std::chrono::steady_clock::now();
+    while (FBlock->ServerState() != TWebMMFServerState::wssTakeIt) {
+      if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ATimeoutMs)) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  // Hands the query over and returns the answer text, leaving the server state at wssWorking;
+  // "<no answer>" when none came within ATimeoutMs.
   std::string Ask(const std::vector<std::string>& AParams, int ATimeoutMs = 20000) {
     FBlock->SetText(JoinTransportText(AParams));
     FBlock->SetServerState(TWebMMFServerState::wssWaitForResult);
-    const auto start = std::chrono::steady_clock::now();
-    while (FBlock->ServerState() != TWebMMFServerState::wssTakeIt) {
-      if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ATimeoutMs)) {
-        ADD_FAILURE() << "no answer to " << JoinTransportText(AParams);
-        return "<no answer>";
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!WaitForTakeIt(ATimeoutMs)) {
+      ADD_FAILURE() << "no answer to " << JoinTransportText(AParams);
+      return "<no answer>";
     }
     EXPECT_EQ(FBlock->ExecutorState(), TWebMMFExecutorState::wesReady);
     std::string text = FBlock->Text().value_or("<no text>");

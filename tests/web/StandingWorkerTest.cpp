@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "ProcessRunner.h"
+#include "StandingWorkerBlock.h"
 #include "TempFolder.h"
-#include "WorkerProcess.h"
 #include "cuKnot.h"
 #include "unTransportText.h"
 #include "unWebMMF.h"
@@ -54,7 +54,7 @@ class StandingWorkerTest : public ::testing::Test {
     if (error) fs::copy_file(BuildDir() + "/tests/EchoWorker", Worker());
     WriteSettings(300);
   }
-  void TearDown() override { TMemoryMappedFile::Unlink(FBlockName); }
+  void TearDown() override { TMemoryMappedFile::Unlink(FClientBlockName); }
 
   void WriteSettings(int APollInterval) {
     FTemp.WriteFile("bin/EchoWorker.ini", "[Settings]\nDataBasePath=../accounts\nPollInterval=" +
@@ -64,42 +64,24 @@ class StandingWorkerTest : public ::testing::Test {
 
   // Starts a worker on a fresh block, as a front end does.
   void StartWorker(const std::string& AAccount = "acc-1") {
-    FBlock = std::make_unique<TWebMemoryMappedFile>(FBlockName);
-    FBlock->SetServerState(TWebMMFServerState::wssWorking);
-    FBlock->SetExecutorState(TWebMMFExecutorState::wesWaitForQuery);
-    FProcess = std::make_unique<TWorkerProcess>(Worker(), std::vector<std::string>{
-                                                              "db=" + AAccount, "memorymappedfile=" + FBlockName});
+    FWorker = std::make_unique<test::TStandingWorkerBlock>(Worker(), std::vector<std::string>{"db=" + AAccount});
   }
-  // Waits for the worker to hand an answer over; false after ATimeoutMs.
-  bool WaitForTakeIt(int ATimeoutMs = 20000) {
-    const auto start = TClock::now();
-    while (FBlock->ServerState() != TWebMMFServerState::wssTakeIt) {
-      if (MillisecondsSince(start) > ATimeoutMs) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-  std::string Ask(const std::vector<std::string>& AParams) {
-    FBlock->SetText(JoinTransportText(AParams));
-    FBlock->SetServerState(TWebMMFServerState::wssWaitForResult);
-    EXPECT_TRUE(WaitForTakeIt());
-    return FBlock->Text().value_or("<no text>");
-  }
+  TWebMemoryMappedFile& Block() { return FWorker->Block(); }
+  std::string Ask(const std::vector<std::string>& AParams) { return FWorker->Ask(AParams); }
   void AskWithRawLength(std::int32_t ALength) {
-    std::memcpy(FBlock->Memory() + 4, &ALength, 4);
-    FBlock->SetServerState(TWebMMFServerState::wssWaitForResult);
-    ASSERT_TRUE(WaitForTakeIt());
+    std::memcpy(Block().Memory() + 4, &ALength, 4);
+    Block().SetServerState(TWebMMFServerState::wssWaitForResult);
+    ASSERT_TRUE(FWorker->WaitForTakeIt());
   }
   test::TProcessResult RunClient(const std::vector<std::string>& AArguments) {
-    std::vector<std::string> arguments = {"--worker", Worker(), "--block", FBlockName, "--frames"};
+    std::vector<std::string> arguments = {"--worker", Worker(), "--block", FClientBlockName, "--frames"};
     arguments.insert(arguments.end(), AArguments.begin(), AArguments.end());
     return test::RunProcess(BuildDir() + "/tools/NuvraWorkerClient", arguments, {}, {}, 120000);
   }
 
   test::TTempFolder FTemp;
-  std::string FBlockName = "nuvra-standing-test-" + std::to_string(::getpid());
-  std::unique_ptr<TWebMemoryMappedFile> FBlock;
-  std::unique_ptr<TWorkerProcess> FProcess;
+  std::unique_ptr<test::TStandingWorkerBlock> FWorker;
+  std::string FClientBlockName = "nuvra-standing-client-" + std::to_string(::getpid());
 };
 
 // Answers of the client's --frames output: "ANSWER <state> <bytes>" and the bytes, one after another.
@@ -161,36 +143,36 @@ TEST_F(StandingWorkerTest, ThousandQueriesThroughTheClientArriveIntact) {
 TEST_F(StandingWorkerTest, EndsWithinAPollIntervalWhenIdle) {
   StartWorker();
   EXPECT_TRUE(Ask({"command=Echo"}).starts_with("OK\r\n"));
-  FBlock->SetServerState(TWebMMFServerState::wssWorking);
+  Block().SetServerState(TWebMMFServerState::wssWorking);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const auto stop = TClock::now();
-  FBlock->SetServerState(TWebMMFServerState::wssNeedTerminate);
-  ASSERT_TRUE(FProcess->WaitForExit(5000));
+  Block().SetServerState(TWebMMFServerState::wssNeedTerminate);
+  ASSERT_TRUE(FWorker->Process().WaitForExit(5000));
   EXPECT_LT(MillisecondsSince(stop), 1000) << "one poll interval is 300 ms";
-  EXPECT_EQ(FProcess->ExitText(), "exit 0");
+  EXPECT_EQ(FWorker->Process().ExitText(), "exit 0");
 }
 
 TEST_F(StandingWorkerTest, TerminateDuringAQueryEndsAfterItsAnswer) {
   StartWorker();
-  FBlock->SetText("command=Echo sleep=600");
-  FBlock->SetServerState(TWebMMFServerState::wssWaitForResult);
+  Block().SetText("command=Echo sleep=600");
+  Block().SetServerState(TWebMMFServerState::wssWaitForResult);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const auto stop = TClock::now();
-  FBlock->SetServerState(TWebMMFServerState::wssNeedTerminate);
-  ASSERT_TRUE(FProcess->WaitForExit(5000));
+  Block().SetServerState(TWebMMFServerState::wssNeedTerminate);
+  ASSERT_TRUE(FWorker->Process().WaitForExit(5000));
   EXPECT_LT(MillisecondsSince(stop), 400 + 300 + 1000);
-  EXPECT_EQ(FBlock->ServerState(), TWebMMFServerState::wssNeedTerminate);
-  EXPECT_EQ(FBlock->ExecutorState(), TWebMMFExecutorState::wesReady);
-  EXPECT_TRUE(FBlock->Text().value_or("").starts_with("OK\r\n"));
+  EXPECT_EQ(Block().ServerState(), TWebMMFServerState::wssNeedTerminate);
+  EXPECT_EQ(Block().ExecutorState(), TWebMMFExecutorState::wesReady);
+  EXPECT_TRUE(Block().Text().value_or("").starts_with("OK\r\n"));
 }
 
 TEST_F(StandingWorkerTest, FailedStartIsReportedOnceThroughTheBlock) {
   StartWorker("my_db");
-  ASSERT_TRUE(FProcess->WaitForExit(10000));
-  EXPECT_EQ(FProcess->ExitText(), "exit 0");
-  EXPECT_EQ(FBlock->ExecutorState(), TWebMMFExecutorState::wesFatalError);
-  EXPECT_EQ(FBlock->ServerState(), TWebMMFServerState::wssTakeIt);
-  EXPECT_EQ(FBlock->Text(), std::optional<std::string>("Invalid database identifier"));
+  ASSERT_TRUE(FWorker->Process().WaitForExit(10000));
+  EXPECT_EQ(FWorker->Process().ExitText(), "exit 0");
+  EXPECT_EQ(Block().ExecutorState(), TWebMMFExecutorState::wesFatalError);
+  EXPECT_EQ(Block().ServerState(), TWebMMFServerState::wssTakeIt);
+  EXPECT_EQ(Block().Text(), std::optional<std::string>("Invalid database identifier"));
 }
 
 TEST_F(StandingWorkerTest, ClientReportsAFailedStart) {
@@ -211,8 +193,8 @@ TEST_F(StandingWorkerTest, QueryLengthOutsideTheBlockIsRefusedAndServingGoesOn) 
   StartWorker();
   for (std::int32_t length : {-1, 6000000}) {
     AskWithRawLength(length);
-    EXPECT_EQ(FBlock->Text(), std::optional<std::string>("Invalid query length\r\n")) << length;
-    EXPECT_EQ(FBlock->ExecutorState(), TWebMMFExecutorState::wesReady);
+    EXPECT_EQ(Block().Text(), std::optional<std::string>("Invalid query length\r\n")) << length;
+    EXPECT_EQ(Block().ExecutorState(), TWebMMFExecutorState::wesReady);
   }
   EXPECT_EQ(EchoedParams(Ask({"command=Echo", "x=1"}).substr(4)), (std::vector<std::string>{"command=Echo", "x=1"}));
 }
