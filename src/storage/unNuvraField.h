@@ -119,7 +119,10 @@ class TNuvraField : public TNuvraCustomDataCell {
   // Knot forms under the field name. Malformed values never raise.
   virtual void LoadValue(const TKnot& AKnot) = 0;
   virtual void SaveValue(TKnot& AKnot) = 0;
-  virtual void LoadValueDifference(const TKnot& AKnot) { LoadValue(AKnot); }
+  // Adds the parameter field name + ".Difference" to the value. Kinds that cannot add (texts, dates, flags)
+  // leave the value alone: the action holds no value of theirs under the field name, and reading one
+  // would clear it.
+  virtual void LoadValueDifference(const TKnot&) {}
   virtual void SaveValueDifference(TKnot& AKnot, const TVariant& APrevValue);
   // Column blocks of table files. SaveColumnValues writes the records flagged in ARecordsToSave (every
   // record when nullptr, else one flag per record); dictionary kinds extend the field's text table AStrings

@@ -96,6 +96,7 @@ TEST_F(TTransactionAccountScenarioTest, AnAccountLoadsWithEveryFileAppliedByName
       "OtherBase");
   WriteTransaction("20240105_120000010{T}WEB.ts", [&](TKnot& R) {
     Edit(R, "dora", {{"Count.Difference", "1"}});
+    Edit(R, anna, {{"Note.Difference", "x"}});  // a text cannot take a difference: the note stays
     Action(R, "Tests.Delete", "nobody");
     Action(R, "TestsX.Delete", anna);  // another table's action
   });
