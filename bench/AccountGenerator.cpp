@@ -4,16 +4,13 @@
 #include <array>
 #include <filesystem>
 #include <memory>
-#include <random>
 
 #include "AccountSettingsFiles.h"
-#include "cuCurrency.h"
 #include "cuDateTime.h"
 #include "cuException.h"
 #include "cuVariant.h"
 #include "unApplicationSession.h"
 #include "unNuvraDataBase.h"
-#include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsRef.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTable.h"
@@ -21,6 +18,7 @@
 #include "unNuvraTransaction.h"
 #include "unTableFileWriting.h"
 #include "unTableRegistry.h"
+#include "WideTable.h"
 
 namespace nuvra::bench {
 
@@ -34,81 +32,6 @@ constexpr double cLargeTablesShare = 0.9;
 // The create dates of the large tables run over six years.
 constexpr int cCreateDays = 6 * 365;
 const TDateTime cFirstCreateDate = EncodeDate(2020, 1, 1);
-
-constexpr std::array<std::string_view, 16> cFirstNames = {
-    "Anna", "Maria", "Ivan", "Olga", "Pavel", "Elena", "Sergey", "Irina",
-    "John", "Emma", "Lucas", "Sofia", "Артём", "Дарья", "Никита", "Ксения"};
-constexpr std::array<std::string_view, 12> cLastNames = {
-    "Smirnov", "Ivanova", "Petrov", "Kuznetsova", "Sokolov", "Popova",
-    "Miller", "Garcia", "Müller", "Новиков", "Морозова", "Волков"};
-constexpr std::array<std::string_view, 6> cNotes = {
-    "Late arrival, keys at the reception.",
-    "Asked for a baby cot and an extra towel set.",
-    "Pays by bank transfer; invoice to the company address.",
-    "Repeat guest. Prefers a quiet room away from the lift.",
-    "Early check-in if the room is ready; call before noon.",
-    "Гость просит счёт на организацию и трансфер из аэропорта."};
-
-// Deterministic choices for one table.
-class TRecordRandom {
- public:
-  explicit TRecordRandom(std::uint32_t ASeed) : FEngine(ASeed) {}
-  int Pick(int ACount) { return static_cast<int>(FEngine() % static_cast<std::uint32_t>(ACount)); }
-  template <std::size_t N>
-  std::string_view PickOf(const std::array<std::string_view, N>& AItems) { return AItems[Pick(static_cast<int>(N))]; }
-
- private:
-  std::mt19937 FEngine;
-};
-
-// A large table of the generator: the standard fields its options give and a realistic mix of its own.
-class TWideTable : public TStandardNuvraTable {
- public:
-  TWideTable(const TNuvraTableClass& AClass, TTableDataBaseLink* ADataBase, std::string_view ACharName,
-             std::string_view ATableName, TNuvraTableOptions AOptions)
-      : TStandardNuvraTable(AClass, ADataBase, ACharName, ATableName, AOptions) {
-    AddNameField("Name");
-    AddStringField(this, "Email", "");
-    AddPhoneField(this, "Phone", "");
-    AddNotesField("Notes", "");
-    AddRefField(this, "Room", "");
-    AddDateField(this, "Created", "")->SetMacro("CREATEDATE");
-    AddDateField(this, "DateFrom", "");
-    AddDateField(this, "DateTo", "");
-    AddTimeField(this, "ArrivalTime", "");
-    AddIntegerField(this, "Adults", "");
-    AddIntegerField(this, "Children", "");
-    AddEnumField(this, "Status", "");
-    AddBooleanField(this, "Paid", "");
-    AddBooleanField(this, "Confirmed", "");
-    AddCurrencyField(this, "Price", "");
-    AddCurrencyField(this, "Prepaid", "");
-    AddFloatField(this, "Discount", "");
-  }
-
-  // Fills the current record, created on ACreated.
-  void FillCurrent(TRecordRandom& ARandom, TDateTime ACreated) {
-    const auto set = [this](std::string_view AField, TVariant AValue) { FindField(AField)->SetAsVariant(AValue); };
-    set("Name", TVariant(std::string(ARandom.PickOf(cFirstNames)) + " " + std::string(ARandom.PickOf(cLastNames))));
-    set("Email", TVariant("guest" + std::to_string(ARandom.Pick(200000)) + "@example.org"));
-    set("Phone", TVariant("+7 900 " + std::to_string(1000000 + ARandom.Pick(8999999))));
-    if (ARandom.Pick(4) == 0) set("Notes", TVariant(std::string(ARandom.PickOf(cNotes))));
-    set("Room", TVariant("R" + std::to_string(ARandom.Pick(300))));
-    set("Created", TVariant::FromDateTime(ACreated));
-    const TDateTime from = ACreated + ARandom.Pick(90);
-    set("DateFrom", TVariant::FromDateTime(from));
-    set("DateTo", TVariant::FromDateTime(from + 1 + ARandom.Pick(14)));
-    set("ArrivalTime", TVariant::FromDateTime(EncodeTime(ARandom.Pick(24), ARandom.Pick(4) * 15, 0, 0)));
-    set("Adults", TVariant(1 + ARandom.Pick(4)));
-    if (ARandom.Pick(3) == 0) set("Children", TVariant(1 + ARandom.Pick(3)));
-    set("Status", TVariant(ARandom.Pick(5)));
-    set("Paid", TVariant(ARandom.Pick(2) == 0));
-    set("Confirmed", TVariant(ARandom.Pick(5) != 0));
-    set("Price", TVariant(TCurrency::FromDouble(ARandom.Pick(2000000) / 100.0)));
-    if (ARandom.Pick(2) == 0) set("Prepaid", TVariant(TCurrency::FromDouble(ARandom.Pick(200000) / 100.0)));
-    if (ARandom.Pick(5) == 0) set("Discount", TVariant(ARandom.Pick(30) / 100.0));
-  }
-};
 
 bool IsSettingsTable(std::string_view ATableName) {
   return std::find(cSettingsTables.begin(), cSettingsTables.end(), ATableName) != cSettingsTables.end();
