@@ -17,11 +17,10 @@ inline constexpr std::string_view cBenchApiKey = "bench-api-key";
 // class (see InstallWideTableClass).
 const std::vector<std::string>& LargeTableNames();
 
-// Gives the large tables the generator's wide class in the process-wide table registry: besides the
-// standard fields of their options they carry names with repeated values, e-mails, phones, memo notes,
-// references, dates (the create date decides the data file), a time, integers, an enumeration, Booleans,
-// currency and a float. Call it before the first database is created in the process; a process that reads
-// the files without it skips these fields. Calling it again changes nothing.
+// Gives the large tables the generator's wide class (TWideTable) in the process-wide table registry, so
+// that besides the standard fields of their options they carry a realistic mix of fields. Call it before
+// the first database is created in the process; a process that reads the files without it skips these
+// fields. Calling it again changes nothing.
 void InstallWideTableClass();
 
 // What a generated account looks like on disk.
