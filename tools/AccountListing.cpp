@@ -49,7 +49,7 @@ std::string CurrentFormatDetails(std::string_view AFile) {
     for (std::size_t i = 0; i < header.FieldNames().size(); ++i) ReadFieldBlockBytes(stream);
   if (!stream.AtEnd()) RaiseInvalidFileStructure();
   return std::string(keyText.empty() ? "plain" : "encrypted") + "  " + std::to_string(header.RecordCount) +
-         " records";
+         (header.RecordCount == 1 ? " record" : " records");
 }
 
 // One line of a data file: name, format, period, records and content identifier.

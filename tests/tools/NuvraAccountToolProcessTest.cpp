@@ -76,7 +76,7 @@ TEST_F(TAccountToolProcessTest, WritesListsDumpsAndAppends) {
   EXPECT_NE(listed.Stdout.find("  Days.dax  By columns v3  encrypted  2 records  begin..open  content "),
             std::string::npos)
       << listed.Stdout;
-  EXPECT_NE(listed.Stdout.find("  Gen.dax  By columns v3  plain  1 records"), std::string::npos) << listed.Stdout;
+  EXPECT_NE(listed.Stdout.find("  Gen.dax  By columns v3  plain  1 record"), std::string::npos) << listed.Stdout;
   EXPECT_NE(listed.Stdout.find("Transaction files:\n  " + appended.Stdout.substr(6, appended.Stdout.size() - 7)),
             std::string::npos)
       << listed.Stdout;
