@@ -17,6 +17,11 @@ bool HasTransactionExtension(const std::string& AName) {
   return ext[0] == '.' && (ext[1] == 't' || ext[1] == 'T') && (ext[2] == 's' || ext[2] == 'S');
 }
 
+// A name the listing counts: a transaction file's extension, and not a transaction that touched no table.
+bool IsListedName(const std::string& AName) {
+  return HasTransactionExtension(AName) && AName.find("{}") == std::string::npos;
+}
+
 std::string JoinLines(const std::vector<std::string>& ANames) {
   std::string result;
   for (const auto& name : ANames) {
@@ -28,8 +33,8 @@ std::string JoinLines(const std::vector<std::string>& ANames) {
 
 }  // namespace
 
-TTransactionFilesWatch::TTransactionFilesWatch(std::string AFolder, TReload AReload)
-    : FFolder(std::move(AFolder)), FReload(std::move(AReload)) {}
+TTransactionFilesWatch::TTransactionFilesWatch(std::string AFolder, TReload AReload, bool AUseFolderEvents)
+    : FFolder(std::move(AFolder)), FReload(std::move(AReload)), FUseFolderEvents(AUseFolderEvents) {}
 
 std::vector<std::string> TTransactionFilesWatch::ListTransactionFiles(const std::string& AFolder) {
   std::vector<std::string> result;
@@ -37,15 +42,36 @@ std::vector<std::string> TTransactionFilesWatch::ListTransactionFiles(const std:
   for (const auto& entry : std::filesystem::directory_iterator(AFolder, error)) {
     if (!entry.is_regular_file(error)) continue;
     std::string name = entry.path().filename().string();
-    if (HasTransactionExtension(name) && name.find("{}") == std::string::npos) result.push_back(std::move(name));
+    if (IsListedName(name)) result.push_back(std::move(name));
   }
   std::sort(result.begin(), result.end());
   return result;
 }
 
+bool TTransactionFilesWatch::IsTransactionFile(const std::string& AName) const {
+  std::error_code error;
+  return IsListedName(AName) && std::filesystem::is_regular_file(std::filesystem::path(FFolder) / AName, error);
+}
+
+std::vector<std::string> TTransactionFilesWatch::CurrentFiles() {
+  std::vector<TFolderChange> changes;
+  if (!FHasKnown || FEvents == nullptr || !FEvents->ReadChanges(changes)) return ListTransactionFiles(FFolder);
+  std::vector<std::string> current = FKnown;
+  for (const TFolderChange& change : changes) {
+    const auto place = std::lower_bound(current.begin(), current.end(), change.Name);
+    const bool present = place != current.end() && *place == change.Name;
+    if (change.Kind == TFolderChange::TKind::fcRemoved && present) current.erase(place);
+    if (change.Kind == TFolderChange::TKind::fcAdded && !present && IsTransactionFile(change.Name))
+      current.insert(place, change.Name);
+  }
+  return current;
+}
+
 void TTransactionFilesWatch::CheckLocalFilesChanged() {
   WriteLog("CheckLocalFilesChanged");
-  std::vector<std::string> current = ListTransactionFiles(FFolder);
+  // Watching starts before the first listing, so that nothing that happens after the listing is missed.
+  if (!FHasKnown && FUseFolderEvents) FEvents = std::make_unique<TFolderEvents>(FFolder);
+  std::vector<std::string> current = CurrentFiles();
   if (!FHasKnown) {
     FHasKnown = true;
     FKnown = std::move(current);
