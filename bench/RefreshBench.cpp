@@ -1,7 +1,7 @@
-// The standing worker's refresh before a query, after another program saved one transaction file: listing
-// the data folder's transaction files and applying the new one to the loaded table it concerns (an edit of
+// The standing worker's refresh before a query, after another program saved one transaction file: finding
+// the new transaction file in the data folder and applying the new one to the loaded table it concerns (an edit of
 // one record of the large table "Orders", loaded and in use). For every generated account, beside its floor:
-// listing the folder and reading and decoding the one file. The refresh must not grow with the account.
+// reading and decoding the one file. The refresh must not grow with the account.
 //
 // RefreshBench [--accounts=FOLDER] [benchmark options]; FOLDER holds accounts "r<RECORDS>" made by
 // GenerateAccount, otherwise accounts of 10 000 and 1 000 000 records are generated for the run. The
@@ -67,8 +67,7 @@ class TStandingDataBase {
     FDataBase.SetBackupTransactions(false);
     FTable = FDataBase.TableByName(cEditedTable);
     FTable->AddRef();
-    FTable->SetCurrentRecordIndex(0);
-    benchmark::DoNotOptimize(FTable->FindField("Name")->GetAsVariant());
+    ReadEveryName();
     FWatch.CheckLocalFilesChanged();
   }
   ~TStandingDataBase() { FTable->Release(); }
@@ -81,6 +80,16 @@ class TStandingDataBase {
   int RecordCount() const { return FTable->RecordCount(); }
 
  private:
+  // What the earlier query did: every record's name is read, so the name blocks of all the table's files
+  // are decoded and a refresh meets no first decoding.
+  void ReadEveryName() {
+    TNuvraField* name = FTable->FindField("Name");
+    for (int index = 0; index < FTable->RecordCount(); ++index) {
+      FTable->SetCurrentRecordIndex(index);
+      benchmark::DoNotOptimize(name->GetAsVariant());
+    }
+  }
+
   TApplicationSession FSession;
   TNuvraDataBase FDataBase;
   TTransactionFilesWatch FWatch;
@@ -118,21 +127,14 @@ void BM_Refresh(benchmark::State& AState, const TBenchAccount& AAccount) {
   AState.counters["table_records"] = worker.RecordCount();
 }
 
-// The floor: listing the folder and reading and decoding the new file.
+// The floor: reading and decoding the new file (the folder's reports of added files name it, so a refresh
+// does not list the folder).
 void BM_FloorRefresh(benchmark::State& AState, const TBenchAccount& AAccount) {
   TApplicationSession session;
   TNuvraDataBase dataBase(AAccount.Folder);
   TSavedTransactions saved(dataBase.DataPath());
   const std::string path = saved.SaveEdit(dataBase, 1);
-  for (auto _ : AState) {
-    int entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dataBase.DataPath())) {
-      benchmark::DoNotOptimize(entry.path());
-      ++entries;
-    }
-    benchmark::DoNotOptimize(entries);
-    benchmark::DoNotOptimize(bench::ReadAndDecodeTransactionFile(path));
-  }
+  for (auto _ : AState) benchmark::DoNotOptimize(bench::ReadAndDecodeTransactionFile(path));
 }
 
 void RegisterBenchmarks(const TBenchAccount& AAccount) {
