@@ -7,6 +7,7 @@
 
 #include "cuCurrency.h"
 #include "cuException.h"
+#include "cuHexText.h"
 #include "unNuvraFieldKindsDateTime.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unNuvraFieldKindsOther.h"
@@ -91,34 +92,10 @@ std::vector<std::string> TextsOf(const json& AValue) {
   return texts;
 }
 
-int HexDigit(char AChar) {
-  if (AChar >= '0' && AChar <= '9') return AChar - '0';
-  if (AChar >= 'A' && AChar <= 'F') return AChar - 'A' + 10;
-  if (AChar >= 'a' && AChar <= 'f') return AChar - 'a' + 10;
-  return -1;
-}
-
 std::string BytesOfHex(const json& AValue) {
-  const std::string& text = TextOf(AValue, "hex text");
   std::string bytes;
-  if (text.size() % 2 != 0) RaiseNotA("hex text", AValue);
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = HexDigit(text[i]);
-    const int low = HexDigit(text[i + 1]);
-    if (high < 0 || low < 0) RaiseNotA("hex text", AValue);
-    bytes.push_back(static_cast<char>(high * 16 + low));
-  }
+  if (!HexToBytes(TextOf(AValue, "hex text"), bytes)) RaiseNotA("hex text", AValue);
   return bytes;
-}
-
-std::string HexOfBytes(std::string_view ABytes) {
-  static constexpr char cDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (const char byte : ABytes) {
-    text.push_back(cDigits[static_cast<unsigned char>(byte) >> 4]);
-    text.push_back(cDigits[static_cast<unsigned char>(byte) & 15]);
-  }
-  return text;
 }
 
 bool KeepsSeconds(const TNuvraTimeField& AField) {
@@ -180,7 +157,7 @@ json FieldToJson(TNuvraField& AField) {
     return FormatDateTime(KeepsSeconds(*field) ? "hh:nn:ss" : "hh:nn", field->Value());
   if (auto* field = dynamic_cast<TNuvraRefsField*>(&AField)) return field->Values();
   if (auto* field = dynamic_cast<TNuvraCommaSeparatedStringField*>(&AField)) return field->Values();
-  if (auto* field = dynamic_cast<TNuvraCustomBlobField*>(&AField)) return HexOfBytes(field->AsStream());
+  if (auto* field = dynamic_cast<TNuvraCustomBlobField*>(&AField)) return BytesToHex(field->AsStream());
   if (auto* field = dynamic_cast<TNuvraIDField*>(&AField)) return field->Value();
   if (auto* field = dynamic_cast<TNuvraCustomStringBasedField*>(&AField)) return field->Value();
   return AField.AsVariant().AsString();

@@ -3,48 +3,11 @@
 #include <bit>
 #include <utility>
 
+#include "cuHexText.h"
 #include "cuKnot.h"
 #include "cuText.h"
 
 namespace nuvra {
-
-namespace {
-
-constexpr char HexDigits[] = "0123456789ABCDEF";
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string BytesToHex(std::string_view ABytes) {
-  std::string result;
-  result.reserve(ABytes.size() * 2);
-  for (char c : ABytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    result += HexDigits[byte >> 4];
-    result += HexDigits[byte & 0x0F];
-  }
-  return result;
-}
-
-bool HexToBytes(std::string_view AHex, std::string& ABytes) {
-  if (AHex.size() % 2 != 0) return false;
-  std::string bytes;
-  bytes.reserve(AHex.size() / 2);
-  for (std::size_t i = 0; i < AHex.size(); i += 2) {
-    const int high = HexDigitValue(AHex[i]);
-    const int low = HexDigitValue(AHex[i + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes += static_cast<char>(high * 16 + low);
-  }
-  ABytes = std::move(bytes);
-  return true;
-}
-
-}  // namespace
 
 // Names are nearly always ASCII: their hash is computed directly, without converting them to UTF-16.
 std::uint32_t KnotNameHash(std::string_view AName) {

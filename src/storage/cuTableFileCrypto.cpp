@@ -9,6 +9,7 @@
 
 #include "cuCodecStream.h"
 #include "cuException.h"
+#include "cuHexText.h"
 
 namespace nuvra {
 
@@ -65,14 +66,8 @@ TDigestPrefix Sha256Prefix(std::string_view ABytes) {
 }
 
 std::string Sha256Hex(std::string_view ABytes) {
-  static constexpr char Digits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(2 * cSha256Size);
-  for (const std::uint8_t byte : Sha256(ABytes)) {
-    text.push_back(Digits[byte >> 4]);
-    text.push_back(Digits[byte & 15]);
-  }
-  return text;
+  const TSha256Digest digest = Sha256(ABytes);
+  return BytesToHex({reinterpret_cast<const char*>(digest.data()), digest.size()}, THexCase::hcLower);
 }
 
 TTableFileCipher::TTableFileCipher(std::string_view AKeyText) : FPlain(AKeyText.empty()), FKey(Sha256(AKeyText)) {}

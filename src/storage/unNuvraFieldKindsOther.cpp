@@ -4,45 +4,13 @@
 #include <array>
 #include <memory>
 
+#include "cuHexText.h"
 #include "cuNumberText.h"
 #include "cuText.h"
 #include "unNuvraTable.h"
 #include "unRowValueCodes.h"
 
 namespace nuvra {
-
-namespace {
-std::string BytesToHex(std::string_view ABytes) {
-  static constexpr char cDigits[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(ABytes.size() * 2);
-  for (unsigned char byte : ABytes) {
-    text += cDigits[byte >> 4];
-    text += cDigits[byte & 0x0F];
-  }
-  return text;
-}
-
-int HexDigit(char ADigit) {
-  if (ADigit >= '0' && ADigit <= '9') return ADigit - '0';
-  if (ADigit >= 'A' && ADigit <= 'F') return ADigit - 'A' + 10;
-  if (ADigit >= 'a' && ADigit <= 'f') return ADigit - 'a' + 10;
-  return -1;
-}
-
-// False for a text that is not an even number of hex digits.
-bool HexToBytes(std::string_view AText, std::string& ABytes) {
-  if (AText.size() % 2 != 0) return false;
-  ABytes.clear();
-  for (std::size_t index = 0; index < AText.size(); index += 2) {
-    const int high = HexDigit(AText[index]);
-    const int low = HexDigit(AText[index + 1]);
-    if (high < 0 || low < 0) return false;
-    ABytes += static_cast<char>(high * 16 + low);
-  }
-  return true;
-}
-}  // namespace
 
 bool TextIsTrue(std::string_view AText) {
   static constexpr std::array<std::string_view, 7> cTrueTexts = {"1", "+", "on", "true", "t", "yes", "y"};
