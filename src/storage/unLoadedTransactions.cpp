@@ -11,11 +11,13 @@
 
 namespace nuvra {
 
+bool TransactionFileNameLess(const std::string& A, const std::string& B) {
+  const int compared = CompareText(A, B);
+  return compared != 0 ? compared < 0 : A < B;
+}
+
 void SortTransactionFileNames(std::vector<std::string>& ANames) {
-  std::sort(ANames.begin(), ANames.end(), [](const std::string& A, const std::string& B) {
-    const int compared = CompareText(A, B);
-    return compared != 0 ? compared < 0 : A < B;
-  });
+  std::sort(ANames.begin(), ANames.end(), TransactionFileNameLess);
 }
 
 namespace {
@@ -75,9 +77,11 @@ void TLoadedTransactions::Append(const std::vector<std::string>& ANames) {
     FTransactions.clear();
     return;
   }
-  for (const std::string& name : ANames)
-    if (std::find(FNames->begin(), FNames->end(), name) == FNames->end()) FNames->push_back(name);
-  SortTransactionFileNames(*FNames);
+  // Each name goes to its place: a refresh costs a few comparisons per new file, however many are listed.
+  for (const std::string& name : ANames) {
+    const auto place = std::lower_bound(FNames->begin(), FNames->end(), name, TransactionFileNameLess);
+    if (place == FNames->end() || *place != name) FNames->insert(place, name);
+  }
 }
 
 }  // namespace nuvra

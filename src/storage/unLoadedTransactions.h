@@ -39,7 +39,9 @@ class TLoadedTransactions {
   std::map<std::string, std::unique_ptr<TNuvraTransaction>> FTransactions;
 };
 
-// Sorts transaction file names as the listing does: without case, then by the exact text.
+// The order of the listing: without case, then by the exact text.
+bool TransactionFileNameLess(const std::string& A, const std::string& B);
+// Sorts transaction file names as the listing does.
 void SortTransactionFileNames(std::vector<std::string>& ANames);
 
 }  // namespace nuvra

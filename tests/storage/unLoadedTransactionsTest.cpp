@@ -1,0 +1,45 @@
+#include "unLoadedTransactions.h"
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+
+namespace nuvra {
+namespace {
+
+using TNames = std::vector<std::string>;
+
+class LoadedTransactionsTest : public ::testing::Test {
+ protected:
+  void Write(const TNames& ANames) {
+    for (const std::string& name : ANames) FFolder.WriteFile(name, "");
+  }
+  std::string DataPath() const { return FFolder.Path().string() + "/"; }
+
+  test::TTempFolder FFolder;
+  TLoadedTransactions FLoaded;
+};
+
+TEST_F(LoadedTransactionsTest, ListsTransactionFilesInTimeOrderWithoutCase) {
+  Write({"20250102_a.ts", "20250101_B.ts", "20250101_a.ts", "notes.txt"});
+  EXPECT_EQ(FLoaded.Need(DataPath(), 0), (TNames{"20250101_a.ts", "20250101_B.ts", "20250102_a.ts"}));
+}
+
+TEST_F(LoadedTransactionsTest, AppendedNamesTakeTheirPlacesOnceEach) {
+  Write({"20250101_a.ts", "20250103_a.ts", "20250105_a.ts"});
+  FLoaded.Need(DataPath(), 0);
+  FLoaded.Append({"20250106_a.ts", "20250102_A.ts", "20250103_a.ts", "20250104_a.ts", "20250106_a.ts"});
+  TNames expected{"20250101_a.ts", "20250102_A.ts", "20250103_a.ts", "20250104_a.ts", "20250105_a.ts",
+                  "20250106_a.ts"};
+  EXPECT_EQ(FLoaded.Need(DataPath(), 0), expected);
+}
+
+TEST_F(LoadedTransactionsTest, SkippingLeavesOutTheNewestOnlyWhenSomeRemain) {
+  Write({"1.ts", "2.ts", "3.ts"});
+  EXPECT_EQ(FLoaded.Need(DataPath(), 2), (TNames{"1.ts"}));
+  FLoaded.Reset();
+  EXPECT_EQ(FLoaded.Need(DataPath(), 3), (TNames{"1.ts", "2.ts", "3.ts"}));
+}
+
+}  // namespace
+}  // namespace nuvra
