@@ -33,6 +33,11 @@ std::string TStringColumn::GetValues(int ARecordIndex) const {
   return cell != nullptr ? *cell : std::string();
 }
 
+std::string_view TStringColumn::ValueView(int ARecordIndex) const {
+  const std::string* cell = StoredCell(ARecordIndex);
+  return cell != nullptr ? std::string_view(*cell) : std::string_view();
+}
+
 void TStringColumn::SetValues(int ARecordIndex, std::string_view AValue) {
   if (!HasStorage() && AValue.empty()) return;
   CellForWrite(ARecordIndex) = AValue;

@@ -33,6 +33,8 @@ class TCustomStringColumn : public TColumn {
 class TStringColumn final : public TLazyColumn<std::string, TCustomStringColumn> {
  public:
   std::string GetValues(int ARecordIndex) const override;
+  // The text of a cell without a copy, valid until the column changes.
+  std::string_view ValueView(int ARecordIndex) const;
   void SetValues(int ARecordIndex, std::string_view AValue) override;
   int IndexOf(std::string_view AValue, int AFromIndex) const override;
 };

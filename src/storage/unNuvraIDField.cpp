@@ -11,6 +11,10 @@ TID TNuvraIDField::StoredID(int ARecordIndex) const {
   return FIDs.Get() != nullptr ? FIDs.Get()->GetValues(ARecordIndex) : TID();
 }
 
+std::string_view TNuvraIDField::StoredIDView(int ARecordIndex) const {
+  return FIDs.Get() != nullptr ? FIDs.Get()->ValueView(ARecordIndex) : std::string_view();
+}
+
 std::uint32_t TNuvraIDField::StoredHash(int ARecordIndex) const {
   return FHashes.Get() != nullptr ? static_cast<std::uint32_t>(FHashes.Get()->GetValues(ARecordIndex)) : 0;
 }
@@ -24,10 +28,10 @@ bool TNuvraIDField::StoreAt(int ARecordIndex, const TID& AValue) {
   const TID old = StoredID(ARecordIndex);
   if (old == AValue) return false;
   const std::uint32_t hash = AValue.empty() ? 0 : IDHash(AValue);
-  if (IndexBuilt() && !old.empty()) std::erase(Bucket(StoredHash(ARecordIndex)), ARecordIndex);
+  if (IndexBuilt() && !old.empty()) Unlink(ARecordIndex, StoredHash(ARecordIndex));
   FIDs.Ensure(ColumnStore()).SetValues(ARecordIndex, AValue);
   FHashes.Ensure(ColumnStore()).SetValues(ARecordIndex, static_cast<std::int32_t>(hash));
-  if (IndexBuilt() && !AValue.empty()) Bucket(hash).push_back(ARecordIndex);
+  if (IndexBuilt() && !AValue.empty()) Link(ARecordIndex, hash);
   return true;
 }
 
@@ -73,15 +77,55 @@ void TNuvraIDField::DoCopyValueFromRecord(int ARecordIndex) {
 }
 
 void TNuvraIDField::BuildIndex() {
-  FBuckets.assign(cBucketCount, {});
-  for (int record = 0; record < GetTable()->RecordCount(); ++record)
-    if (!StoredID(record).empty()) Bucket(StoredHash(record)).push_back(record);
+  const int records = GetTable()->RecordCount();
+  std::size_t bucketCount = cMinBucketCount;
+  while (bucketCount * cMaxRecordsPerBucket < static_cast<std::size_t>(records)) bucketCount *= 2;
+  FHeads.assign(bucketCount, -1);
+  FTails.assign(bucketCount, -1);
+  FNext.assign(static_cast<std::size_t>(records), -1);
+  for (int record = 0; record < records; ++record)
+    if (!StoredIDView(record).empty()) Link(record, StoredHash(record));
+}
+
+void TNuvraIDField::DropIndex() {
+  FHeads.clear();
+  FTails.clear();
+  FNext.clear();
+}
+
+void TNuvraIDField::Link(int ARecordIndex, std::uint32_t AHash) {
+  const auto record = static_cast<std::size_t>(ARecordIndex);
+  // Records appended after the index was built get their chain links as they receive identifiers.
+  if (record >= FNext.size())
+    FNext.resize(std::max(record + 1, static_cast<std::size_t>(GetTable()->RecordCount())), -1);
+  FNext[record] = -1;
+  const std::size_t bucket = Bucket(AHash);
+  if (FTails[bucket] < 0) {
+    FHeads[bucket] = ARecordIndex;
+  } else {
+    FNext[static_cast<std::size_t>(FTails[bucket])] = ARecordIndex;
+  }
+  FTails[bucket] = ARecordIndex;
+}
+
+void TNuvraIDField::Unlink(int ARecordIndex, std::uint32_t AHash) {
+  const std::size_t bucket = Bucket(AHash);
+  int previous = -1;
+  for (int record = FHeads[bucket]; record >= 0;
+       previous = record, record = FNext[static_cast<std::size_t>(record)]) {
+    if (record != ARecordIndex) continue;
+    const int next = FNext[static_cast<std::size_t>(record)];
+    (previous < 0 ? FHeads[bucket] : FNext[static_cast<std::size_t>(previous)]) = next;
+    if (FTails[bucket] == record) FTails[bucket] = previous;
+    FNext[static_cast<std::size_t>(record)] = -1;
+    return;
+  }
 }
 
 int TNuvraIDField::SearchIndex(std::string_view AID, std::uint32_t AHash) {
   if (!IndexBuilt()) BuildIndex();
-  for (int record : Bucket(AHash))
-    if (StoredHash(record) == AHash && StoredID(record) == AID) return record;
+  for (int record = FHeads[Bucket(AHash)]; record >= 0; record = FNext[static_cast<std::size_t>(record)])
+    if (StoredHash(record) == AHash && StoredIDView(record) == AID) return record;
   return -1;
 }
 
@@ -104,11 +148,15 @@ int TNuvraIDField::IndexOfID(std::string_view AID, int AFromIndex) {
 
 void TNuvraIDField::RecordDeleting(int ARecordIndex) {
   if (!IndexBuilt()) return;
-  for (std::vector<int>& bucket : FBuckets) {
-    std::erase(bucket, ARecordIndex);
-    for (int& record : bucket)
+  if (!StoredIDView(ARecordIndex).empty()) Unlink(ARecordIndex, StoredHash(ARecordIndex));
+  if (static_cast<std::size_t>(ARecordIndex) < FNext.size()) FNext.erase(FNext.begin() + ARecordIndex);
+  const auto shift = [ARecordIndex](std::vector<int>& AIndices) {
+    for (int& record : AIndices)
       if (record > ARecordIndex) --record;
-  }
+  };
+  shift(FHeads);
+  shift(FTails);
+  shift(FNext);
 }
 
 }  // namespace nuvra

@@ -36,13 +36,13 @@ class IDIndex : public test::TNuvraTableFixture {
 };
 
 TEST_F(IDIndex, LocateStaysRightAfterSetsDeletesInsertAndSort) {
-  FillRecords(700);
+  FillRecords(3000);  // a table large enough for an index of more than the least number of buckets
   TIDs gone;
   ExpectLocateMatchesScan({"missing"});
   ASSERT_TRUE(FTable.ID()->IndexBuilt());
 
   // Sets: new identifiers on some records, one record emptied.
-  for (int record : {0, 5, 350, 699}) {
+  for (int record : {0, 5, 350, 2999}) {
     FTable.SetCurrentRecordIndex(record);
     gone.push_back(IDAt(record));
     FTable.ID()->SetValue("renamed" + std::to_string(record));
