@@ -116,16 +116,29 @@ TDatePeriod TNuvraDataFiles::PeriodOf(const TNuvraDataFile& AFile) const {
   return period;
 }
 
-// Every "<Name>*.dax" of the folder whose middle part is empty (the base file) or a "yyyymmdd" date.
+std::vector<std::string> TNuvraDataFiles::FolderEntryNames(const std::string& APath) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(APath, error), end; !error && it != end; it.increment(error))
+    names.push_back(it->path().filename().string());
+  return names;
+}
+
 void TNuvraDataFiles::ListFolder() {
+  if (FPath.empty()) {
+    FListed = true;
+    return;
+  }
+  ListFrom(FolderEntryNames(FPath));
+}
+
+// Every "<Name>*.dax" whose middle part is empty (the base file) or a "yyyymmdd" date.
+void TNuvraDataFiles::ListFrom(const std::vector<std::string>& AEntryNames) {
+  if (FListed) return;
   FListed = true;
   if (FPath.empty()) return;
-  std::error_code error;
-  std::filesystem::directory_iterator folder(FPath, error);
-  if (error) return;
   BeginUpdate();
-  for (const auto& entry : folder) {
-    const std::string fileName = entry.path().filename().string();
+  for (const std::string& fileName : AEntryNames) {
     if (fileName.size() < FName.size() + cDataFileExtension.size() || !fileName.starts_with(FName) ||
         !fileName.ends_with(cDataFileExtension))
       continue;

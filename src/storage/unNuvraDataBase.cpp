@@ -111,10 +111,13 @@ void TNuvraDataBase::ReferenceSettingsTables() {
   FGeneralValues = dynamic_cast<TGeneralValuesTable*>(TableByName("GeneralValues"));
   FGen = TableByName("Gen");
   // Single-record tables hold their settings themselves and the general values are read for the settings,
-  // so these tables are read now: a damaged file of theirs fails the opening.
+  // so these tables are read now: a damaged file of theirs fails the opening. One listing of the data
+  // folder finds the files of all three.
+  const std::vector<std::string> entryNames = TNuvraDataFiles::FolderEntryNames(FDataPath);
   for (const std::string_view name : {"Gen", "WebBooking", "GeneralValues"}) {
     TNuvraTable* table = TableByName(name);
     if (table == nullptr) continue;
+    table->Loader().DataFiles().ListFrom(entryNames);
     table->IncRefCount();
     FSettingsReferences.push_back(table);
   }
