@@ -58,10 +58,14 @@ TNuvraDataBase::TNuvraDataBase(std::string_view APath, std::string_view ADataSub
   if (!FDataPath.empty()) std::filesystem::create_directories(FDataPath);
   GDataBase = this;
   try {
+    // The tables read while the database is created find their files in one listing of the data folder.
+    FOpeningEntryNames = TNuvraDataFiles::FolderEntryNames(FDataPath);
     CreateTables();
     ReferenceSettingsTables();
+    FOpeningEntryNames.reset();
     UpdateByGeneralValues();
   } catch (...) {
+    FOpeningEntryNames.reset();
     ReleaseSettingsTables();
     FreeTables();
     GDataBase = nullptr;
@@ -111,13 +115,11 @@ void TNuvraDataBase::ReferenceSettingsTables() {
   FGeneralValues = dynamic_cast<TGeneralValuesTable*>(TableByName("GeneralValues"));
   FGen = TableByName("Gen");
   // Single-record tables hold their settings themselves and the general values are read for the settings,
-  // so these tables are read now: a damaged file of theirs fails the opening. One listing of the data
-  // folder finds the files of all three.
-  const std::vector<std::string> entryNames = TNuvraDataFiles::FolderEntryNames(FDataPath);
+  // so these tables are read now: a damaged file of theirs fails the opening.
   for (const std::string_view name : {"Gen", "WebBooking", "GeneralValues"}) {
     TNuvraTable* table = TableByName(name);
     if (table == nullptr) continue;
-    table->Loader().DataFiles().ListFrom(entryNames);
+    ListOpeningFiles(*table);
     table->IncRefCount();
     FSettingsReferences.push_back(table);
   }
@@ -139,6 +141,10 @@ void TNuvraDataBase::ReleaseSettingsTables() {
   FGen = nullptr;
 }
 
+void TNuvraDataBase::ListOpeningFiles(TNuvraTable& ATable) {
+  if (FOpeningEntryNames) ATable.Loader().DataFiles().ListFrom(*FOpeningEntryNames);
+}
+
 TNuvraTable* TNuvraDataBase::CreateTable(const TNuvraTableDescriptor& ADescriptor) {
   std::unique_ptr<TNuvraTable> table = ADescriptor.TableClass().Create(ADescriptor, this);
   TNuvraTable* created = table.get();
@@ -147,7 +153,10 @@ TNuvraTable* TNuvraDataBase::CreateTable(const TNuvraTableDescriptor& ADescripto
   FTableVars.push_back(ADescriptor.TableVar());
   if (created->IsJobTable()) FJobTables.push_back(created);
   *ADescriptor.TableVar() = created;
-  if (created->RefCount() > 0) EnsureLoaded(*created);
+  if (created->RefCount() > 0) {
+    ListOpeningFiles(*created);
+    EnsureLoaded(*created);
+  }
   return created;
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -191,6 +192,8 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   void CreateTables();
   void FreeTables();
   void ReferenceSettingsTables();
+  // While the database is being created: ATable's data files from the one listing of the folder.
+  void ListOpeningFiles(TNuvraTable& ATable);
   void ReleaseSettingsTables();
   // Listener of "Gen" and "GeneralValues": a change of records or data runs UpdateByGeneralValues.
   void SettingsTableChanged(TItfObject* ASender, std::intptr_t ANotify, std::intptr_t AParam1, std::intptr_t AParam2);
@@ -238,6 +241,9 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   TNuvraTable* FGen = nullptr;
   // The settings tables this database holds a reference to.
   std::vector<TNuvraTable*> FSettingsReferences;
+  // The entries of the data folder while the database is being created, listed once for the tables read
+  // then; absent afterwards, when each table lists the folder at its first load.
+  std::optional<std::vector<std::string>> FOpeningEntryNames;
 
   TModuleCodes FEnabledModules;
   int FLoggingLockCount = 0;
