@@ -58,7 +58,9 @@ TEST_F(TableSortWeight, ActualWeightIsTheWeightOfRecordsActualToday) {
     if (c.HasWeight) FTable.SortWeight()->SetValue(7);
     FTable.Post();
     EXPECT_EQ(!FTable.SortWeightActual()->IsNull(), c.ActualExpected) << c.Name;
-    if (c.ActualExpected) EXPECT_EQ(FTable.SortWeightActual()->Value(), 7) << c.Name;
+    if (c.ActualExpected) {
+      EXPECT_EQ(FTable.SortWeightActual()->Value(), 7) << c.Name;
+    }
   }
   // A changed weight shows in the actual weight at once.
   FTable.First();
