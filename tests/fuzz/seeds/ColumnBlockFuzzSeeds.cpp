@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "SeedCorpus.h"
 #include "cuColumnBlocks.h"
 
 namespace {
@@ -60,28 +60,16 @@ std::string DictionarySeed(const TTextArray& AValues) {
   return seed.TakeBytes();
 }
 
-void SaveSeed(const std::filesystem::path& AFolder, const std::string& AName, std::uint8_t AKind,
-              const std::string& ABytes) {
-  std::ofstream file(AFolder / AName, std::ios::binary);
-  file.put(static_cast<char>(AKind));
-  file.write(ABytes.data(), static_cast<std::streamsize>(ABytes.size()));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = fuzz::CorpusFolder(argc, argv);
   for (const TSeed& seed : Seeds()) {
     TCodecWriter writer;
     seed.Write(writer);
-    SaveSeed(folder, seed.Name, seed.Kind, writer.Bytes());
+    fuzz::WriteSeed(folder, seed.Name, seed.Kind, writer.Bytes());
   }
-  SaveSeed(folder, "dictionary-texts", 7, DictionarySeed({"a", "b", "a", "", "Ёлка", "b"}));
-  SaveSeed(folder, "dictionary-empty", 7, DictionarySeed({"", "", ""}));
+  fuzz::WriteSeed(folder, "dictionary-texts", 7, DictionarySeed({"a", "b", "a", "", "Ёлка", "b"}));
+  fuzz::WriteSeed(folder, "dictionary-empty", 7, DictionarySeed({"", "", ""}));
   return 0;
 }

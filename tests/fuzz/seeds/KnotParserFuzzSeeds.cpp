@@ -2,12 +2,11 @@
 // styles the worker uses, one file each, into the folder named on the command line.
 
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "SeedCorpus.h"
 #include "cuKnot.h"
 
 namespace {
@@ -52,12 +51,7 @@ void FillNested(TKnot& AKnot) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: KnotParserFuzzSeeds <corpus folder>\n";
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = nuvra::fuzz::CorpusFolder(argc, argv);
   const std::vector<std::pair<std::string, TKnotStyles>> styles{
       {"default", {}},
       {"oneline", {TKnotStyle::nsNoIndents, TKnotStyle::nsNoReturns}},
@@ -70,12 +64,11 @@ int main(int argc, char** argv) {
       TKnot knot;
       knot.SetTreeStyle(style);
       fill(knot);
-      std::ofstream(folder / ("seed-" + std::to_string(++count) + "-" + styleName), std::ios::binary)
-          << knot.AsText();
+      nuvra::fuzz::WriteSeed(folder, "seed-" + std::to_string(++count) + "-" + styleName, knot.AsText());
     }
   }
-  std::ofstream(folder / "seed-comments", std::ios::binary)
-      << "<?xml version=\"1.0\"?>\r\n<!-- settings -->\r\n<Settings a=1 b=\"x\"\"y\" flag>\r\n"
-         "\t<Item>&#1060;&amp;</Item>\r\n</Settings>\r\n";
+  nuvra::fuzz::WriteSeed(folder, "seed-comments",
+                  "<?xml version=\"1.0\"?>\r\n<!-- settings -->\r\n<Settings a=1 b=\"x\"\"y\" flag>\r\n"
+                  "\t<Item>&#1060;&amp;</Item>\r\n</Settings>\r\n");
   return 0;
 }

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "SeedCorpus.h"
 #include "../../storage/OldFormatWriters.h"
 #include "../OldTableFormatsFuzzTable.h"
 #include "unApplicationSession.h"
@@ -60,23 +60,17 @@ std::string ByRowsOfEveryCode() {
   return file.File();
 }
 
+// A file's seed: the target's format selector in place of the file's format version.
 void SaveSeed(const std::filesystem::path& AFolder, const char* AName, std::uint8_t AFormat,
               const std::string& AFile) {
-  std::ofstream out(AFolder / AName, std::ios::binary);
-  out.put(static_cast<char>(AFormat));
-  out.write(AFile.data() + cFormatVersionSize, static_cast<std::streamsize>(AFile.size() - cFormatVersionSize));
+  fuzz::WriteSeed(AFolder, AName, AFormat, std::string_view(AFile).substr(cFormatVersionSize));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
+  const std::filesystem::path folder = fuzz::CorpusFolder(argc, argv);
   TApplicationSession session;
-  const std::filesystem::path folder = argv[1];
-  std::filesystem::create_directories(folder);
   fuzz::TOldFormatsFuzzTable table;
   FillRecords(table);
   const TOldFileOptions encrypted{.KeyText = "DB-Ключ", .DataBaseID = "DB", .AppVersion = "8.35"};

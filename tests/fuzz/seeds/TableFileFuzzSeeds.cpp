@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "SeedCorpus.h"
 #include "cuColumnCodec.h"
 #include "cuSealedBlock.h"
 #include "unFieldBlockPlaintext.h"
@@ -79,26 +79,14 @@ std::string ByRows() {
   return writer.TakeBytes();
 }
 
-void SaveSeed(const std::filesystem::path& AFolder, const char* AName, std::uint8_t AFormat,
-              const std::string& ABytes) {
-  std::ofstream file(AFolder / AName, std::ios::binary);
-  file.put(static_cast<char>(AFormat));
-  file.write(ABytes.data(), static_cast<std::streamsize>(ABytes.size()));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
-  std::filesystem::create_directories(folder);
-  SaveSeed(folder, "by-rows", 0, ByRows());
-  SaveSeed(folder, "by-columns", 1, ByColumns());
-  SaveSeed(folder, "by-columns-v2", 2, ByColumnsV2());
-  SaveSeed(folder, "by-columns-v3-encrypted", 3, ByColumnsV3("DB-Ключ"));
-  SaveSeed(folder, "by-columns-v3-plain", 3, ByColumnsV3(""));
+  const std::filesystem::path folder = fuzz::CorpusFolder(argc, argv);
+  fuzz::WriteSeed(folder, "by-rows", 0, ByRows());
+  fuzz::WriteSeed(folder, "by-columns", 1, ByColumns());
+  fuzz::WriteSeed(folder, "by-columns-v2", 2, ByColumnsV2());
+  fuzz::WriteSeed(folder, "by-columns-v3-encrypted", 3, ByColumnsV3("DB-Ключ"));
+  fuzz::WriteSeed(folder, "by-columns-v3-plain", 3, ByColumnsV3(""));
   return 0;
 }

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "SeedCorpus.h"
 #include "../TableLoadFuzzTable.h"
 #include "cuDateTime.h"
 #include "KeyOnlyDataBase.h"
@@ -41,31 +41,21 @@ void Fill(TNuvraTable& ATable, int ACount) {
   ATable.EndLoading();
 }
 
-void WriteSeed(const std::filesystem::path& AFolder, const std::string& AName, const std::string& ABytes) {
-  std::ofstream out(AFolder / AName, std::ios::binary);
-  out.write(ABytes.data(), static_cast<std::streamsize>(ABytes.size()));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = fuzz::CorpusFolder(argc, argv);
   TApplicationSession session;
   test::TKeyOnlyDataBase dataBase("FUZZ-DB");
   for (int count : {0, 1, 3, 12}) {
     fuzz::TFuzzTable plain;
     plain.AddRef();
     Fill(plain, count);
-    WriteSeed(folder, "plain-" + std::to_string(count), SaveTableFileBytes(plain, {}));
+    fuzz::WriteSeed(folder, "plain-" + std::to_string(count), SaveTableFileBytes(plain, {}));
     fuzz::TFuzzTable encrypted(&dataBase);
     encrypted.AddRef();
     Fill(encrypted, count);
-    WriteSeed(folder, "encrypted-" + std::to_string(count), SaveTableFileBytes(encrypted, {}));
+    fuzz::WriteSeed(folder, "encrypted-" + std::to_string(count), SaveTableFileBytes(encrypted, {}));
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "SeedCorpus.h"
 #include "../TransactionFuzzTable.h"
 #include "cuDateTime.h"
 #include "cuText.h"
@@ -69,11 +70,6 @@ std::string ReadFile(const fs::path& AFile) {
   return bytes.str();
 }
 
-void WriteSeed(const fs::path& AFile, const std::string& ABytes) {
-  std::ofstream out(AFile, std::ios::binary);
-  out.write(ABytes.data(), static_cast<std::streamsize>(ABytes.size()));
-}
-
 // A transaction of another program valid until ALDT: an edit inside "Temporary" and one at the root.
 std::string TemporaryTransaction(TDateTime ALDT) {
   const auto transaction = TNuvraTransaction::CreateNew(fuzz::cTransactionFuzzDataBaseID, "NuvraApartments", "8.35");
@@ -87,12 +83,7 @@ std::string TemporaryTransaction(TDateTime ALDT) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
-    return 2;
-  }
-  const fs::path corpus = argv[1];
-  fs::create_directories(corpus);
+  const fs::path corpus = fuzz::CorpusFolder(argc, argv);
   const fs::path folder = fs::temp_directory_path() / ("TransactionFileFuzzSeeds-" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
@@ -112,7 +103,7 @@ int main(int argc, char** argv) {
   for (const auto& entry : fs::directory_iterator(folder)) {
     if (!IsTransactionFileName(entry.path().string())) continue;
     saved = ReadFile(entry.path());
-    WriteSeed(corpus / ("saved-" + std::to_string(++count)), saved);
+    fuzz::WriteSeed(corpus, "saved-" + std::to_string(++count), saved);
   }
   fs::remove_all(folder);
   if (saved.size() < 4) {
@@ -121,9 +112,9 @@ int main(int argc, char** argv) {
   }
   TKnot document;
   DecodeTransactionFile(saved, document);
-  WriteSeed(corpus / "text-form", ByteOrderMark(TTextEncoding::teUtf8) + document.AsText());
-  WriteSeed(corpus / "second-signature", "\x01\xCA\x9A\x3B" + saved.substr(4));
-  WriteSeed(corpus / "temporary-valid", TemporaryTransaction(NowUTC() + 365));
-  WriteSeed(corpus / "temporary-expired", TemporaryTransaction(NowUTC() - 1));
+  fuzz::WriteSeed(corpus, "text-form", ByteOrderMark(TTextEncoding::teUtf8) + document.AsText());
+  fuzz::WriteSeed(corpus, "second-signature", "\x01\xCA\x9A\x3B" + saved.substr(4));
+  fuzz::WriteSeed(corpus, "temporary-valid", TemporaryTransaction(NowUTC() + 365));
+  fuzz::WriteSeed(corpus, "temporary-expired", TemporaryTransaction(NowUTC() - 1));
   return 0;
 }
