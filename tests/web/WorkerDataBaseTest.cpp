@@ -11,6 +11,7 @@
 #include "../storage/OldFormatWriters.h"
 #include "AccountSettingsFiles.h"
 #include "LoopbackHttpServer.h"
+#include "InProcessWorker.h"
 #include "TempFolder.h"
 #include "cuLog.h"
 #include "cuPaths.h"
@@ -24,23 +25,9 @@
 namespace nuvra {
 namespace {
 
+using test::BaseQueryClass;
 using test::TAccountSettings;
-
-// The settings file of this test program, written for one test and removed afterwards.
-class TProgramSettings {
- public:
-  explicit TProgramSettings(const std::string& AText) : FFileName(ChangeFileExt(ProgramFileName(), ".ini")) {
-    std::ofstream(FFileName, std::ios::binary) << AText;
-  }
-  ~TProgramSettings() { std::filesystem::remove(FFileName); }
-
- private:
-  std::string FFileName;
-};
-
-TCustomWebQueryClass BaseQueryClass() {
-  return [](const std::vector<std::string>& AParams) { return std::make_unique<TCustomWebQuery>(AParams); };
-}
+using test::TProgramSettings;
 
 // The Russian currency sign that ICU's data gives for the system's locale.
 const std::string cSystemCurrency = "\u20BD";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "InProcessWorker.h"
 #include "TempFolder.h"
 #include "cuPaths.h"
 #include "unCustomWebQuery.h"
@@ -13,21 +14,8 @@
 namespace nuvra {
 namespace {
 
-// The settings file of this test program, written for one test and removed afterwards.
-class TProgramSettings {
- public:
-  explicit TProgramSettings(const std::string& AText) : FFileName(ChangeFileExt(ProgramFileName(), ".ini")) {
-    std::ofstream(FFileName, std::ios::binary) << AText;
-  }
-  ~TProgramSettings() { std::filesystem::remove(FFileName); }
-
- private:
-  std::string FFileName;
-};
-
-TCustomWebQueryClass BaseQueryClass() {
-  return [](const std::vector<std::string>& AParams) { return std::make_unique<TCustomWebQuery>(AParams); };
-}
+using test::BaseQueryClass;
+using test::TProgramSettings;
 
 TEST(QueryEnvironment, WithoutAWorkerOnlyTheTemporaryFolderIsKnown) {
   ASSERT_EQ(CurrentWeb(), nullptr);
