@@ -3,6 +3,7 @@
 #include "cuTypedColumns.h"
 #include "unFormulaInterface.h"
 #include "unNuvraTable.h"
+#include "unNuvraTableGuards.h"
 
 namespace nuvra {
 
@@ -53,20 +54,11 @@ void TNuvraCustomFieldCellCalc::CalculateCurrent(int ARecordIndex) {
 void TNuvraCustomFieldCellCalc::CalculateAll() {
   TNuvraTable* table = FField.GetTable();
   if (FRunning || (FCalculated != nullptr && FCalculated->IsAll(true))) return;
-  const int saved = table->CurrentRecordIndex();
-  table->LockNotifies();
-  try {
-    for (int record = 0; record < table->RecordCount(); ++record) {
-      table->SetCurrentRecordIndex(record);
-      CalculateCurrent(record);
-    }
-  } catch (...) {
-    table->SetCurrentRecordIndex(saved);
-    table->UnlockNotifies(false);
-    throw;
+  const TNuvraTableQuietVisit visit(*table);
+  for (int record = 0; record < table->RecordCount(); ++record) {
+    table->SetCurrentRecordIndex(record);
+    CalculateCurrent(record);
   }
-  table->SetCurrentRecordIndex(saved);
-  table->UnlockNotifies(false);
 }
 
 // --- by event ---------------------------------------------------------------------------------------------

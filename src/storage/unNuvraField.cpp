@@ -8,6 +8,7 @@
 #include "unFieldCalc.h"
 #include "unNuvraFieldKindsOther.h"
 #include "unNuvraTable.h"
+#include "unNuvraTableGuards.h"
 #include "unPassword.h"
 
 namespace nuvra {
@@ -92,20 +93,9 @@ void TNuvraField::CopyValueFromRecord(int ARecordIndex) {
 TVariant TNuvraField::VariantAtRecord(int ARecordIndex) {
   TNuvraTable* table = GetTable();
   if (!table->IsRecordIndex(ARecordIndex)) return TVariant::Null();
-  const int saved = table->CurrentRecordIndex();
-  table->LockNotifies();
+  const TNuvraTableQuietVisit visit(*table);
   table->SetCurrentRecordIndex(ARecordIndex);
-  TVariant value;
-  try {
-    value = GetAsVariant();
-  } catch (...) {
-    table->SetCurrentRecordIndex(saved);
-    table->UnlockNotifies(false);
-    throw;
-  }
-  table->SetCurrentRecordIndex(saved);
-  table->UnlockNotifies(false);
-  return value;
+  return GetAsVariant();
 }
 
 void TNuvraField::Copy(TNuvraCustomDataCell& ASource) {

@@ -39,6 +39,18 @@ TNuvraTableNotifyLock::~TNuvraTableNotifyLock() {
   EndInDestructor(FTable, ".UnlockNotifies", [this] { FTable.UnlockNotifies(); });
 }
 
+TNuvraTableQuietVisit::TNuvraTableQuietVisit(TNuvraTable& ATable)
+    : FTable(ATable), FSavedIndex(ATable.CurrentRecordIndex()) {
+  FTable.LockNotifies();
+}
+
+TNuvraTableQuietVisit::~TNuvraTableQuietVisit() {
+  EndInDestructor(FTable, ".QuietVisit", [this] {
+    FTable.SetCurrentRecordIndex(FSavedIndex);
+    FTable.UnlockNotifies(false);
+  });
+}
+
 TNuvraTableTransactionGuard::TNuvraTableTransactionGuard(TNuvraTable& ATable)
     : FDataBase(ATable.DataBase() != nullptr && !ATable.IsLoading() ? ATable.DataBase() : nullptr) {
   if (FDataBase != nullptr) FDataBase->BeginTransaction(ATable.TransactionsPriority());

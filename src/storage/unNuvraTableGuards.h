@@ -1,6 +1,6 @@
 #pragma once
 // Scoped brackets of a data table: a read, an update, a transaction of the table's database, a notification
-// lock, a logging lock, a reference. Each ends its bracket when it goes out of scope, on every path,
+// lock, a quiet visit of other records, a logging lock, a reference. Each ends its bracket when it goes out of scope, on every path,
 // exceptions included.
 
 #include "unNuvraTable.h"
@@ -57,6 +57,20 @@ class TNuvraTableNotifyLock {
 
  private:
   TNuvraTable& FTable;
+};
+
+// A look at other records that leaves no trace: notifications held for the scope and dropped at its end,
+// and the record that was current when the scope began made current again.
+class TNuvraTableQuietVisit {
+ public:
+  explicit TNuvraTableQuietVisit(TNuvraTable& ATable);
+  ~TNuvraTableQuietVisit();
+  TNuvraTableQuietVisit(const TNuvraTableQuietVisit&) = delete;
+  TNuvraTableQuietVisit& operator=(const TNuvraTableQuietVisit&) = delete;
+
+ private:
+  TNuvraTable& FTable;
+  int FSavedIndex;
 };
 
 // The table's user-action log held for the scope.

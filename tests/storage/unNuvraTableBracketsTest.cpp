@@ -259,6 +259,32 @@ TEST_F(TableBrackets, ListenersHearOneNotificationPerOuterOperation) {
   FTable.UnregisterListener(MakeNotifyEvent<&TNotifyRecorder::Heard>(&recorder));
 }
 
+// Reading a value at another record (calculations, lookups) moves the table for a moment; whether the look
+// ends or fails, listeners hear nothing and the record the caller was on is current again.
+TEST_F(TableBrackets, AQuietVisitLeavesNoTraceWhetherItEndsOrFails) {
+  TNotifyRecorder recorder;
+  FTable.RegisterListener(MakeNotifyEvent<&TNotifyRecorder::Heard>(&recorder));
+  ASSERT_TRUE(FTable.Locate(FIDs[1]));
+  recorder.Changes.clear();
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "failing" : "ending");
+    try {
+      const TNuvraTableQuietVisit visit(FTable);
+      FTable.SetCurrentRecordIndex(2);
+      EXPECT_EQ(FTable.Cur(), FIDs[2]);
+      if (fails) throw Exception("inside");
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(FTable.Cur(), FIDs[1]);
+    EXPECT_EQ(FTable.NotifyLockCount(), 0);
+    EXPECT_TRUE(recorder.Changes.empty());
+  }
+  EXPECT_EQ(FTable.Name->VariantAtRecord(2), TVariant("C"));
+  EXPECT_EQ(FTable.Cur(), FIDs[1]);
+  EXPECT_TRUE(recorder.Changes.empty());
+  FTable.UnregisterListener(MakeNotifyEvent<&TNotifyRecorder::Heard>(&recorder));
+}
+
 TEST_F(TableBrackets, DataChangesInsideAnUpdateAdvanceTheVersionOnceAtItsEnd) {
   const int version = FTable.TableVersion();
   {
