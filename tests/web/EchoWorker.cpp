@@ -1,8 +1,10 @@
 // A worker program for the standing-worker tests: the real TWeb with an executor that answers "Echo" with
-// its parameters, so a test can check that every query arrives intact. "sleep=MS" makes the command take
-// that long, "repeat=N" adds N bytes to the answer, "needterminate=1" asks to be replaced.
+// its parameters, so a test can check that every query arrives intact. "started=FILE" creates FILE when the
+// command begins (so a test knows the query is being served), "sleep=MS" makes the command take that long,
+// "repeat=N" adds N bytes to the answer, "needterminate=1" asks to be replaced.
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -22,6 +24,7 @@ class TEchoQuery : public TCustomWebQuery {
  protected:
   void ExecuteCommand(const std::string& ACommand, TKnot& AKnot, std::vector<std::string>& AResult) override {
     if (ACommand != "Echo") return TCustomWebQuery::ExecuteCommand(ACommand, AKnot, AResult);
+    if (const std::string started = ParamByName("started"); !started.empty()) std::ofstream{started};
     for (const std::string& param : AllCommandLineParams()) AKnot.AddKnot("P")->WriteStr("V", param);
     if (const std::string ms = ParamByName("sleep"); !ms.empty())
       std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(ms)));

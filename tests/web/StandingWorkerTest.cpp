@@ -32,6 +32,16 @@ long MillisecondsSince(TClock::time_point AStart) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - AStart).count());
 }
 
+// Waits until AFile exists; false after ATimeoutMs.
+bool WaitForFile(const fs::path& AFile, long ATimeoutMs) {
+  const auto start = TClock::now();
+  while (!fs::exists(AFile)) {
+    if (MillisecondsSince(start) > ATimeoutMs) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 // The parameters an Echo answer reports, in order: the "V" values of its "P" sub-knots.
 std::vector<std::string> EchoedParams(const std::string& AKnotLine) {
   TKnot knot;
@@ -154,13 +164,14 @@ TEST_F(StandingWorkerTest, EndsWithinAPollIntervalWhenIdle) {
 
 TEST_F(StandingWorkerTest, TerminateDuringAQueryEndsAfterItsAnswer) {
   StartWorker();
-  Block().SetText("command=Echo sleep=600");
+  const fs::path started = FTemp.Path() / "started";
+  Block().SetText(JoinTransportText({"command=Echo", "started=" + started.string(), "sleep=600"}));
   Block().SetServerState(TWebMMFServerState::wssWaitForResult);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(WaitForFile(started, 20000)) << "the worker never began the query";
   const auto stop = TClock::now();
   Block().SetServerState(TWebMMFServerState::wssNeedTerminate);
   ASSERT_TRUE(FWorker->Process().WaitForExit(5000));
-  EXPECT_LT(MillisecondsSince(stop), 400 + 300 + 1000);
+  EXPECT_LT(MillisecondsSince(stop), 600 + 1000);
   EXPECT_EQ(Block().ServerState(), TWebMMFServerState::wssNeedTerminate);
   EXPECT_EQ(Block().ExecutorState(), TWebMMFExecutorState::wesReady);
   EXPECT_TRUE(Block().Text().value_or("").starts_with("OK\r\n"));
