@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseText.h"
+
 namespace nuvra {
 namespace {
 
@@ -65,6 +67,10 @@ struct TEscapeCase {
   bool Simple;
   std::string Expected;
   bool NeedQuotes;
+  friend void PrintTo(const TEscapeCase& ACase, std::ostream* AOut) {
+    test::PrintQuoted(ACase.Text, *AOut);
+    if (ACase.Simple) *AOut << " simple";
+  }
 };
 
 class StringToXmlString : public testing::TestWithParam<TEscapeCase> {};
@@ -95,6 +101,10 @@ struct TUnescapeCase {
   int QuoteCount;
   int AmpCount;
   std::string Expected;
+  friend void PrintTo(const TUnescapeCase& ACase, std::ostream* AOut) {
+    test::PrintQuoted(ACase.Text, *AOut);
+    *AOut << " quotes " << ACase.QuoteCount << " amps " << ACase.AmpCount;
+  }
 };
 
 class XmlStringToString : public testing::TestWithParam<TUnescapeCase> {};
@@ -122,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct THtmlCase {
   std::string Text;
   std::string Expected;
+  friend void PrintTo(const THtmlCase& ACase, std::ostream* AOut) { test::PrintQuoted(ACase.Text, *AOut); }
 };
 
 class StringToHtmlString : public testing::TestWithParam<THtmlCase> {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseText.h"
 #include "TempFolder.h"
 
 namespace nuvra {
@@ -54,6 +55,7 @@ TEST_F(IniFileTest, TextWithoutByteOrderMarkThatIsNotUtf8IsWindows1251) {
 struct TIntegerCase {
   const char* Value;
   int Expected;  // with the default 99
+  friend void PrintTo(const TIntegerCase& ACase, std::ostream* AOut) { test::PrintQuoted(ACase.Value, *AOut); }
 };
 
 class IniFileIntegerTest : public ::testing::TestWithParam<TIntegerCase> {};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseText.h"
 #include "cuDateTime.h"
 
 namespace nuvra {
@@ -156,6 +157,10 @@ struct TIntCase {
   int Min;
   int Max;
   int Expected;
+  friend void PrintTo(const TIntCase& ACase, std::ostream* AOut) {
+    test::PrintQuoted(ACase.Text, *AOut);
+    *AOut << " in " << ACase.Min << ".." << ACase.Max;
+  }
 };
 
 class KnotReadInt : public testing::TestWithParam<TIntCase> {};
@@ -176,6 +181,10 @@ struct TFloatCase {
   double Min;
   double Max;
   double Expected;
+  friend void PrintTo(const TFloatCase& ACase, std::ostream* AOut) {
+    test::PrintQuoted(ACase.Text, *AOut);
+    *AOut << " in " << ACase.Min << ".." << ACase.Max;
+  }
 };
 
 class KnotReadFloat : public testing::TestWithParam<TFloatCase> {};
@@ -235,6 +244,10 @@ struct TDateTextCase {
   bool Date;
   bool Time;
   TDateTime Expected;
+  friend void PrintTo(const TDateTextCase& ACase, std::ostream* AOut) {
+    test::PrintQuoted(ACase.Text, *AOut);
+    *AOut << (ACase.Date ? " date" : "") << (ACase.Time ? " time" : "");
+  }
 };
 
 class ExtractDateTimeCases : public testing::TestWithParam<TDateTextCase> {};

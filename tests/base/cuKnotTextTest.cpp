@@ -121,6 +121,7 @@ TEST(KnotText, OnlyTextBeforeTheFirstSubElementIsTheValue) {
 struct TMalformedCase {
   std::string Text;
   std::string Why;
+  friend void PrintTo(const TMalformedCase& ACase, std::ostream* AOut) { *AOut << ACase.Why; }
 };
 
 class MalformedKnotText : public testing::TestWithParam<TMalformedCase> {};
@@ -265,25 +266,32 @@ class TRandomKnots {
   std::mt19937 FRandom;
 };
 
-class KnotRoundTrip : public testing::TestWithParam<TKnotStyles> {};
+struct TStyleCase {
+  const char* Name;
+  TKnotStyles Style;
+  friend void PrintTo(const TStyleCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class KnotRoundTrip : public testing::TestWithParam<TStyleCase> {};
 
 TEST_P(KnotRoundTrip, RandomTreesReadBackAsWritten) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE(seed);
     TKnot written;
-    written.SetTreeStyle(GetParam());
+    written.SetTreeStyle(GetParam().Style);
     TRandomKnots(seed).Fill(written, 0);
     const std::string text = written.AsText();
     TKnot read;
     read.SetAsText(text);
     ASSERT_FALSE(read.IsInvalidStructure()) << text;
     ExpectSameKnots(written, read);
-    read.SetTreeStyle(GetParam());
+    read.SetTreeStyle(GetParam().Style);
     EXPECT_EQ(read.AsText(), text);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, KnotRoundTrip, testing::Values(TKnotStyles{}, OneLine));
+INSTANTIATE_TEST_SUITE_P(Styles, KnotRoundTrip,
+                         testing::Values(TStyleCase{"Indented", {}}, TStyleCase{"OneLine", OneLine}));
 
 TEST(KnotText, RandomBytesNeverThrow) {
   std::mt19937 random(42);
@@ -313,6 +321,10 @@ void FillSample(TKnot& knot) {
 struct TEncodingCase {
   TTextEncoding Encoding;
   bool Preamble;
+  friend void PrintTo(const TEncodingCase& ACase, std::ostream* AOut) {
+    static constexpr const char* cNames[] = {"UTF-8", "UTF-16LE", "UTF-16BE", "Windows-1251"};
+    *AOut << cNames[static_cast<int>(ACase.Encoding)] << (ACase.Preamble ? " with mark" : " without mark");
+  }
 };
 
 class KnotEncodings : public testing::TestWithParam<TEncodingCase> {};

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseText.h"
+
 namespace nuvra {
 namespace {
 
 struct TMaskCase {
   const char* Param;
   const char* Shown;
+  friend void PrintTo(const TMaskCase& ACase, std::ostream* AOut) { test::PrintQuoted(ACase.Param, *AOut); }
 };
 
 class MaskSecretParamTest : public ::testing::TestWithParam<TMaskCase> {};

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "CaseText.h"
 #include "TempFolder.h"
 
 namespace nuvra {
@@ -14,6 +15,7 @@ namespace {
 struct TPathCase {
   const char* Input;
   const char* Expected;
+  friend void PrintTo(const TPathCase& ACase, std::ostream* AOut) { test::PrintQuoted(ACase.Input, *AOut); }
 };
 
 class NormalizePathTest : public ::testing::TestWithParam<TPathCase> {};

@@ -264,6 +264,7 @@ struct TDamagedCase {
   TBlockKind Kind;
   TBytes Bytes;
   std::string Message;
+  friend void PrintTo(const TDamagedCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 class DamagedBlockTest : public testing::TestWithParam<TDamagedCase> {};

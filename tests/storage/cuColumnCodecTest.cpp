@@ -23,6 +23,7 @@ std::string_view ViewOf(const TBytes& ABytes) {
 struct TUIntVarCase {
   std::uint64_t Value;
   TBytes Bytes;
+  friend void PrintTo(const TUIntVarCase& ACase, std::ostream* AOut) { *AOut << "value " << ACase.Value; }
 };
 
 class UInt32VarTest : public testing::TestWithParam<TUIntVarCase> {};
@@ -65,6 +66,7 @@ struct TBadVarCase {
   const char* Name;
   bool Wide;
   TBytes Bytes;
+  friend void PrintTo(const TBadVarCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 class BadVarTest : public testing::TestWithParam<TBadVarCase> {};

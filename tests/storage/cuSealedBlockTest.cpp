@@ -68,6 +68,9 @@ struct TLengthCase {
   std::size_t Following;
   const char* SealedError;  // of ReadSealedBlock ("" when it reads)
   const char* FieldError;   // of ReadFieldBlockBytes
+  friend void PrintTo(const TLengthCase& ACase, std::ostream* AOut) {
+    *AOut << "length " << ACase.Length << ", " << ACase.Following << " bytes following";
+  }
 };
 
 class BlockLengthTest : public testing::TestWithParam<TLengthCase> {};
@@ -119,6 +122,10 @@ TEST(SealedBlockTest, MissingLengthIsAReadError) {
 struct TFormCase {
   TCompressedLengthForm Form;
   const char* EmptyHex;
+  friend void PrintTo(const TFormCase& ACase, std::ostream* AOut) {
+    static constexpr const char* cNames[] = {"clfInt64Var", "clfIntVar", "clfInt32"};
+    *AOut << cNames[static_cast<int>(ACase.Form)];
+  }
 };
 
 class CompressedBlockTest : public testing::TestWithParam<TFormCase> {};

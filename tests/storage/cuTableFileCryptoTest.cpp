@@ -38,6 +38,7 @@ TCipherIV SampleIV() {
 struct TCipherCase {
   std::size_t Size;
   const char* CipherHex;
+  friend void PrintTo(const TCipherCase& ACase, std::ostream* AOut) { *AOut << ACase.Size << " bytes"; }
 };
 
 class TableFileCipherKnownAnswerTest : public testing::TestWithParam<TCipherCase> {};

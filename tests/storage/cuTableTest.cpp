@@ -140,6 +140,7 @@ struct TMoveToCase {
   std::vector<int> Selected;
   int Target;
   std::vector<int> Expected;
+  friend void PrintTo(const TMoveToCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 class MoveRecordsToTest : public TableTest, public testing::WithParamInterface<TMoveToCase> {};

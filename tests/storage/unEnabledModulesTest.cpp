@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <string>
 
+#include "CaseText.h"
+
 namespace nuvra {
 namespace {
 
 struct TTextCase {
   std::string Text;
   TModuleCodes Codes;
+  friend void PrintTo(const TTextCase& ACase, std::ostream* AOut) { test::PrintQuoted(ACase.Text, *AOut); }
 };
 
 class TEnabledModulesTextTest : public ::testing::TestWithParam<TTextCase> {};

@@ -158,6 +158,7 @@ struct TNoRecordCase {
   bool GodMode;
   bool NoLogUserActions;
   bool Locked;
+  friend void PrintTo(const TNoRecordCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 class TUserLogNoRecordTest : public TUserLogTest, public ::testing::WithParamInterface<TNoRecordCase> {};

@@ -28,6 +28,7 @@ struct TKindCase {
   std::string NullKnotText;  // SaveValue after Clear
   std::string BadKnotText;   // a knot value that does not parse ("" when every text is valid)
   TVariant AfterBadText;     // AsVariant after LoadValue of BadKnotText
+  friend void PrintTo(const TKindCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 TNuvraEnumField* MakeEnum(TNuvraTable& ATable) {
@@ -178,6 +179,7 @@ struct TDifferenceCase {
   TVariant Before;
   TVariant After;
   std::string Difference;
+  friend void PrintTo(const TDifferenceCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 const TDifferenceCase cDifferenceCases[] = {

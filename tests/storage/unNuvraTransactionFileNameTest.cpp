@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 
+#include "CaseText.h"
 #include "cuDateTime.h"
 #include "unNuvraTransaction.h"
 #include "unTransactionFileName.h"
@@ -52,7 +53,11 @@ struct TContainCase {
   std::string_view CharNames;
   std::string_view CharName;
   bool Contained;
-  friend void PrintTo(const TContainCase& C, std::ostream* AOut) { *AOut << C.CharName << " in " << C.CharNames; }
+  friend void PrintTo(const TContainCase& C, std::ostream* AOut) {
+    test::PrintQuoted(C.CharName, *AOut);
+    *AOut << " in ";
+    test::PrintQuoted(C.CharNames, *AOut);
+  }
 };
 
 class CharNamesContainTest : public testing::TestWithParam<TContainCase> {};

@@ -11,6 +11,7 @@
 #include <regex>
 #include <thread>
 
+#include "CaseText.h"
 #include "TempFolder.h"
 #include "cuException.h"
 #include "cuLocalization.h"
@@ -228,7 +229,7 @@ struct TVersionCase {
   std::string_view Text;
   int Major;
   int Minor;
-  friend void PrintTo(const TVersionCase& C, std::ostream* AOut) { *AOut << '"' << C.Text << '"'; }
+  friend void PrintTo(const TVersionCase& C, std::ostream* AOut) { test::PrintQuoted(C.Text, *AOut); }
 };
 
 class TransactionVersionTest : public testing::TestWithParam<TVersionCase> {};

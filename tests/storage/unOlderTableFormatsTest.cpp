@@ -83,6 +83,8 @@ const char* FormatName(TFormat AFormat) {
   return "";
 }
 
+void PrintTo(TFormat AFormat, std::ostream* AOut) { *AOut << FormatName(AFormat); }
+
 std::string WriteFile(TFormat AFormat, TNuvraTable& ATable, const TOldFileOptions& AOptions) {
   switch (AFormat) {
     case TFormat::ByRows: return WriteByRowsFile(ATable, AOptions);
@@ -138,6 +140,9 @@ class OlderFormats : public ::testing::Test {
 struct TRoundTripCase {
   TFormat Format;
   const char* KeyText;
+  friend void PrintTo(const TRoundTripCase& ACase, std::ostream* AOut) {
+    *AOut << FormatName(ACase.Format) << (*ACase.KeyText == '\0' ? " plain" : " encrypted");
+  }
 };
 
 class OlderFormatsRoundTrip : public OlderFormats, public ::testing::WithParamInterface<TRoundTripCase> {};
@@ -286,6 +291,7 @@ struct TDamageCase {
   const char* Name;
   std::function<std::string()> File;
   const char* Error;
+  friend void PrintTo(const TDamageCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 THeader HeaderOfNames(std::string_view AFields, std::int64_t ARecordCount) {

@@ -71,6 +71,7 @@ struct TFileCase {
   const char* Hex;
   const TNuvraTableSaveFormatClass* Format;
   const char* ContentID;
+  friend void PrintTo(const TFileCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 const TFileCase cFiles[] = {

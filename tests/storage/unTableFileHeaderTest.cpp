@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "CaseText.h"
 #include "HexBytes.h"
 #include "cuException.h"
 #include "unFieldBlockPlaintext.h"
@@ -67,6 +68,7 @@ TEST(TableFileHeaderTest, FieldNamesSplitAtCommas) {
 struct TVersionCase {
   const char* Text;
   TAppVersion Version;
+  friend void PrintTo(const TVersionCase& ACase, std::ostream* AOut) { test::PrintQuoted(ACase.Text, *AOut); }
 };
 
 class AppVersionTest : public testing::TestWithParam<TVersionCase> {};

@@ -83,6 +83,7 @@ struct TCodeCase {
   std::uint8_t Code;
   std::string Payload;
   TVariant Expected;
+  friend void PrintTo(const TCodeCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 TVariant Date(int AYear, int AMonth, int ADay) { return TVariant::FromDateTime(EncodeDate(AYear, AMonth, ADay)); }
@@ -163,6 +164,7 @@ struct TSkipCase {
   const char* Name;
   std::uint8_t Code;
   std::string Payload;
+  friend void PrintTo(const TSkipCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 const std::vector<TSkipCase> cSkipCases = {
@@ -263,6 +265,7 @@ struct TDamageCase {
   std::string Data;
   std::string Texts;
   const char* Error;
+  friend void PrintTo(const TDamageCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 std::string HeaderText() {

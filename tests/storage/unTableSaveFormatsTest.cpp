@@ -20,6 +20,7 @@ struct TFormatCase {
   std::int64_t Version;
   const char* Description;
   const char* SignatureHex;
+  friend void PrintTo(const TFormatCase& ACase, std::ostream* AOut) { *AOut << ACase.Description; }
 };
 
 class TableSaveFormatTest : public testing::TestWithParam<TFormatCase> {};

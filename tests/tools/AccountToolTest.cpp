@@ -122,6 +122,7 @@ struct TRoundTripCase {
   const char* Name;
   json Table;  // the table entry without records
   std::vector<std::string> Files;
+  friend void PrintTo(const TRoundTripCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 class TRoundTripTest : public TAccountToolTest,
@@ -214,6 +215,7 @@ struct TFaultCase {
   const char* Name;
   const char* Json;
   const char* Message;
+  friend void PrintTo(const TFaultCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 class TTransactionFaultTest : public TAccountToolTest, public ::testing::WithParamInterface<TFaultCase> {};

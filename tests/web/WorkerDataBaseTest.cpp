@@ -37,6 +37,7 @@ struct TSettingsCase {
   std::optional<TAccountSettings> Files;  // none: an empty account folder
   std::string CurrencyString;
   std::string WebApiKey;
+  friend void PrintTo(const TSettingsCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 class WorkerDataBaseTest : public ::testing::TestWithParam<TSettingsCase> {

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "AccountSettingsFiles.h"
+#include "CaseText.h"
 #include "ProcessRunner.h"
 #include "TempFolder.h"
 #include "cuException.h"
@@ -107,6 +108,9 @@ bool Contains(const std::vector<std::string>& AItems, const std::string& AItem) 
 struct TStartErrorCase {
   std::vector<std::string> Arguments;
   std::string Answer;
+  friend void PrintTo(const TStartErrorCase& ACase, std::ostream* AOut) {
+    test::PrintQuotedList(ACase.Arguments, *AOut);
+  }
 };
 
 class WorkerStartErrorTest : public WorkerStartTest, public ::testing::WithParamInterface<TStartErrorCase> {};
@@ -141,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct TUnknownCommandCase {
   std::vector<std::string> Arguments;
   std::string Status;
+  friend void PrintTo(const TUnknownCommandCase& ACase, std::ostream* AOut) {
+    test::PrintQuotedList(ACase.Arguments, *AOut);
+  }
 };
 
 class WorkerUnknownCommandTest : public WorkerStartTest,
@@ -251,6 +258,9 @@ TEST_F(WorkerStartTest, SecretsNeverAppearInClearInTheLog) {
 struct TApiKeyCase {
   std::vector<std::string> Arguments;
   std::string Status;
+  friend void PrintTo(const TApiKeyCase& ACase, std::ostream* AOut) {
+    test::PrintQuotedList(ACase.Arguments, *AOut);
+  }
 };
 
 class WorkerApiKeyTest : public WorkerStartTest, public ::testing::WithParamInterface<TApiKeyCase> {};
@@ -307,6 +317,7 @@ TEST_F(WorkerStartTest, ADamagedGenFileIsTheStartError) {
 struct TSessionCase {
   std::string Session;
   std::vector<std::string> Logged;  // the entries from "session " on, in order
+  friend void PrintTo(const TSessionCase& ACase, std::ostream* AOut) { test::PrintQuoted(ACase.Session, *AOut); }
 };
 
 class WorkerSessionTest : public WorkerStartTest, public ::testing::WithParamInterface<TSessionCase> {};

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseText.h"
+
 namespace nuvra {
 namespace {
 
 struct TSplitCase {
   const char* Text;
   std::vector<std::string> Params;
+  friend void PrintTo(const TSplitCase& ACase, std::ostream* AOut) { test::PrintQuoted(ACase.Text, *AOut); }
 };
 
 class SplitTransportTextTest : public ::testing::TestWithParam<TSplitCase> {};
