@@ -102,4 +102,14 @@ bool DirectoryExists(const std::string& APath) {
   return std::filesystem::is_directory(APath, error);
 }
 
+std::vector<std::string> FolderFileNames(const std::string& AFolder, std::error_code& AError) {
+  std::vector<std::string> names;
+  AError.clear();
+  for (std::filesystem::directory_iterator it(AFolder, AError), end; !AError && it != end; it.increment(AError)) {
+    std::error_code typeError;  // an entry removed meanwhile is simply not a file
+    if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+  }
+  return names;
+}
+
 }  // namespace nuvra

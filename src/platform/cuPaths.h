@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace nuvra {
 
@@ -37,5 +39,8 @@ std::string ChangeFileExt(std::string_view APath, std::string_view AExtension);
 // Creates the folder APath with all missing parents; raises std::system_error when that fails.
 void ForceDirectories(const std::string& APath);
 bool DirectoryExists(const std::string& APath);
+// The names (without folder) of the regular files in AFolder, links to regular files included, in the
+// order the folder gives them. A folder that cannot be read sets AError and gives the names read so far.
+std::vector<std::string> FolderFileNames(const std::string& AFolder, std::error_code& AError);
 
 }  // namespace nuvra

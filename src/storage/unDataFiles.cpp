@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cuPaths.h"
+
 namespace nuvra {
 
 namespace {
@@ -116,29 +118,22 @@ TDatePeriod TNuvraDataFiles::PeriodOf(const TNuvraDataFile& AFile) const {
   return period;
 }
 
-std::vector<std::string> TNuvraDataFiles::FolderEntryNames(const std::string& APath) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(APath, error), end; !error && it != end; it.increment(error))
-    names.push_back(it->path().filename().string());
-  return names;
-}
-
 void TNuvraDataFiles::ListFolder() {
   if (FPath.empty()) {
     FListed = true;
     return;
   }
-  ListFrom(FolderEntryNames(FPath));
+  std::error_code unreadable;  // a folder that cannot be read holds no files of the table
+  ListFrom(FolderFileNames(FPath, unreadable));
 }
 
 // Every "<Name>*.dax" whose middle part is empty (the base file) or a "yyyymmdd" date.
-void TNuvraDataFiles::ListFrom(const std::vector<std::string>& AEntryNames) {
+void TNuvraDataFiles::ListFrom(const std::vector<std::string>& AFileNames) {
   if (FListed) return;
   FListed = true;
   if (FPath.empty()) return;
   BeginUpdate();
-  for (const std::string& fileName : AEntryNames) {
+  for (const std::string& fileName : AFileNames) {
     if (fileName.size() < FName.size() + cDataFileExtension.size() || !fileName.starts_with(FName) ||
         !fileName.ends_with(cDataFileExtension))
       continue;

@@ -68,11 +68,9 @@ class TNuvraDataFiles {
   // The period of AFile, one of this list's files (see TNuvraDataFile::Period).
   TDatePeriod PeriodOf(const TNuvraDataFile& AFile) const;
 
-  // The names (without folder) of the entries of the folder APath; empty when it cannot be read.
-  static std::vector<std::string> FolderEntryNames(const std::string& APath);
-  // When not listed yet: takes this table's files from AEntryNames, the entries of the data folder listed
+  // When not listed yet: takes this table's files from AFileNames, the files of the data folder listed
   // once for several tables, instead of listing the folder itself.
-  void ListFrom(const std::vector<std::string>& AEntryNames);
+  void ListFrom(const std::vector<std::string>& AFileNames);
 
  private:
   void ListFolder();

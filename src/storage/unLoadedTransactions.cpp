@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "cuLog.h"
+#include "cuPaths.h"
 #include "cuText.h"
 #include "unTransactionFileName.h"
 
@@ -22,13 +24,9 @@ void SortTransactionFileNames(std::vector<std::string>& ANames) {
 
 namespace {
 
-std::vector<std::string> ListTransactionFiles(const std::string& ADataPath) {
-  std::vector<std::string> names;
+std::vector<std::string> FilesOfDataFolder(const std::string& ADataPath) {
   std::error_code error;
-  for (std::filesystem::directory_iterator it(ADataPath, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (IsTransactionFileName(name) && it->is_regular_file(error)) names.push_back(name);
-  }
+  std::vector<std::string> names = FolderFileNames(ADataPath, error);
   if (error) WriteError("DataBase.NeedLoadedTransactions " + ADataPath + ": " + error.message());
   return names;
 }
@@ -37,8 +35,14 @@ std::vector<std::string> ListTransactionFiles(const std::string& ADataPath) {
 
 const std::vector<std::string>& TLoadedTransactions::Need(const std::string& ADataPath, int ASkipLast) {
   WriteLog("DataBase.NeedLoadedTransactions");
-  if (FNames) return *FNames;
-  std::vector<std::string> names = ListTransactionFiles(ADataPath);
+  if (!FNames) ListFrom(FilesOfDataFolder(ADataPath), ASkipLast);
+  return *FNames;
+}
+
+void TLoadedTransactions::ListFrom(const std::vector<std::string>& AFileNames, int ASkipLast) {
+  if (FNames) return;
+  std::vector<std::string> names;
+  std::copy_if(AFileNames.begin(), AFileNames.end(), std::back_inserter(names), IsTransactionFileName);
   WriteLog("DataBase.NeedLoadedTransactions.Count " + std::to_string(names.size()));
   SortTransactionFileNames(names);
   if (ASkipLast > 0 && static_cast<std::size_t>(ASkipLast) < names.size()) {
@@ -46,7 +50,6 @@ const std::vector<std::string>& TLoadedTransactions::Need(const std::string& ADa
     WriteLog("DataBase.NeedLoadedTransactions.AfterSkipCount " + std::to_string(names.size()));
   }
   FNames = std::move(names);
-  return *FNames;
 }
 
 void TLoadedTransactions::Reset() {

@@ -22,6 +22,9 @@ class TLoadedTransactions {
   // Lists the "*.ts" names of ADataPath when not listed yet (sorted without case, so in time order) and
   // leaves out the ASkipLast newest when ASkipLast is above 0 and below their count. Returns the names.
   const std::vector<std::string>& Need(const std::string& ADataPath, int ASkipLast);
+  // When not listed yet: takes the "*.ts" names from AFileNames, the files of the data folder listed once
+  // for several purposes, instead of listing the folder, and leaves out the ASkipLast newest as Need does.
+  void ListFrom(const std::vector<std::string>& AFileNames, int ASkipLast);
   // Forgets the names and frees the cached transactions; the next Need lists the folder again.
   void Reset();
   // The transaction cached under AName, or nullptr.

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "cuException.h"
 #include "cuLog.h"
+#include "cuPaths.h"
 #include "unApplicationSession.h"
 #include "unEnabledModules.h"
 #include "unGeneralValuesTable.h"
@@ -58,14 +60,16 @@ TNuvraDataBase::TNuvraDataBase(std::string_view APath, std::string_view ADataSub
   if (!FDataPath.empty()) std::filesystem::create_directories(FDataPath);
   GDataBase = this;
   try {
-    // The tables read while the database is created find their files in one listing of the data folder.
-    FOpeningEntryNames = TNuvraDataFiles::FolderEntryNames(FDataPath);
+    // The tables read while the database is created find their files, and the transaction files, in one
+    // listing of the data folder.
+    std::error_code unreadable;  // an unreadable folder holds no files, as a table's own listing finds
+    FOpeningFileNames = FolderFileNames(FDataPath, unreadable);
     CreateTables();
     ReferenceSettingsTables();
-    FOpeningEntryNames.reset();
+    FOpeningFileNames.reset();
     UpdateByGeneralValues();
   } catch (...) {
-    FOpeningEntryNames.reset();
+    FOpeningFileNames.reset();
     ReleaseSettingsTables();
     FreeTables();
     GDataBase = nullptr;
@@ -142,7 +146,7 @@ void TNuvraDataBase::ReleaseSettingsTables() {
 }
 
 void TNuvraDataBase::ListOpeningFiles(TNuvraTable& ATable) {
-  if (FOpeningEntryNames) ATable.Loader().DataFiles().ListFrom(*FOpeningEntryNames);
+  if (FOpeningFileNames) ATable.Loader().DataFiles().ListFrom(*FOpeningFileNames);
 }
 
 TNuvraTable* TNuvraDataBase::CreateTable(const TNuvraTableDescriptor& ADescriptor) {
@@ -218,6 +222,7 @@ void TNuvraDataBase::EnsureLoaded(TNuvraTable& ATable) {
 void TNuvraDataBase::DataChanged(TNuvraTable&) { ++FVersion; }
 
 void TNuvraDataBase::ApplyTransactionFiles(TNuvraTable& ATable) {
+  if (FOpeningFileNames) FLoadedTransactions.ListFrom(*FOpeningFileNames, FSkipLastTransactions);
   if (FTransactionFilesApplier) FTransactionFilesApplier(*this, ATable);
 }
 

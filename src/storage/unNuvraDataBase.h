@@ -241,9 +241,9 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   TNuvraTable* FGen = nullptr;
   // The settings tables this database holds a reference to.
   std::vector<TNuvraTable*> FSettingsReferences;
-  // The entries of the data folder while the database is being created, listed once for the tables read
-  // then; absent afterwards, when each table lists the folder at its first load.
-  std::optional<std::vector<std::string>> FOpeningEntryNames;
+  // The files of the data folder while the database is being created, listed once for the tables read then
+  // and for the transaction files; absent afterwards, when each table lists the folder at its first load.
+  std::optional<std::vector<std::string>> FOpeningFileNames;
 
   TModuleCodes FEnabledModules;
   int FLoggingLockCount = 0;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cuLog.h"
+#include "cuPaths.h"
 
 namespace nuvra {
 
@@ -37,13 +38,9 @@ TTransactionFilesWatch::TTransactionFilesWatch(std::string AFolder, TReload ARel
     : FFolder(std::move(AFolder)), FReload(std::move(AReload)), FUseFolderEvents(AUseFolderEvents) {}
 
 std::vector<std::string> TTransactionFilesWatch::ListTransactionFiles(const std::string& AFolder) {
-  std::vector<std::string> result;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(AFolder, error)) {
-    if (!entry.is_regular_file(error)) continue;
-    std::string name = entry.path().filename().string();
-    if (IsListedName(name)) result.push_back(std::move(name));
-  }
+  std::error_code unreadable;  // a folder that cannot be read lists no files; the next check tries again
+  std::vector<std::string> result = FolderFileNames(AFolder, unreadable);
+  std::erase_if(result, [](const std::string& AName) { return !IsListedName(AName); });
   std::sort(result.begin(), result.end());
   return result;
 }

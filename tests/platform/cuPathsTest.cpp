@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -106,6 +107,22 @@ TEST(PathsTest, ForceDirectoriesCreatesAllParents) {
   temp.WriteFile("file", "x");
   EXPECT_FALSE(DirectoryExists(temp / "file"));
   EXPECT_THROW(ForceDirectories(temp / "file/sub"), std::system_error);
+}
+
+TEST(PathsTest, FolderFileNamesAreTheRegularFilesAndLinksToThem) {
+  test::TTempFolder temp;
+  temp.WriteFile("a.ts", "x");
+  temp.WriteFile("sub/inner.ts", "x");
+  std::filesystem::create_symlink(temp / "a.ts", temp / "link.ts");
+  std::filesystem::create_symlink(temp / "gone.ts", temp / "dangling.ts");
+  std::error_code error;
+  std::vector<std::string> names = FolderFileNames(temp.Path().string(), error);
+  std::sort(names.begin(), names.end());
+  EXPECT_FALSE(error);
+  EXPECT_EQ(names, (std::vector<std::string>{"a.ts", "link.ts"}));
+
+  EXPECT_TRUE(FolderFileNames(temp / "missing", error).empty());
+  EXPECT_TRUE(error);
 }
 
 }  // namespace

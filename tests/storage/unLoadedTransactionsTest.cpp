@@ -41,5 +41,18 @@ TEST_F(LoadedTransactionsTest, SkippingLeavesOutTheNewestOnlyWhenSomeRemain) {
   EXPECT_EQ(FLoaded.Need(DataPath(), 3), (TNames{"1.ts", "2.ts", "3.ts"}));
 }
 
+// The opening lists the data folder once and hands its file names over; the listing then stands until a
+// reset, as one made by Need does.
+TEST_F(LoadedTransactionsTest, AListingTakenFromTheFolderFilesStandsInForNeed) {
+  FLoaded.ListFrom({"3.ts", "Orders.dax", "1.ts", "2.ts", "notes.txt"}, 1);
+  Write({"0.ts"});
+  EXPECT_TRUE(FLoaded.Listed());
+  EXPECT_EQ(FLoaded.Need(DataPath(), 1), (TNames{"1.ts", "2.ts"}));
+  FLoaded.ListFrom({"4.ts"}, 0);
+  EXPECT_EQ(FLoaded.Need(DataPath(), 0), (TNames{"1.ts", "2.ts"})) << "a standing listing is not replaced";
+  FLoaded.Reset();
+  EXPECT_EQ(FLoaded.Need(DataPath(), 0), (TNames{"0.ts"}));
+}
+
 }  // namespace
 }  // namespace nuvra
