@@ -166,15 +166,17 @@ void TNuvraByColumnsV3TableSaveFormat::LoadFromStream(TCodecReader& AStream, int
   if (recordsToLoad) Table().Loader().LoadState().HasSkippedArchiveRecords = true;
   if (loadCount == 0) return;
 
-  TNuvraTableLoader& loader = Table().Loader();
-  loader.BeginRecordsBinaryReading(static_cast<int>(loadCount));
-  try {
-    ReadFieldBlocks(AStream, names, keyText, recordsToLoad.get());
-  } catch (...) {
-    loader.EndRecordsBinaryReading();
-    throw;
-  }
-  loader.EndRecordsBinaryReading();
+  // Each block is opened with the key text; a block whose column data is empty holds no values.
+  TFieldBlocksOfFile blocks;
+  blocks.ReadBlock = &ReadFieldBlockBytes;
+  blocks.NewMetadata = [&keyText] {
+    auto metadata = std::make_unique<TNuvraByColumnsV3TableSaveFormatMetadata>();
+    metadata->Password = keyText;
+    return std::unique_ptr<TNuvraDeferredFieldsTableSaveFormatMetadata>(std::move(metadata));
+  };
+  blocks.RecordsToLoad = recordsToLoad.get();
+  blocks.PassOverEmptyColumnData = true;
+  ReadFieldBlocks(AStream, names, static_cast<int>(loadCount), blocks);
 }
 
 void TNuvraByColumnsV3TableSaveFormat::CheckDataBase(const THeader& AHeader) {
@@ -213,35 +215,6 @@ std::unique_ptr<TBooleanArray> TNuvraByColumnsV3TableSaveFormat::ScanArchive(
   }
   if (ALoadCount == AHeader.RecordCount) return nullptr;
   return records;
-}
-
-void TNuvraByColumnsV3TableSaveFormat::ReadFieldBlocks(TCodecReader& AStream,
-                                                       const std::vector<std::string>& ANames,
-                                                       const std::string& AKeyText,
-                                                       const TBooleanArray* ARecordsToLoad) {
-  TNuvraTable& table = Table();
-  TNuvraTableLoader& loader = table.Loader();
-  const int beginIndex = loader.BinaryLoadingIndex();
-  const int recordCount = table.RecordCount() - beginIndex;
-  const bool decodeNow = table.HasOption(TNuvraTableOption::ntoSingleRecordTable);
-  for (const std::string& name : ANames) {
-    const std::string_view block = ReadFieldBlockBytes(AStream);
-    TNuvraField* field = FindStoredField(table, name);
-    if (field == nullptr) continue;
-    if (decodeNow) {
-      field->DecodeDeferredData();
-      const TFieldBlockParts parts =
-          SplitFieldBlockPlaintext(OpenSealedBlock(block, TTableFileCipher(AKeyText)));
-      if (parts.ColumnData.empty()) continue;  // an empty block holds no values
-      TCodecReader column(parts.ColumnData);
-      field->LoadColumnValues(beginIndex, recordCount, ARecordsToLoad, parts.Texts, column);
-      continue;
-    }
-    auto metadata = std::make_unique<TNuvraByColumnsV3TableSaveFormatMetadata>();
-    metadata->Password = AKeyText;
-    loader.KeepFieldBlock(*field, GetVersion(), block, ARecordsToLoad, std::move(metadata), beginIndex,
-                          recordCount);
-  }
 }
 
 }  // namespace nuvra

@@ -47,9 +47,6 @@ class TNuvraByColumnsV3TableSaveFormat : public TNuvraDeferredFieldsTableSaveFor
   std::unique_ptr<TBooleanArray> ScanArchive(const TCodecReader& AStream, const THeader& AHeader,
                                              const std::vector<std::string>& ANames,
                                              const TTableFileCipher& ACipher, std::int64_t& ALoadCount);
-  // Reads the field blocks into the records appended by BeginRecordsBinaryReading.
-  void ReadFieldBlocks(TCodecReader& AStream, const std::vector<std::string>& ANames,
-                       const std::string& AKeyText, const TBooleanArray* ARecordsToLoad);
 };
 
 // The fields a table file stores, in table order: data fields without foNoStore.

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "cuLog.h"
+#include "unNuvraTableLoading.h"
 
 namespace nuvra {
 
@@ -49,6 +50,14 @@ TNuvraTableQuietVisit::~TNuvraTableQuietVisit() {
     FTable.SetCurrentRecordIndex(FSavedIndex);
     FTable.UnlockNotifies(false);
   });
+}
+
+TNuvraTableBinaryReading::TNuvraTableBinaryReading(TNuvraTable& ATable, int ACount) : FTable(ATable) {
+  FTable.Loader().BeginRecordsBinaryReading(ACount);
+}
+
+TNuvraTableBinaryReading::~TNuvraTableBinaryReading() {
+  EndInDestructor(FTable, ".EndRecordsBinaryReading", [this] { FTable.Loader().EndRecordsBinaryReading(); });
 }
 
 TNuvraTableTransactionGuard::TNuvraTableTransactionGuard(TNuvraTable& ATable)

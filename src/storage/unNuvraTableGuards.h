@@ -1,7 +1,7 @@
 #pragma once
 // Scoped brackets of a data table: a read, an update, a transaction of the table's database, a notification
-// lock, a quiet visit of other records, a logging lock, a reference. Each ends its bracket when it goes out of scope, on every path,
-// exceptions included.
+// lock, a quiet visit of other records, a logging lock, a reference, the binary reading of a table file's
+// records. Each ends its bracket when it goes out of scope, on every path, exceptions included.
 
 #include "unNuvraTable.h"
 
@@ -92,6 +92,19 @@ class TNuvraTableReference {
   ~TNuvraTableReference() { FTable.DecRefCount(); }
   TNuvraTableReference(const TNuvraTableReference&) = delete;
   TNuvraTableReference& operator=(const TNuvraTableReference&) = delete;
+
+ private:
+  TNuvraTable& FTable;
+};
+
+// The loader's BeginRecordsBinaryReading(ACount) now, EndRecordsBinaryReading at the end of the scope: the
+// records a table file's field blocks are read into.
+class TNuvraTableBinaryReading {
+ public:
+  TNuvraTableBinaryReading(TNuvraTable& ATable, int ACount);
+  ~TNuvraTableBinaryReading();
+  TNuvraTableBinaryReading(const TNuvraTableBinaryReading&) = delete;
+  TNuvraTableBinaryReading& operator=(const TNuvraTableBinaryReading&) = delete;
 
  private:
   TNuvraTable& FTable;

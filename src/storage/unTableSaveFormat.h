@@ -5,9 +5,11 @@
 // makes the format object of a version number.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cuCodecStream.h"
 #include "cuColumnCodec.h"
@@ -16,6 +18,7 @@
 
 namespace nuvra {
 
+class TNuvraField;
 class TNuvraTable;
 
 // Reads one table file into Table (or writes Table into one). One object per file read; it refers to the
@@ -81,6 +84,33 @@ class TNuvraDeferredFieldsTableSaveFormat : public TNuvraCRCCheckingTableSaveFor
                                   std::string& AFieldData, TTextArray& AStrings) = 0;
   // The metadata a kept block of this format keeps; null for none.
   virtual TNuvraDeferredFieldsMetadataClass GetMetadataClass() const = 0;
+
+ protected:
+  // What sets one file's field blocks apart while ReadFieldBlocks reads them.
+  struct TFieldBlocksOfFile {
+    // Reads the bytes of the next field block, as a kept block stores them, from the file's stream.
+    std::string_view (*ReadBlock)(TCodecReader& AStream) = nullptr;
+    // The metadata of one block of the file; empty for formats whose blocks carry none.
+    std::function<std::unique_ptr<TNuvraDeferredFieldsTableSaveFormatMetadata>()> NewMetadata;
+    // The records-to-load mask of the file's entries; null: every entry is loaded.
+    const TBooleanArray* RecordsToLoad = nullptr;
+    // Whether a block decoded at once whose column data is empty holds no values and is passed over; when
+    // not, only an empty block is passed over and any other goes to LoadColumnValues as it is.
+    bool PassOverEmptyColumnData = false;
+  };
+
+  // Appends ARecordCount records through the loader (a single-record table uses its one record) and reads
+  // one field block per name of ANames into them: blocks of unknown or unstored fields are passed over,
+  // a single-record table decodes each block at once through ExtractFieldValues and LoadColumnValues,
+  // any other table keeps it undecoded in its field until the field is first used.
+  void ReadFieldBlocks(TCodecReader& AStream, const std::vector<std::string>& ANames, int ARecordCount,
+                       const TFieldBlocksOfFile& AFile);
+
+ private:
+  // Decodes the field block ABlock into AField's records from ABeginIndex on.
+  void DecodeFieldBlockNow(TNuvraField& AField, std::string_view ABlock,
+                           const TNuvraDeferredFieldsTableSaveFormatMetadata* AMetadata, int ABeginIndex,
+                           int ARecordCount, const TFieldBlocksOfFile& AFile);
 };
 
 // The format object of the version AVersion reading into or writing ATable; null for an unknown version.

@@ -1,10 +1,7 @@
 #include "unTableSaveFormatByColumnsV2.h"
 
 #include "cuSealedBlock.h"
-#include "unByColumnsV3TableSaveFormat.h"
-#include "unNuvraField.h"
 #include "unNuvraTable.h"
-#include "unNuvraTableLoading.h"
 #include "unTableFileContentID.h"
 #include "unTableFileErrors.h"
 #include "unTableFileHeader.h"
@@ -42,42 +39,12 @@ void TNuvraByColumnsV2TableSaveFormat::LoadFromStream(TCodecReader& AStream, int
   ACreatedInAppVersionMinor = version.Minor;
   if (header.RecordCount > 0) {
     CheckRecordsBackedByData(reader, header.RecordCount);
-    TNuvraTableLoader& loader = Table().Loader();
-    loader.BeginRecordsBinaryReading(static_cast<int>(header.RecordCount));
-    try {
-      ReadFieldBlocks(reader, header.FieldNames());
-    } catch (...) {
-      loader.EndRecordsBinaryReading();
-      throw;
-    }
-    loader.EndRecordsBinaryReading();
+    // Blocks carry no metadata and no mask; decoded at once, only an empty block is passed over.
+    TFieldBlocksOfFile blocks;
+    blocks.ReadBlock = [](TCodecReader& ABlocks) { return ReadFixedLengthBlock(ABlocks, true); };
+    ReadFieldBlocks(reader, header.FieldNames(), static_cast<int>(header.RecordCount), blocks);
   }
   if (!cipher.IsPlain() && !reader.AtEnd()) RaiseInvalidFileStructure();
-}
-
-void TNuvraByColumnsV2TableSaveFormat::ReadFieldBlocks(TCodecReader& AStream,
-                                                       const std::vector<std::string>& ANames) {
-  TNuvraTable& table = Table();
-  TNuvraTableLoader& loader = table.Loader();
-  const int beginIndex = loader.BinaryLoadingIndex();
-  const int recordCount = table.RecordCount() - beginIndex;
-  const bool decodeNow = table.HasOption(TNuvraTableOption::ntoSingleRecordTable);
-  for (const std::string& name : ANames) {
-    const std::string_view block = ReadFixedLengthBlock(AStream, true);
-    TNuvraField* field = FindStoredField(table, name);
-    if (field == nullptr) continue;
-    if (!decodeNow) {
-      loader.KeepFieldBlock(*field, GetVersion(), block, nullptr, nullptr, beginIndex, recordCount);
-      continue;
-    }
-    field->DecodeDeferredData();
-    if (block.empty()) continue;
-    std::string column;
-    TTextArray strings;
-    ExtractFieldValues(block, nullptr, column, strings);
-    TCodecReader columnReader(column);
-    field->LoadColumnValues(beginIndex, recordCount, nullptr, strings, columnReader);
-  }
 }
 
 void TNuvraByColumnsV2TableSaveFormat::ExtractFieldValues(std::string_view ADeferredData,

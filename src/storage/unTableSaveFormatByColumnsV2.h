@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "unTableSaveFormat.h"
 
@@ -32,11 +31,6 @@ class TNuvraByColumnsV2TableSaveFormat final : public TNuvraDeferredFieldsTableS
                           const TNuvraDeferredFieldsTableSaveFormatMetadata* AMetadata, std::string& AFieldData,
                           TTextArray& AStrings) override;
   TNuvraDeferredFieldsMetadataClass GetMetadataClass() const override { return nullptr; }
-
- private:
-  // Keeps (or, for a single-record table, decodes at once) each field block into the records appended by
-  // BeginRecordsBinaryReading.
-  void ReadFieldBlocks(TCodecReader& AStream, const std::vector<std::string>& ANames);
 };
 
 }  // namespace nuvra

@@ -322,6 +322,26 @@ TEST_F(TableFile, SingleRecordTableDecodesAtOnceIntoItsRecord) {
   EXPECT_EQ(table.Cur(), source.Cur());
 }
 
+// A single-record table decodes each block at once; a block whose column data is empty holds no values, so
+// the record keeps the value it had.
+TEST_F(TableFile, SingleRecordTableKeepsItsValueForABlockWithoutColumnData) {
+  TCodecWriter ids;
+  WriteStringBlock(ids, {"a"});
+  TCodecWriter idBlock;
+  WriteSealedBlock(idBlock, BuildFieldBlockPlaintext(ids.Bytes(), nullptr), TTableFileCipher("DB-1"));
+  TCodecWriter noColumnData;
+  WriteSealedBlock(noColumnData, "", TTableFileCipher("DB-1"));
+  const std::string bytes = BuildFile("DB-1", Header(1, "ID,Int"), {idBlock.Bytes(), noColumnData.Bytes()});
+  TAllKindsTable table(&FDataBase, {TNuvraTableOption::ntoSingleRecordTable});
+  table.BeginLoading();
+  table.FindField("Int")->SetAsVariant(TVariant(42));
+  table.Loader().LoadFromFile(FFolder.WriteFile("Things.dax", bytes));
+  table.EndLoading();
+  EXPECT_EQ(table.RecordCount(), 1);
+  EXPECT_EQ(table.Cur(), "a");
+  EXPECT_EQ(table.FindField("Int")->GetAsVariant(), TVariant(42));
+}
+
 // --- archived records -------------------------------------------------------------------------------------
 
 TEST_F(TableFile, ArchivedRecordsAreLeftOutUntilAskedFor) {

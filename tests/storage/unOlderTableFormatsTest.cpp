@@ -1,7 +1,7 @@
 // The older table-file formats against the current one: one set of records written as "By rows",
 // "By columns", "By columns v2" and "By columns v3" loads into equal tables, plain and encrypted; fields
-// missing on either side, single-record tables, the deprecation warning, content identifiers, and damaged
-// "By columns" and "By columns v2" files.
+// missing on either side, single-record tables (and the blocks a "By columns v2" one decodes at once), the
+// deprecation warning, content identifiers, and damaged "By columns" and "By columns v2" files.
 
 #include <gtest/gtest.h>
 
@@ -381,6 +381,47 @@ TEST_P(OlderFormatsDamage, FailsWithItsError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OlderFormatsDamage, ::testing::ValuesIn(cDamageCases),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+// A single-record table decodes each "By columns v2" block at once: an empty block leaves the record's value,
+// any other goes to the field as it is, so one whose column part is empty fails.
+struct TSingleRecordV2Case {
+  const char* Name;
+  std::function<std::string()> IntBlock;
+  const char* Error;  // null: loads
+  TVariant Int;       // the record's "Int" afterwards, which held 5 before
+  friend void PrintTo(const TSingleRecordV2Case& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+const std::vector<TSingleRecordV2Case> cSingleRecordV2Cases = {
+    {"Values", [] { return V2Block(IntBlock({9})); }, nullptr, TVariant(9)},
+    {"EmptyBlock", [] { return I64(0); }, nullptr, TVariant(5)},
+    {"EmptyColumnPart", [] { return V2Block(""); }, "Stream read error", TVariant(5)},
+};
+
+class OlderFormatsSingleRecordV2 : public OlderFormats, public ::testing::WithParamInterface<TSingleRecordV2Case> {};
+
+TEST_P(OlderFormatsSingleRecordV2, DecodesEachBlockAtOnce) {
+  TRecordingDataBase dataBase;
+  TNuvraTable target(&dataBase, "G", "Tests", {TNuvraTableOption::ntoSingleRecordTable});
+  DeclareFields(target);
+  target.AddRef();
+  target.BeginLoading();
+  target.FindField("Int")->SetAsVariant(TVariant(5));
+  try {
+    Load(target, V2("ID,Int", 1, V2Block(IDBlock({"a"})) + GetParam().IntBlock()));
+    EXPECT_EQ(GetParam().Error, nullptr);
+    EXPECT_EQ(target.ID()->Value(), "a");
+  } catch (const Exception& E) {
+    ASSERT_NE(GetParam().Error, nullptr) << E.what();
+    EXPECT_STREQ(E.what(), GetParam().Error);
+  }
+  target.EndLoading();
+  EXPECT_EQ(target.RecordCount(), 1);
+  EXPECT_EQ(target.FindField("Int")->GetAsVariant(), GetParam().Int);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, OlderFormatsSingleRecordV2, ::testing::ValuesIn(cSingleRecordV2Cases),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST_F(OlderFormats, RecordsOfEarlierFilesCountTowardsTheRecordLimit) {
