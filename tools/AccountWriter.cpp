@@ -20,19 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Marks the table as reading its files for the scope: records get no defaults and write no transactions,
-// so the data files hold exactly the described values.
-class TLoadingMark {
- public:
-  explicit TLoadingMark(TNuvraTable& ATable) : FTable(ATable) { FTable.BeginLoading(); }
-  ~TLoadingMark() { FTable.EndLoading(); }
-  TLoadingMark(const TLoadingMark&) = delete;
-  TLoadingMark& operator=(const TLoadingMark&) = delete;
-
- private:
-  TNuvraTable& FTable;
-};
-
 void SetDescribedFields(TNuvraTable& ATable, const TRecordDescription& ARecord) {
   for (const auto& [name, value] : ARecord.Fields.items()) {
     const std::string place = ARecord.Place + "." + name;
@@ -68,7 +55,9 @@ void AddRecord(TNuvraTable& ATable, const TRecordDescription& ARecord) {
 void AddRecords(TNuvraTable& ATable, const TTableDescription& ADescription) {
   if (ATable.HasOption(TNuvraTableOption::ntoSingleRecordTable) && ADescription.Records.size() > 1)
     RaiseAt(ADescription.Place + ".records", "the table \"" + ATable.TableName() + "\" holds one record");
-  TLoadingMark loading(ATable);
+  // Set as read values: records get no defaults and write no transactions, so the data files hold exactly
+  // the described values.
+  const TNuvraTableLoadingMark loading(ATable);
   for (const TRecordDescription& record : ADescription.Records) AddRecord(ATable, record);
 }
 

@@ -30,12 +30,7 @@ int TDaysTable::GetDayOfTheWeek(TDateTime ADate) {
 }
 
 void InstallDaysTableClass(TNuvraTableDescriptors& ARegistry) {
-  ARegistry.DefineClass("TDaysTable")
-      .SetCreateFunc([](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor,
-                        TTableDataBaseLink* ADataBase) {
-        return std::make_unique<TDaysTable>(ADataBase, ADescriptor.CharName(), ADescriptor.TableName(),
-                                            ADescriptor.Options());
-      });
+  DefineTableClass<TDaysTable>(ARegistry, "TDaysTable");
 }
 
 }  // namespace nuvra

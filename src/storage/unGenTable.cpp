@@ -4,6 +4,7 @@
 
 #include "unNuvraFieldFactories.h"
 #include "unNuvraIDField.h"
+#include "unNuvraTableGuards.h"
 #include "unNuvraTableClass.h"
 #include "unTableRegistry.h"
 
@@ -29,18 +30,12 @@ void TGenTable::NameTheRecord() {
   if (RecordCount() == 0) return;
   // Set as a loaded value: the record is not edited and nothing is written for it.
   SetCurrentRecordIndex(0);
-  BeginLoading();
+  const TNuvraTableLoadingMark loading(*this);
   ID()->SetValue(TID(cGenRecordID));
-  EndLoading();
 }
 
 void InstallGenTableClass(TNuvraTableDescriptors& ARegistry) {
-  ARegistry.DefineClass("TGenTable")
-      .SetCreateFunc([](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor,
-                        TTableDataBaseLink* ADataBase) {
-        return std::make_unique<TGenTable>(ADataBase, ADescriptor.CharName(), ADescriptor.TableName(),
-                                           ADescriptor.Options());
-      });
+  DefineTableClass<TGenTable>(ARegistry, "TGenTable");
 }
 
 }  // namespace nuvra

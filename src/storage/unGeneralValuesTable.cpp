@@ -41,12 +41,7 @@ void TGeneralValuesTable::SetValues(std::string_view AKey, std::string_view AVal
 }
 
 void InstallGeneralValuesTableClass(TNuvraTableDescriptors& ARegistry) {
-  ARegistry.DefineClass("TGeneralValuesTable")
-      .SetCreateFunc([](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor,
-                        TTableDataBaseLink* ADataBase) {
-        return std::make_unique<TGeneralValuesTable>(ADataBase, ADescriptor.CharName(), ADescriptor.TableName(),
-                                                     ADescriptor.Options());
-      });
+  DefineTableClass<TGeneralValuesTable>(ARegistry, "TGeneralValuesTable");
 }
 
 }  // namespace nuvra

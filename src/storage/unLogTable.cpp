@@ -87,12 +87,7 @@ void TLogTable::WriteUserActionAdd(TNuvraTransaction& ATransaction, const TUserA
 }
 
 void InstallLogTableClass(TNuvraTableDescriptors& ARegistry) {
-  ARegistry.DefineClass("TLogTable")
-      .SetCreateFunc([](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor,
-                        TTableDataBaseLink* ADataBase) {
-        return std::make_unique<TLogTable>(ADataBase, ADescriptor.CharName(), ADescriptor.TableName(),
-                                           ADescriptor.Options());
-      });
+  DefineTableClass<TLogTable>(ARegistry, "TLogTable");
 }
 
 }  // namespace nuvra

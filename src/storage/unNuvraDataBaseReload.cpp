@@ -9,6 +9,7 @@
 #include "unNuvraField.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTable.h"
+#include "unNuvraTableGuards.h"
 #include "unNuvraTableLoading.h"
 #include "unTransactionFileName.h"
 
@@ -21,13 +22,12 @@ namespace {
 void ResetSingleRecordToDefaults(TNuvraTable& ATable) {
   if (ATable.RecordCount() == 0) return;
   ATable.SetCurrentRecordIndex(0);
-  ATable.BeginLoading();
+  const TNuvraTableLoadingMark loading(ATable);
   for (int i = 0; i < ATable.DataFieldCount(); ++i) {
     TNuvraField* field = ATable.DataFields(i);
     if (field == ATable.ID()) continue;
     field->SetAsVariant(field->NewRecordDefaultValue().value_or(TVariant::Null()));
   }
-  ATable.EndLoading();
 }
 
 bool HasDataFileLoaded(TNuvraTable& ATable) {

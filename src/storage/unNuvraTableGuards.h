@@ -1,6 +1,6 @@
 #pragma once
 // Scoped brackets of a data table: a read, an update, a transaction of the table's database, a notification
-// lock, a quiet visit of other records, a logging lock, a reference, the binary reading of a table file's
+// lock, a loading mark, a quiet visit of other records, a logging lock, a reference, the binary reading of a table file's
 // records. Each ends its bracket when it goes out of scope, on every path, exceptions included.
 
 #include "unNuvraTable.h"
@@ -54,6 +54,19 @@ class TNuvraTableNotifyLock {
   ~TNuvraTableNotifyLock();
   TNuvraTableNotifyLock(const TNuvraTableNotifyLock&) = delete;
   TNuvraTableNotifyLock& operator=(const TNuvraTableNotifyLock&) = delete;
+
+ private:
+  TNuvraTable& FTable;
+};
+
+// The table marked as reading its files for the scope: values set meanwhile are taken as read, without
+// defaults, transactions or log.
+class TNuvraTableLoadingMark {
+ public:
+  explicit TNuvraTableLoadingMark(TNuvraTable& ATable) : FTable(ATable) { FTable.BeginLoading(); }
+  ~TNuvraTableLoadingMark() { FTable.EndLoading(); }
+  TNuvraTableLoadingMark(const TNuvraTableLoadingMark&) = delete;
+  TNuvraTableLoadingMark& operator=(const TNuvraTableLoadingMark&) = delete;
 
  private:
   TNuvraTable& FTable;

@@ -74,4 +74,17 @@ class TNuvraTableDescriptors {
 // The process-wide table registry, created and filled with the schema's tables on the first call.
 TNuvraTableDescriptors& TableDescriptors();
 
+// Defines in ARegistry the class AClassName whose tables are TTable objects, made for their database from the
+// descriptor's char name, table name and options.
+template <class TTable>
+TNuvraTableClass& DefineTableClass(TNuvraTableDescriptors& ARegistry, std::string_view AClassName) {
+  TNuvraTableClass& tableClass = ARegistry.DefineClass(AClassName);
+  tableClass.SetCreateFunc(
+      [](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor, TTableDataBaseLink* ADataBase) {
+        return std::make_unique<TTable>(ADataBase, ADescriptor.CharName(), ADescriptor.TableName(),
+                                        ADescriptor.Options());
+      });
+  return tableClass;
+}
+
 }  // namespace nuvra

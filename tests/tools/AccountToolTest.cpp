@@ -68,13 +68,7 @@ class TKindsTable : public TNuvraTable {
 class TAccountToolTest : public ::testing::Test {
  protected:
   TAccountToolTest() {
-    TNuvraTableClass& kinds = FRegistry.DefineClass("TKindsTable");
-    kinds.SetCreateFunc([](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor,
-                           TTableDataBaseLink* ADataBase) {
-      return std::make_unique<TKindsTable>(ADataBase, ADescriptor.CharName(), ADescriptor.TableName(),
-                                           ADescriptor.Options());
-    });
-    FRegistry.Add(&GKindsVar, kinds, "K", "Kinds");
+    FRegistry.Add(&GKindsVar, DefineTableClass<TKindsTable>(FRegistry, "TKindsTable"), "K", "Kinds");
     FRegistry.Add(&GSettingsVar, FRegistry.DefineClass("TSettingsTable"), "S", "Settings",
                   {TNuvraTableOption::ntoSingleRecordTable});
   }
