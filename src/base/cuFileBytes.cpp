@@ -11,7 +11,7 @@
 namespace nuvra {
 
 std::string ReadFileBytes(const std::string& AFileName, std::size_t AMaxSize) {
-  const int handle = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC);
+  const int handle = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (handle < 0) RaiseLastOSError("Cannot open file " + AFileName);
   std::string bytes;
   char buffer[65536];

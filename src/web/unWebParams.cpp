@@ -1,9 +1,10 @@
 #include "unWebParams.h"
 
-#include <fstream>
+#include <filesystem>
 #include <iterator>
 
 #include "cuException.h"
+#include "cuFileBytes.h"
 #include "cuID.h"
 #include "cuText.h"
 
@@ -12,6 +13,8 @@ namespace nuvra {
 namespace {
 
 constexpr std::string_view CParamsFileKey = "CommandLineParamsFile=";
+// The most bytes a parameters file may hold.
+constexpr std::size_t CMaxParamsFileSize = 16 * 1024 * 1024;
 
 void ReplaceAll(std::string& AText, std::string_view AFrom, std::string_view ATo) {
   for (std::size_t pos = AText.find(AFrom); pos != std::string::npos; pos = AText.find(AFrom, pos + ATo.size()))
@@ -32,11 +35,23 @@ std::vector<std::string> SplitLines(std::string_view AText) {
   return lines;
 }
 
+// Only a regular file is read, never more than the limit: a device or a FIFO named by the front end must not
+// exhaust the worker's memory or block it. The size is checked on what was read, so a growing file is
+// refused too.
+std::string ReadParamsFileBytes(const std::string& AFileName) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(AFileName, error);
+  if (!std::filesystem::exists(status)) throw EFileNotFound("Файл параметров не найден: " + AFileName);
+  if (!std::filesystem::is_regular_file(status))
+    throw EFileNotFound("Файл параметров не является обычным файлом: " + AFileName);
+  std::string bytes = ReadFileBytes(AFileName, CMaxParamsFileSize + 1);
+  if (bytes.size() > CMaxParamsFileSize)
+    throw ERangeError("Файл параметров больше " + std::to_string(CMaxParamsFileSize) + " байт: " + AFileName);
+  return bytes;
+}
+
 std::vector<std::string> ReadParamsFile(const std::string& AFileName) {
-  std::ifstream in(AFileName, std::ios::binary);
-  if (!in) throw EFileNotFound("Файл параметров не найден: " + AFileName);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return SplitLines(DecodeTextAuto(bytes));
+  return SplitLines(DecodeTextAuto(ReadParamsFileBytes(AFileName)));
 }
 
 bool IsDigits(std::string_view AText) {

@@ -35,8 +35,9 @@ TIDs ParamToIDs(std::string_view S);
 
 // The query's parameters as an executor keeps them: empty ones dropped, and every
 // "CommandLineParamsFile=<file>" replaced by the lines of that text file (a byte-order mark selects UTF-8 or
-// UTF-16; without one UTF-8 when valid, otherwise Windows-1251). A file that cannot be read raises
-// EFileNotFound.
+// UTF-16; without one UTF-8 when valid, otherwise Windows-1251). Only a regular file of at most 16 MB is
+// read: a missing file or anything but a regular file raises EFileNotFound, a larger one ERangeError and one
+// that cannot be read EOSError, each naming the file.
 std::vector<std::string> ExpandWebParams(const std::vector<std::string>& AParams);
 
 }  // namespace nuvra

@@ -1,6 +1,10 @@
 #include "unWebParams.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "TempFolder.h"
 #include "cuException.h"
@@ -133,6 +137,53 @@ TEST_F(ExpandWebParamsTest, AMissingFileRaisesAClearError) {
   } catch (const EFileNotFound& E) {
     EXPECT_NE(std::string(E.what()).find("missing.txt"), std::string::npos);
   }
+}
+
+constexpr std::size_t cParamsFileLimit = 16 * 1024 * 1024;
+
+struct TRefusedFileCase {
+  const char* Name;
+  // Makes the file to name in the temporary folder (or names a system one) and returns its name.
+  std::function<std::string(const test::TTempFolder&)> Make;
+};
+
+// Each of these once made the worker run out of memory (a device without end), wait forever (a FIFO without
+// a writer) or read a huge file; each must fail at once with an error that names the file.
+TEST_F(ExpandWebParamsTest, RefusesAnythingButARegularFileWithinTheLimit) {
+  const TRefusedFileCase cases[] = {
+      {"endless device", [](const test::TTempFolder&) { return std::string("/dev/zero"); }},
+      {"FIFO without a writer",
+       [](const test::TTempFolder& AFolder) {
+         const std::string name = AFolder / "params.fifo";
+         EXPECT_EQ(::mkfifo(name.c_str(), 0600), 0);
+         return name;
+       }},
+      {"folder",
+       [](const test::TTempFolder& AFolder) {
+         std::filesystem::create_directory(AFolder / "params.dir");
+         return AFolder / "params.dir";
+       }},
+      {"one byte over the limit",
+       [](const test::TTempFolder& AFolder) {
+         return AFolder.WriteFile("params.big", std::string(cParamsFileLimit + 1, 'a'));
+       }},
+  };
+  for (const auto& c : cases) {
+    const std::string file = c.Make(FFolder);
+    try {
+      ExpandWebParams({"CommandLineParamsFile=" + file});
+      ADD_FAILURE() << c.Name << ": no exception";
+    } catch (const Exception& E) {
+      EXPECT_NE(std::string(E.what()).find(file), std::string::npos) << c.Name << ": " << E.what();
+    }
+  }
+}
+
+TEST_F(ExpandWebParamsTest, ReadsAFileOfExactlyTheLimit) {
+  const std::string file = FFolder.WriteFile("params.txt", "a=" + std::string(cParamsFileLimit - 2, 'b'));
+  const std::vector<std::string> params = ExpandWebParams({"CommandLineParamsFile=" + file});
+  ASSERT_EQ(params.size(), 1u);
+  EXPECT_EQ(params[0].size(), cParamsFileLimit);
 }
 
 TEST_F(ExpandWebParamsTest, TheKeyIsCaseSensitive) {
