@@ -3,8 +3,6 @@
 #include "unGenTable.h"
 
 #include "unNuvraFieldFactories.h"
-#include "unNuvraIDField.h"
-#include "unNuvraTableGuards.h"
 #include "unNuvraTableClass.h"
 #include "unTableRegistry.h"
 
@@ -23,15 +21,7 @@ TGenTable::TGenTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, 
   FCustomCurrencyString =
       AddStringField(this, "CustomCurrencyString", "CustomCurrencyString", {}, cCustomCurrencyStringMaxLength);
   FHideCurrencyCents = AddBooleanField(this, "HideCurrencyCents", "HideCurrencyCents");
-  NameTheRecord();
-}
-
-void TGenTable::NameTheRecord() {
-  if (RecordCount() == 0) return;
-  // Set as a loaded value: the record is not edited and nothing is written for it.
-  SetCurrentRecordIndex(0);
-  const TNuvraTableLoadingMark loading(*this);
-  ID()->SetValue(TID(cGenRecordID));
+  NameSingleRecord(cGenRecordID);
 }
 
 void InstallGenTableClass(TNuvraTableDescriptors& ARegistry) {

@@ -29,8 +29,6 @@ class TGenTable : public TNuvraTable {
   TNuvraBooleanField* HideCurrencyCents() const { return FHideCurrencyCents; }
 
  private:
-  void NameTheRecord();
-
   TNuvraStringField* FWebApiKey;
   TNuvraBooleanField* FUseCustomCurrencyString;
   TNuvraStringField* FCustomCurrencyString;

@@ -7,6 +7,7 @@
 #include "unFieldCalc.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraIDField.h"
+#include "unNuvraTableGuards.h"
 #include "unNuvraTableMarks.h"
 
 namespace nuvra {
@@ -48,6 +49,13 @@ TNuvraTable::TNuvraTable(TTableDataBaseLink* ADataBase, std::string_view ACharNa
     FInsertingIndex = -1;
     ResetModified();
   }
+}
+
+void TNuvraTable::NameSingleRecord(std::string_view AID) {
+  if (RecordCount() == 0) return;
+  SetCurrentRecordIndex(0);
+  const TNuvraTableLoadingMark loading(*this);
+  ID()->SetValue(TID(AID));
 }
 
 void TNuvraTable::CreateStandardFields() {

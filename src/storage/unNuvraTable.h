@@ -413,6 +413,9 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   // them itself; ntoRecordsOwning creates them with the owner name.
   void AddCreateDateTimeFields(TNuvraFieldOptions ATimeIncludeOptions = {});
   void AddOwnerPersonFields();
+  // Gives the one record of a database's single-record table the fixed identifier AID, set as read (no
+  // transaction, no log); a table file that stores another identifier replaces it when read.
+  void NameSingleRecord(std::string_view AID);
 
  private:
   void CreateStandardFields();

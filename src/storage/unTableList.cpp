@@ -7,6 +7,7 @@
 #include "unGenTable.h"
 #include "unGeneralValuesTable.h"
 #include "unLogTable.h"
+#include "unWebBookingTable.h"
 
 namespace nuvra {
 
@@ -161,6 +162,7 @@ TNuvraTableDescriptors& TableDescriptors() {
     InstallGenTableClass(result);
     InstallDaysTableClass(result);
     InstallLogTableClass(result);
+    InstallWebBookingTableClass(result);
     return result;
   }();
   return tables;
