@@ -107,7 +107,7 @@ class TNuvraNullableValueField : public TNuvraField {
     const TNullableColumn<std::vector<T>> block = ReadColumnBlock(AStream, MaxBlockEntries(ARecordCount, ARecordsToLoad));
     ForEachLoadedEntry(block.Values.size(), ABeginIndex, ARecordCount, ARecordsToLoad,
                        [&](std::size_t AEntry, int ARecord) {
-                         const bool hasValue = block.Nulls.empty() || block.Nulls[AEntry] == 0;
+                         const bool hasValue = EntryHasValue(block, AEntry);
                          StoreAt(ARecord, hasValue ? block.Values[AEntry] : T{}, hasValue);
                        });
   }
@@ -116,10 +116,8 @@ class TNuvraNullableValueField : public TNuvraField {
     const TNullableColumn<std::vector<T>> block = ReadColumnBlock(AStream, AMaxCount);
     std::vector<TVariant> values;
     values.reserve(block.Values.size());
-    for (std::size_t entry = 0; entry < block.Values.size(); ++entry) {
-      const bool hasValue = block.Nulls.empty() || block.Nulls[entry] == 0;
-      values.push_back(hasValue ? ToVariant(block.Values[entry]) : TVariant::Null());
-    }
+    for (std::size_t entry = 0; entry < block.Values.size(); ++entry)
+      values.push_back(EntryHasValue(block, entry) ? ToVariant(block.Values[entry]) : TVariant::Null());
     return values;
   }
   void ReadValue(TCodecReader& AStream, std::uint8_t ACode, const TTextArray&) override {
@@ -159,6 +157,11 @@ class TNuvraNullableValueField : public TNuvraField {
   // The payload of a "By rows" value of the code ACode (unRowValueCodes.h).
   virtual T ReadRowValue(TCodecReader& AStream, std::uint8_t ACode) const = 0;
 
+  // Whether entry AEntry of a read block is a value: its null flag is not set and it is no value that stands
+  // for null, so a file's date 0 is empty as it is when set.
+  bool EntryHasValue(const TNullableColumn<std::vector<T>>& ABlock, std::size_t AEntry) const {
+    return (ABlock.Nulls.empty() || ABlock.Nulls[AEntry] == 0) && !IsNullValue(ABlock.Values[AEntry]);
+  }
   T StoredValue(int ARecordIndex) const {
     return FValues.Get() != nullptr ? FValues.Get()->GetValues(ARecordIndex) : T{};
   }

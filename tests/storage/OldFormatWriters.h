@@ -283,7 +283,7 @@ inline std::optional<TCodedValue> EncodeRowValue(TNuvraField& AField, TByRowsFil
     if (raw % 10000 == 0) return sized(raw / 10000, cRowCode64, I64(raw));
     return TCodedValue{cRowCode64, I64(raw)};
   }
-  if (auto* date = dynamic_cast<TNuvraDateField*>(&AField)) {
+  if (auto* date = dynamic_cast<TNuvraCustomDateTimeField*>(&AField); date && AField.FieldType() == "Date") {
     const auto day = static_cast<std::int64_t>(date->Value());
     if (day >= 42005 && day - 42005 <= 0xFFFF)
       return TCodedValue{cRowCode16, U16(static_cast<std::uint16_t>(day - 42005))};

@@ -15,8 +15,10 @@
 #include "OldFormatWriters.h"
 #include "cuException.h"
 #include "unNuvraFieldFactories.h"
+#include "unNuvraFieldKindsDateTime.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTableLoading.h"
+#include "unRowValueCodes.h"
 #include "unTableFileContentID.h"
 #include "unTableFileErrors.h"
 #include "unTableSaveFormatByColumns.h"
@@ -240,6 +242,62 @@ TEST_P(OlderFormatsEach, OnlyTheOlderFormatsAreLoggedAsDeprecatedWithTheirClassN
     EXPECT_NE(log.Text().find("DeprecatedTableSaveFormat " + std::string(className)), std::string::npos)
         << log.Text();
   }
+}
+
+// A date field that keeps the day 0 as a value with its value flag set, as a file written elsewhere may hold
+// it; the date field itself clears on 0, so only this one can write such a file.
+class TZeroDayKeepingField final : public TNuvraCustomDateTimeField {
+ public:
+  using TNuvraCustomDateTimeField::TNuvraCustomDateTimeField;
+  std::string FieldType() const override { return "Date"; }
+
+ protected:
+  TDateTime FromVariant(const TVariant& AValue) const override { return DateOf(AValue.AsDateTime()); }
+  TDateTime PartOf(TDateTime AValue) const override { return DateOf(AValue); }
+  std::string KnotForm(TDateTime AValue) const override { return FormatDateTime("yyyy.mm.dd", AValue); }
+  TDateTime ParseKnotForm(std::string_view) const override { return 0; }
+  void WriteColumnBlock(TCodecWriter& AStream, const std::vector<TDateTime>& AValues,
+                        const TBooleanArray& ANulls) const override {
+    WriteDateBlock(AStream, AValues, ANulls);
+  }
+  TNullableColumn<TDateArray> ReadColumnBlock(TCodecReader& AStream, std::size_t AMaxCount) const override {
+    return ReadDateBlock(AStream, AMaxCount);
+  }
+  TDateTime ReadRowValue(TCodecReader& AStream, std::uint8_t ACode) const override {
+    return ReadRowDate(AStream, ACode);
+  }
+};
+
+// Setting a date to 0 clears it, and so does every format: a stored day 0 with its value flag is empty.
+TEST_P(OlderFormatsEach, ADateZeroWithItsValueFlagLoadsEmpty) {
+  TNuvraTable source("Tests");
+  auto* day = new TZeroDayKeepingField(&source, "Date", "", {});
+  source.AddRef();
+  const TDateTime days[] = {0, EncodeDate(2024, 3, 5), 0};
+  for (TDateTime value : days) {
+    source.SetCurrentRecordIndex(source.AddRecords(1));
+    source.ID()->SetValue("R" + std::to_string(source.RecordCount()));
+    day->SetValue(value);
+  }
+  source.SetCurrentRecordIndex(2);
+  day->Clear();
+  source.SetCurrentRecordIndex(0);
+  ASSERT_FALSE(day->IsNull());
+
+  TNuvraTable target("Tests");
+  auto* date = AddDateField(&target, "Date", "");
+  target.AddRef();
+  Load(target, WriteFile(GetParam(), source, {}));
+  ASSERT_EQ(target.RecordCount(), 3);
+  const bool expectedNull[] = {true, false, true};
+  for (int record = 0; record < 3; ++record) {
+    target.SetCurrentRecordIndex(record);
+    EXPECT_EQ(date->IsNull(), expectedNull[record]) << "record " << record;
+    EXPECT_EQ(date->GetAsVariant().IsNull(), expectedNull[record]) << "record " << record;
+  }
+  EXPECT_EQ(date->IndexOf(TVariant::Null(), 0), 0);
+  target.SetCurrentRecordIndex(1);
+  EXPECT_EQ(date->Value(), EncodeDate(2024, 3, 5));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, OlderFormatsEach,
