@@ -41,6 +41,7 @@ std::vector<TDateTime> ParseFileStarts(const json& AStarts, const std::string& A
     } catch (const Exception& E) {
       RaiseAt(APlace + "[" + std::to_string(i) + "]", E.what());
     }
+    CheckFileStart(starts.back(), APlace + "[" + std::to_string(i) + "]");
   }
   return starts;
 }
@@ -94,6 +95,12 @@ void CheckTablesDescribedOnce(const std::vector<TTableDescription>& ATables) {
 }  // namespace
 
 void RaiseAt(const std::string& APlace, const std::string& AMessage) { throw Exception(APlace + ": " + AMessage); }
+
+void CheckFileStart(TDateTime AStart, const std::string& APlace) {
+  if (AStart < cFirstFileStart)
+    RaiseAt(APlace, "a data file cannot start on " + FormatJsonDate(AStart) + " (data files start on " +
+                        FormatJsonDate(cFirstFileStart) + " or later)");
+}
 
 void CheckObjectKeys(const json& AObject, const std::string& APlace, const std::vector<std::string>& AKeys) {
   if (!AObject.is_object()) RaiseAt(APlace, "not an object");

@@ -48,6 +48,13 @@ nlohmann::json ReadJsonFile(const std::string& AFileName);
 // Raises Exception "<APlace>: <AMessage>".
 [[noreturn]] void RaiseAt(const std::string& APlace, const std::string& AMessage);
 
+// The first day a dated data file may start, 1900-01-01: a file's period ends the day before the next file
+// starts, and a period bound of 0 stands for an open end, so an earlier start would leave two files open and
+// their records would load twice.
+inline constexpr TDateTime cFirstFileStart = 2;
+// Raises Exception naming APlace when a dated data file would start on AStart, before cFirstFileStart.
+void CheckFileStart(TDateTime AStart, const std::string& APlace);
+
 // Checks that AObject (found at APlace; empty for the top level) is an object whose keys are all among AKeys.
 void CheckObjectKeys(const nlohmann::json& AObject, const std::string& APlace, const std::vector<std::string>& AKeys);
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include <stdlib.h>
 
@@ -81,16 +83,27 @@ std::vector<TDateTime> SplitByRecordCount(TNuvraTable& ATable, int AMaxRecords) 
   return starts;
 }
 
-void WriteTable(TNuvraDataBase& ADataBase, const TTableDescription& ADescription) {
+// A described table holding its records, kept loaded until its data files are written from the first days
+// of its dated files.
+struct TFilledTable {
+  TNuvraTable& Table;
+  std::unique_ptr<TNuvraTableReference> Reference;
+  std::vector<TDateTime> FileStarts;
+};
+
+TFilledTable FillTable(TNuvraDataBase& ADataBase, const TTableDescription& ADescription) {
   TNuvraTable* table = ADataBase.TableByName(ADescription.Name);
   if (table == nullptr) RaiseAt(ADescription.Place + ".name", "no table \"" + ADescription.Name + "\" is registered");
-  TNuvraTableReference reference(*table);
+  auto reference = std::make_unique<TNuvraTableReference>(*table);
   AddRecords(*table, ADescription);
+  if (ADescription.FileStarts) return {*table, std::move(reference), *ADescription.FileStarts};
   const int maxRecords = ADescription.MaxRecordsPerFile.value_or(table->MaxRecordsPerFile());
-  SaveTableDataFiles(*table,
-                     ADescription.FileStarts ? *ADescription.FileStarts : SplitByRecordCount(*table, maxRecords));
+  std::vector<TDateTime> starts = SplitByRecordCount(*table, maxRecords);
+  for (TDateTime start : starts) CheckFileStart(start, ADescription.Place + ".maxRecordsPerFile");
+  return {*table, std::move(reference), std::move(starts)};
 }
 
+// Every table is filled and its split checked before the first file is written.
 void WriteAccountFiles(const TAccountDescription& ADescription, const fs::path& AFolder,
                        TNuvraTableDescriptors* ARegistry) {
   TNuvraDataBase dataBase(AFolder.string() + "/", {}, ARegistry);
@@ -98,7 +111,9 @@ void WriteAccountFiles(const TAccountDescription& ADescription, const fs::path& 
   dataBase.SetBackupTransactions(false);
   if (ADescription.Encrypt)
     dataBase.AdoptDataBaseID(ADescription.DataBaseID.empty() ? GenerateUniqueID() : ADescription.DataBaseID);
-  for (const TTableDescription& table : ADescription.Tables) WriteTable(dataBase, table);
+  std::vector<TFilledTable> tables;
+  for (const TTableDescription& table : ADescription.Tables) tables.push_back(FillTable(dataBase, table));
+  for (const TFilledTable& table : tables) SaveTableDataFiles(table.Table, table.FileStarts);
 }
 
 void CheckTarget(const fs::path& AFolder) {

@@ -149,6 +149,7 @@ const TRoundTripCase cRoundTripCases[] = {
      {"Kinds.dax", "Kinds20240210.dax", "Kinds20240301.dax"}},
     {"GivenFileStarts", {{"fileStarts", {"2024-02-01", "2024-06-01"}}},
      {"Kinds.dax", "Kinds20240201.dax", "Kinds20240601.dax"}},
+    {"FileStartOnTheFirstAllowedDay", {{"fileStarts", {"1900-01-01"}}}, {"Kinds.dax", "Kinds19000101.dax"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Splits, TRoundTripTest,
@@ -304,6 +305,12 @@ const TFaultCase cDescriptionFaults[] = {
      "tables[0].records: the table \"Settings\" holds one record"},
     {"BadFileStart", R"({"tables": [{"name": "Kinds", "fileStarts": ["2024-13-01"]}]})",
      "tables[0].fileStarts[0]: not a date (yyyy-mm-dd) \"2024-13-01\""},
+    {"FileStartBefore1900", R"({"tables": [{"name": "Kinds", "fileStarts": ["2024-01-01", "1899-12-31"]}]})",
+     "tables[0].fileStarts[1]: a data file cannot start on 1899-12-31 (data files start on 1900-01-01 or later)"},
+    {"SplitBefore1900",
+     R"({"tables": [{"name": "Settings"}, {"name": "Kinds", "maxRecordsPerFile": 1, "records": [)"
+     R"({"Day": "1899-05-01"}, {"Day": "1899-06-01"}]}]})",
+     "tables[1].maxRecordsPerFile: a data file cannot start on 1899-06-01 (data files start on 1900-01-01 or later)"},
     {"BothSplits", R"({"tables": [{"name": "Kinds", "fileStarts": [], "maxRecordsPerFile": 3}]})",
      "tables[0]: give either \"maxRecordsPerFile\" or \"fileStarts\", not both"},
     {"GeneralValueNotText", R"({"generalValues": {"1007": 5}})", "generalValues.1007: not a text 5"},

@@ -126,6 +126,15 @@ TEST_F(TAccountToolProcessTest, DamagedTableFileIsNamed) {
   EXPECT_EQ(Dump("Clients")["records"].size(), 1u);
 }
 
+TEST_F(TAccountToolProcessTest, AFileStartBefore1900IsRefusedBeforeAnythingIsWritten) {
+  const TProcessResult result =
+      WriteDescription(R"({"tables": [{"name": "Days", "fileStarts": ["1899-12-31"], "records": []}]})");
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Stderr, "NuvraAccountTool: tables[0].fileStarts[0]: a data file cannot start on 1899-12-31 "
+                           "(data files start on 1900-01-01 or later)\n");
+  EXPECT_FALSE(fs::exists(Account()));
+}
+
 TEST_F(TAccountToolProcessTest, DamagedSettingsFileFailsTheOpeningInEnglish) {
   ASSERT_EQ(WriteDescription(cDescription).ExitCode, 0);
   FFolder.WriteFile("account/Gen.dax", "not a table file");
