@@ -9,9 +9,11 @@
 #include "AccountFieldValues.h"
 #include "cuColumnCodec.h"
 #include "cuException.h"
+#include "cuID.h"
 #include "cuSealedBlock.h"
 #include "cuTableFileCrypto.h"
 #include "unDataFiles.h"
+#include "unNuvraTransaction.h"
 #include "unTableFileContentID.h"
 #include "unTableFileErrors.h"
 #include "unTableFileHeader.h"
@@ -37,14 +39,36 @@ std::string PeriodText(const TDatePeriod& APeriod) {
          (APeriod.Finish == 0 ? std::string("open") : FormatJsonDate(APeriod.Finish));
 }
 
+// AText on one line: each line break (CR LF, CR or LF) becomes a space.
+std::string OnOneLine(std::string_view AText) {
+  std::string line;
+  for (std::size_t i = 0; i < AText.size(); ++i) {
+    if (AText[i] == '\r' && i + 1 < AText.size() && AText[i + 1] == '\n') continue;
+    line += AText[i] == '\r' || AText[i] == '\n' ? ' ' : AText[i];
+  }
+  return line;
+}
+
+// Ends the listing line of the file AName with the reason it is damaged, and names the file with the reason on
+// AErrors.
+void ListDamaged(const std::string& AFolder, const std::string& AName, const std::exception& AReason,
+                 std::ostream& AOut, std::ostream& AErrors) {
+  const std::string reason = OnOneLine(AReason.what());
+  AOut << "damaged: " << reason << "\n";
+  AErrors << AFolder << AName << ": " << reason << "\n";
+}
+
 // Whether the current format's file is encrypted and how many records it holds, from its key text and
-// header; its field blocks must fill the rest of the file exactly, as the loader will take them.
-std::string CurrentFormatDetails(std::string_view AFile) {
+// header; its field blocks must fill the rest of the file exactly, as the loader will take them. The
+// database identifier its header names is checked against ADataBaseID and adopted when that is empty, as the
+// worker does.
+std::string CurrentFormatDetails(std::string_view AFile, TID& ADataBaseID) {
   TCodecReader stream(AFile);
   ReadFormatVersion(stream);
   const std::string keyText = ReadUTF8String(stream);
   stream.ReadBytes(cDigestPrefixSize);
   const THeader header = THeader::FromPlaintext(ReadSealedBlock(stream, TTableFileCipher(keyText)));
+  ADataBaseID = CheckFileDataBaseID(header.DataBaseID, ADataBaseID);
   if (header.RecordCount > 0)
     for (std::size_t i = 0; i < header.FieldNames().size(); ++i) ReadFieldBlockBytes(stream);
   if (!stream.AtEnd()) RaiseInvalidFileStructure();
@@ -53,13 +77,14 @@ std::string CurrentFormatDetails(std::string_view AFile) {
 }
 
 // One line of a data file: name, format, period, records and content identifier.
-std::string DataFileLine(const std::string& AFileName, const TDatePeriod& APeriod) {
+std::string DataFileLine(const std::string& AFileName, const TDatePeriod& APeriod, TID& ADataBaseID) {
   const std::string bytes = FileBytes(AFileName);
   TCodecReader stream(bytes);
   const TNuvraTableSaveFormatClass* format = TableSaveFormats().GetFromStream(stream);
   if (format == nullptr) throw Exception("Invalid file header");
   const std::string details =
-      format->Version == cByColumnsV3FormatVersion ? CurrentFormatDetails(bytes) : std::string("records not counted");
+      format->Version == cByColumnsV3FormatVersion ? CurrentFormatDetails(bytes, ADataBaseID)
+                                                    : std::string("records not counted");
   return std::string(format->Description) + "  " + details + "  " + PeriodText(APeriod) + "  content " +
          GetContentIDFromFileBytes(bytes, *format);
 }
@@ -76,7 +101,7 @@ std::set<std::string> DataFileTables(const std::string& AFolder) {
   return tables;
 }
 
-int ListDataFiles(const std::string& AFolder, std::ostream& AOut, std::ostream& AErrors) {
+int ListDataFiles(const std::string& AFolder, TID& ADataBaseID, std::ostream& AOut, std::ostream& AErrors) {
   int damaged = 0;
   AOut << "Data files:\n";
   for (const std::string& table : DataFileTables(AFolder)) {
@@ -85,10 +110,9 @@ int ListDataFiles(const std::string& AFolder, std::ostream& AOut, std::ostream& 
       const std::string name = files.Files(i).ServerFileName();
       AOut << "  " << name << "  ";
       try {
-        AOut << DataFileLine(AFolder + name, files.Files(i).Period()) << "\n";
+        AOut << DataFileLine(AFolder + name, files.Files(i).Period(), ADataBaseID) << "\n";
       } catch (const std::exception& E) {
-        AOut << "damaged: " << E.what() << "\n";
-        AErrors << AFolder << name << ": " << E.what() << "\n";
+        ListDamaged(AFolder, name, E, AOut, AErrors);
         ++damaged;
       }
     }
@@ -96,13 +120,27 @@ int ListDataFiles(const std::string& AFolder, std::ostream& AOut, std::ostream& 
   return damaged;
 }
 
-void ListTransactionFiles(const std::string& AFolder, std::ostream& AOut) {
+// Each transaction file is read as the worker reads it before applying it, for the database ADataBaseID.
+int ListTransactionFiles(const std::string& AFolder, const TID& ADataBaseID, std::ostream& AOut,
+                         std::ostream& AErrors) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(AFolder))
     if (IsTransactionFileName(entry.path().filename().string())) names.insert(entry.path().filename().string());
   AOut << "Transaction files:\n";
   if (names.empty()) AOut << "  (none)\n";
-  for (const std::string& name : names) AOut << "  " << name << "  " << fs::file_size(AFolder + name) << " bytes\n";
+  int damaged = 0;
+  for (const std::string& name : names) {
+    AOut << "  " << name << "  " << fs::file_size(AFolder + name) << " bytes";
+    try {
+      TNuvraTransaction().LoadFromFile(AFolder + name, ADataBaseID);
+      AOut << "\n";
+    } catch (const std::exception& E) {
+      AOut << "  ";
+      ListDamaged(AFolder, name, E, AOut, AErrors);
+      ++damaged;
+    }
+  }
+  return damaged;
 }
 
 }  // namespace
@@ -111,9 +149,10 @@ int ListAccount(const std::string& AFolder, std::ostream& AOut, std::ostream& AE
   std::error_code error;
   if (!fs::is_directory(AFolder, error)) RaiseAt(AFolder, "no such account folder");
   const std::string folder = AFolder.ends_with('/') ? AFolder : AFolder + "/";
-  const int damaged = ListDataFiles(folder, AOut, AErrors);
-  ListTransactionFiles(folder, AOut);
-  return damaged;
+  // The database identifier is the one the data files name, as the worker adopts it while it reads them.
+  TID dataBaseID;
+  const int damaged = ListDataFiles(folder, dataBaseID, AOut, AErrors);
+  return damaged + ListTransactionFiles(folder, dataBaseID, AOut, AErrors);
 }
 
 }  // namespace nuvra

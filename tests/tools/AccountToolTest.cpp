@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AccountDescription.h"
 #include "AccountDump.h"
+#include "AccountListing.h"
 #include "AccountTransaction.h"
 #include "AccountWriter.h"
 #include "TempFolder.h"
@@ -318,6 +320,37 @@ const TFaultCase cDescriptionFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, TDescriptionFaultTest, ::testing::ValuesIn(cDescriptionFaults),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+// Every transaction file is read as the worker reads it: an unreadable one and one of another database are
+// marked with the reading error and counted, the others are listed as they are.
+TEST_F(TAccountToolTest, ListingMarksDamagedTransactionFiles) {
+  Write({{"dataBaseID", "ListingDataBase000001"}, {"tables", {{{"name", "Kinds"}, {"records", KindsRecords()}}}}});
+  const std::string good = AppendTransaction(Account(), json::parse(R"({"actions": [
+      {"action": "Edit", "table": "Kinds", "record": {"ID": "rec1", "Count": 3}}]})"), &FRegistry);
+  const std::string unreadable = "20240101_000000001{K}TOOL.ts";
+  FFolder.WriteFile("account/" + unreadable, "not a transaction");
+  const auto other = TNuvraTransaction::CreateNew("OtherDataBase0000001", "Test", "1.0");
+  other->WriteActionEdit("Kinds", "rec1")->WriteStr("Count", "4");
+  other->AddTableCharNameUsed("K");
+  const std::string foreign = other->SaveToFolder(Account() + "/", "TEST");
+
+  std::ostringstream out, errors;
+  EXPECT_EQ(ListAccount(Account(), out, errors), 2);
+  const std::string listing = out.str();
+  for (const std::string& name : {unreadable, foreign}) {
+    const std::size_t line = listing.find("  " + name + "  ");
+    ASSERT_NE(line, std::string::npos) << listing;
+    const std::string text = listing.substr(line, listing.find('\n', line) - line);
+    EXPECT_NE(text.find(" bytes  damaged: "), std::string::npos) << text;
+    EXPECT_NE(text.find(name, 2 + name.size()), std::string::npos) << text;  // the reading error names the file
+    EXPECT_NE(errors.str().find(Account() + "/" + name + ": "), std::string::npos) << errors.str();
+  }
+  EXPECT_NE(listing.find("OtherDataBase0000001"), std::string::npos) << listing;
+  const std::size_t goodLine = listing.find("  " + good + "  ");
+  ASSERT_NE(goodLine, std::string::npos) << listing;
+  EXPECT_EQ(listing.substr(goodLine, listing.find('\n', goodLine) - goodLine).find("damaged"), std::string::npos)
+      << listing;
+}
 
 TEST_F(TAccountToolTest, RefusesAFolderThatHoldsFiles) {
   fs::create_directories(Account());

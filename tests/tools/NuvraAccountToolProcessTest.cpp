@@ -1,5 +1,6 @@
 // NuvraAccountTool as a real process over the registered tables: write, list, dump and append, and the
-// messages and exit statuses of a malformed description, a missing folder and a damaged table file.
+// messages and exit statuses of a malformed description, a missing folder and damaged table and transaction
+// files.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -124,6 +125,19 @@ TEST_F(TAccountToolProcessTest, DamagedTableFileIsNamed) {
   EXPECT_TRUE(listed.Stderr.starts_with(Account() + "/Days.dax: ")) << listed.Stderr;
   EXPECT_NE(listed.Stdout.find("  Days.dax  damaged: "), std::string::npos) << listed.Stdout;
   EXPECT_EQ(Dump("Clients")["records"].size(), 1u);
+}
+
+TEST_F(TAccountToolProcessTest, DamagedTransactionFileIsMarkedAndFailsTheListing) {
+  ASSERT_EQ(WriteDescription(cDescription).ExitCode, 0);
+  const std::string name = "20240101_000000001{D}TOOL.ts";
+  FFolder.WriteFile("account/" + name, "not a transaction");
+  const TProcessResult listed = Tool({"list", Account()});
+  EXPECT_EQ(listed.ExitCode, 1);
+  EXPECT_TRUE(listed.Stderr.starts_with(Account() + "/" + name + ": Error read " + name + " (17 bytes): "))
+      << listed.Stderr;
+  EXPECT_NE(listed.Stdout.find("  " + name + "  17 bytes  damaged: Error read " + name), std::string::npos)
+      << listed.Stdout;
+  EXPECT_NE(listed.Stdout.find("  Days.dax  By columns v3  encrypted  2 records"), std::string::npos) << listed.Stdout;
 }
 
 TEST_F(TAccountToolProcessTest, AFileStartBefore1900IsRefusedBeforeAnythingIsWritten) {
