@@ -1,5 +1,8 @@
 #include "unTransactionFileName.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace nuvra {
 
 namespace {
@@ -32,7 +35,12 @@ std::string TransactionFileName(TDateTime AGMTTime, std::string_view ACharNames,
   return name;
 }
 
-bool IsTransactionFileName(std::string_view AFileName) { return AFileName.ends_with(cTransactionFileExt); }
+bool IsTransactionFileName(std::string_view AFileName) {
+  if (AFileName.size() < cTransactionFileExt.size()) return false;
+  const std::string_view ext = AFileName.substr(AFileName.size() - cTransactionFileExt.size());
+  return std::equal(ext.begin(), ext.end(), cTransactionFileExt.begin(),
+                    [](char A, char B) { return std::tolower(static_cast<unsigned char>(A)) == B; });
+}
 
 std::optional<std::string_view> TransactionFileCharNames(std::string_view AFileName) {
   const std::string_view name = NameWithoutFolder(AFileName);

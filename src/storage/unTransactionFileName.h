@@ -16,7 +16,8 @@ inline constexpr std::string_view cTransactionFileExt = ".ts";
 // FormatDateTime("yyyymmdd_hhnnsszzz", AGMTTime) + "{" + ACharNames + "}" + AMachineID + ".ts".
 std::string TransactionFileName(TDateTime AGMTTime, std::string_view ACharNames, std::string_view AMachineID);
 
-// True when AFileName (a name or a path) ends with ".ts".
+// True when AFileName (a name or a path) ends with ".ts" in any letter case (".TS", ".Ts"): every listing of
+// transaction files, the first one and every later check alike, counts the same files.
 bool IsTransactionFileName(std::string_view AFileName);
 
 // The text between the first "{" of the name (folders left out) and the first "}" after it; nothing when

@@ -21,8 +21,10 @@ class LoadedTransactionsTest : public ::testing::Test {
 };
 
 TEST_F(LoadedTransactionsTest, ListsTransactionFilesInTimeOrderWithoutCase) {
-  Write({"20250102_a.ts", "20250101_B.ts", "20250101_a.ts", "notes.txt"});
-  EXPECT_EQ(FLoaded.Need(DataPath(), 0), (TNames{"20250101_a.ts", "20250101_B.ts", "20250102_a.ts"}));
+  // The extension in any letter case, as every later check of a standing worker counts it.
+  Write({"20250102_a.ts", "20250101_B.ts", "20250101_a.ts", "20250103_c.TS", "20250104_d.Ts", "notes.txt", "x.tsv"});
+  EXPECT_EQ(FLoaded.Need(DataPath(), 0),
+            (TNames{"20250101_a.ts", "20250101_B.ts", "20250102_a.ts", "20250103_c.TS", "20250104_d.Ts"}));
 }
 
 TEST_F(LoadedTransactionsTest, AppendedNamesTakeTheirPlacesOnceEach) {
