@@ -1,6 +1,9 @@
 #include "cuSafeFileSave.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <cstdio>
 #include <thread>
 
@@ -20,6 +23,8 @@ namespace {
 // Attempts at a free temporary name and at a free final name before giving up.
 constexpr int MaxTempNameAttempts = 16;
 constexpr int MaxFinalNameAttempts = 100;
+// The temporary files of SaveNewFile, whose name is not known before the bytes are on disk.
+constexpr std::string_view cSaveNewFileTempStem = "saving";
 // The wait before the one retry of a failed mode change.
 constexpr std::chrono::milliseconds ModeRetryDelay{550};
 
@@ -122,11 +127,12 @@ void TSafeFileSave::WriteAll(std::string_view ABytes) {
 }
 
 // The mode stands for the access list of the file; a failure is retried once and then only logged.
-void TSafeFileSave::SetModeAndFlush(const std::string& AFileName) {
+void TSafeFileSave::Flush() {
+  if (FFlushed) return;
   if (::fchmod(FHandle, FMode) != 0) {
     std::this_thread::sleep_for(ModeRetryDelay);
     if (::fchmod(FHandle, FMode) != 0)
-      WriteError("SetNamedSecurityInfo " + AFileName + ": error " + std::to_string(errno));
+      WriteError("SetNamedSecurityInfo " + FTempFileName + ": error " + std::to_string(errno));
   }
   if (::fsync(FHandle) != 0) RaiseLastOSError("Cannot flush file " + FTempFileName);
   ::close(FHandle);
@@ -144,10 +150,14 @@ bool TSafeFileSave::MoveWithoutReplacing(const std::string& AFileName) {
 
 bool TSafeFileSave::PublishAs(const std::string& AFileName) {
   if (FPublished) throw EInvalidOperation("File already saved as another name: " + AFileName);
-  if (!FFlushed) SetModeAndFlush(AFileName);
+  Flush();
   if (!MoveWithoutReplacing(AFileName)) return false;
   FPublished = true;
-  FlushFolder(FolderOf(AFileName));
+  try {
+    FlushFolder(FolderOf(AFileName));
+  } catch (const std::exception& E) {
+    WriteError("SafeFileSave.FlushFolder " + AFileName, E);
+  }
   return true;
 }
 
@@ -161,8 +171,9 @@ bool SaveFileIfAbsent(const std::string& AFileName, std::string_view ABytes, mod
 
 std::string SaveNewFile(const std::string& AFolder, std::string_view ABytes, mode_t AMode,
                         const std::function<std::string()>& ABuildName, std::chrono::milliseconds ARetryDelay) {
+  TSafeFileSave save(AFolder, cSaveNewFileTempStem, ABytes, AMode);
+  save.Flush();
   std::string name = ABuildName();
-  TSafeFileSave save(AFolder, FileNameStem(name), ABytes, AMode);
   for (int attempt = 1; !save.PublishAs(JoinPath(AFolder, name)); ++attempt) {
     if (attempt >= MaxFinalNameAttempts) {
       errno = EEXIST;
@@ -172,6 +183,27 @@ std::string SaveNewFile(const std::string& AFolder, std::string_view ABytes, mod
     name = ABuildName();
   }
   return name;
+}
+
+bool IsSafeSaveTempFileName(std::string_view AName) {
+  constexpr std::size_t suffixLength = 6;
+  const std::size_t mark = AName.rfind(cSafeSaveTempMark);
+  if (mark == std::string_view::npos || AName.size() - mark - cSafeSaveTempMark.size() != suffixLength) return false;
+  return std::all_of(AName.end() - suffixLength, AName.end(), [](char ACh) { return std::isxdigit(static_cast<unsigned char>(ACh)); });
+}
+
+void RemoveStaleTempFiles(const std::string& AFolder, const std::vector<std::string>& AFileNames,
+                          std::chrono::seconds AMinAge) {
+  const auto latest = std::filesystem::file_time_type::clock::now() - AMinAge;
+  for (const std::string& name : AFileNames) {
+    if (!IsSafeSaveTempFileName(name)) continue;
+    const std::filesystem::path path = JoinPath(AFolder, name);
+    std::error_code error;
+    const auto changed = std::filesystem::last_write_time(path, error);
+    if (error || changed > latest) continue;
+    if (std::filesystem::remove(path, error)) WriteLog("SafeFileSave.RemovedStale " + name);
+    if (error) WriteError("SafeFileSave.RemoveStale " + name + ": " + error.message());
+  }
 }
 
 }  // namespace nuvra

@@ -85,6 +85,28 @@ TEST(SafeFileSaveTest, ATakenNameIsBuiltAgainAfterTheDelay) {
   EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::string>{"free.ts", "taken.ts"}));
 }
 
+// Names that carry the time of the save then follow the order in which files appear in the folder: a name
+// taken before a long write would sort before the files that other savers published meanwhile.
+TEST(SafeFileSaveTest, TheNameIsAskedForOnlyOnceTheBytesAreWritten) {
+  test::TTempFolder folder;
+  std::vector<std::string> seen;
+  const std::string saved = SaveNewFile(folder.Path().string(), "mine", 0664, [&] {
+    seen = FileNames(folder.Path());
+    return std::string("new.ts");
+  }, 0ms);
+  EXPECT_EQ(saved, "new.ts");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(IsSafeSaveTempFileName(seen[0])) << seen[0];
+  EXPECT_EQ(test::ReadWholeFile(folder / seen[0]), "mine");
+  EXPECT_EQ(FileNames(folder.Path()), std::vector<std::string>{"new.ts"});
+}
+
+TEST(SafeFileSaveTest, TemporaryFileNamesEndWithTheMarkAndSixHexDigits) {
+  for (const char* name : {"saving.new-0A1B2C", "a{O}WEB.new-abcdef", ".new-000000"}) EXPECT_TRUE(IsSafeSaveTempFileName(name)) << name;
+  for (const char* name : {"a.new-0A1B2", "a.new-0A1B2C3", "a.new-0A1B2G", "a.ts", "a.new0A1B2C"})
+    EXPECT_FALSE(IsSafeSaveTempFileName(name)) << name;
+}
+
 TEST(SafeFileSaveTest, GivesUpWhenTheNameStaysTaken) {
   test::TTempFolder folder;
   folder.WriteFile("taken.ts", "other");
