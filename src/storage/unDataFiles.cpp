@@ -127,6 +127,12 @@ void TNuvraDataFiles::ListFolder() {
   ListFrom(FolderFileNames(FPath, unreadable));
 }
 
+void TNuvraDataFiles::Relist(const std::vector<std::string>& AFileNames) {
+  FFiles.clear();
+  FListed = false;
+  ListFrom(AFileNames);
+}
+
 // Every "<Name>*.dax" whose middle part is empty (the base file) or a "yyyymmdd" date.
 void TNuvraDataFiles::ListFrom(const std::vector<std::string>& AFileNames) {
   if (FListed) return;

@@ -71,6 +71,9 @@ class TNuvraDataFiles {
   // When not listed yet: takes this table's files from AFileNames, the files of the data folder listed
   // once for several tables, instead of listing the folder itself.
   void ListFrom(const std::vector<std::string>& AFileNames);
+  // Forgets the files listed so far and takes this table's files from AFileNames, a new listing of the
+  // data folder (a full reload: other programs may have written or removed table files).
+  void Relist(const std::vector<std::string>& AFileNames);
 
  private:
   void ListFolder();

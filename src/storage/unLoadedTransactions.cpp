@@ -58,6 +58,10 @@ void TLoadedTransactions::Reset() {
   FTransactions.clear();
 }
 
+void TLoadedTransactions::Forget(const std::vector<std::string>& ANames) {
+  for (const std::string& name : ANames) FTransactions.erase(name);
+}
+
 TNuvraTransaction* TLoadedTransactions::Find(const std::string& AName) const {
   const auto it = FTransactions.find(AName);
   return it != FTransactions.end() ? it->second.get() : nullptr;

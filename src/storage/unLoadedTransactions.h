@@ -14,7 +14,7 @@
 namespace nuvra {
 
 // The listing. Ownership: owns the transactions it caches. Absent until first needed, absent again after
-// Reset; while listed, every file is read at most once and shared by all tables.
+// Reset; while listed, a file is read once and shared by all tables until its transaction is forgotten.
 class TLoadedTransactions {
  public:
   // Whether the folder has been listed since the last reset.
@@ -27,6 +27,11 @@ class TLoadedTransactions {
   void ListFrom(const std::vector<std::string>& AFileNames, int ASkipLast);
   // Forgets the names and frees the cached transactions; the next Need lists the folder again.
   void Reset();
+  // Frees the transactions cached under ANames (the names stay listed): a table that loads later reads
+  // their files again.
+  void Forget(const std::vector<std::string>& ANames);
+  // Frees every cached transaction; the names stay listed.
+  void ForgetAll() { FTransactions.clear(); }
   // The transaction cached under AName, or nullptr.
   TNuvraTransaction* Find(const std::string& AName) const;
   // Reads ADataPath + AName for the database ADataBaseID and caches it under AName (the name need not be

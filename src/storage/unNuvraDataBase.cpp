@@ -6,6 +6,7 @@
 #include "unNuvraDataBase.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -13,6 +14,7 @@
 #include "cuException.h"
 #include "cuLog.h"
 #include "cuPaths.h"
+#include "cuSafeFileSave.h"
 #include "unApplicationSession.h"
 #include "unEnabledModules.h"
 #include "unGeneralValuesTable.h"
@@ -28,6 +30,10 @@ namespace nuvra {
 namespace {
 
 TNuvraDataBase* GDataBase = nullptr;
+
+// A temporary file of a save that has not been moved into place after this long belongs to a saver that
+// was killed.
+constexpr std::chrono::hours cStaleTempFileAge{1};
 
 constexpr std::string_view cDeprecatedFormatNoticeSource = "NuvraApartments.8.35.NuvraDataBase.";
 
@@ -66,6 +72,9 @@ TNuvraDataBase::TNuvraDataBase(std::string_view APath, std::string_view ADataSub
     FOpeningFileNames = FolderFileNames(FDataPath, unreadable);
     CreateTables();
     ReferenceSettingsTables();
+    // The tables hold the transaction files of this listing, whichever of them loads first.
+    FLoadedTransactions.ListFrom(*FOpeningFileNames, FSkipLastTransactions);
+    RemoveStaleTempFiles(FDataPath, *FOpeningFileNames, cStaleTempFileAge);
     FOpeningFileNames.reset();
     UpdateByGeneralValues();
   } catch (...) {

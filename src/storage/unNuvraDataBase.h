@@ -3,6 +3,7 @@
 // transaction files. It creates every registered table, keeps them by name, loads each on its first
 // reference, and collects the changes of its tables into transactions saved as transaction files.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -119,22 +120,29 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   void CancelTransaction_ReadMe();
   void SetTransactionFilesApplier(TTransactionFilesApplier AApplier) { FTransactionFilesApplier = std::move(AApplier); }
 
-  // --- listed transaction files and reloading (unNuvraDataBaseReload.cpp) ---
-  // The transaction files of the data folder, listed at the first table load; each file is read once per
-  // listing and shared by the tables.
+  // --- held transaction files and reloading (unNuvraDataBaseReload.cpp) ---
+  // The transaction files of the data folder, listed at the opening; each file is read once and shared by
+  // the tables until it is forgotten.
   TLoadedTransactions& LoadedTransactions() { return FLoadedTransactions; }
   void ResetLoadedTransactions() { FLoadedTransactions.Reset(); }
-  // Lists the transaction files when not listed yet; their number.
+  // The transaction files the tables hold, sorted as listed: those of the opening listing (or of the last
+  // full reload), the files applied by incremental reloads since and the files this process saved. A table
+  // loads with exactly these, so the loaded tables and those that load later agree.
+  const std::vector<std::string>& HeldTransactionFiles();
+  // The number of held transaction files.
   int TransactionCount();
-  // Brings the tables up to date after files changed on disk. AClear: every table loads again from the
-  // files (single-record tables first return to their defaults); otherwise the files ANewTransactions are
-  // applied to the loaded tables they concern (files this process saved are left out), and the other
-  // tables they concern reload at their next use.
-  // The skipping of the newest files ends with the first reload.
+  // Brings the tables up to date after files changed on disk. AClear (or a full reload still pending):
+  // every table loads again from a new listing of the folder (single-record tables first return to their
+  // defaults). Otherwise the files of ANewTransactions that are not held yet are applied in name order to the
+  // loaded tables they concern, and the other tables they concern reload at their next use; a file that
+  // cannot be read ends the reload there: the files before it are applied and held, its error is raised,
+  // and the next reload starts with it. A failure while applying or during a full reload leaves the full
+  // reload pending. The skipping of the newest files ends with the first reload.
   void Reload(bool AClear, std::vector<std::string> ANewTransactions = {});
-  // For the transaction brackets after this process saved the file AName: the listing is reset (the next
-  // table load lists the folder again) and AName is remembered, so that an incremental reload never applies
-  // the process's own file to the tables that already hold its changes.
+  // Whether the last reload failed partway, so that only a full reload makes the tables whole again.
+  bool FullReloadPending() const { return FFullReloadPending; }
+  // For the transaction brackets after this process saved the file AName: AName is held (its changes are in
+  // the tables) and remembered as the process's own.
   void TransactionSaved(const std::string& AName);
   bool SavedByThisProcess(const std::string& AName) const { return FSavedTransactionNames.contains(AName); }
 
@@ -203,9 +211,21 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   void SaveTransaction(const TNuvraTransaction& ATransaction);
   void TouchChanger() const;
   void ReloadAll();
-  void ReloadTables(bool ALoadFirst);
-  void ReloadTable(TNuvraTable& ATable);
+  // AFolderFiles: the names of the data folder's files, listed once for every table.
+  void ReloadTables(bool ALoadFirst, const std::vector<std::string>& AFolderFiles);
+  void ReloadTable(TNuvraTable& ATable, const std::vector<std::string>& AFolderFiles);
   void ReloadWith(std::vector<std::string> ANewTransactions);
+  // The names of the data folder's files; EOSError when it cannot be listed.
+  std::vector<std::string> ListDataFolder() const;
+  // Reads (and caches) the files of ANames that some of ATables needs, in order, up to the first that cannot
+  // be read, whose error goes to AUnreadable. Returns the names before it.
+  std::vector<std::string> ReadTransactionFiles(const std::vector<std::string>& ANames,
+                                                const std::vector<TNuvraTable*>& ATables,
+                                                std::exception_ptr& AUnreadable);
+  // Applies ANames to the tables of ALoaded among AConcerned, marks the other concerned tables for a reload
+  // at their next use, and holds the names.
+  void ApplyToTables(const std::vector<std::string>& ANames, const std::vector<TNuvraTable*>& AConcerned,
+                     const std::vector<TNuvraTable*>& ALoaded);
 
   std::string FPath;
   std::string FDataPath;
@@ -236,6 +256,7 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   TTransactionFilesApplier FTransactionFilesApplier = ApplyListedTransactionFiles;
   TLoadedTransactions FLoadedTransactions;
   std::unordered_set<std::string> FSavedTransactionNames;
+  bool FFullReloadPending = false;
 
   TGeneralValuesTable* FGeneralValues = nullptr;
   TNuvraTable* FGen = nullptr;

@@ -1,9 +1,14 @@
-// TNuvraDataBase: the listing of transaction files and reloading after files changed on disk — fully (every
-// table reads its files again) or incrementally (new transaction files applied to the tables they concern).
+// TNuvraDataBase: the transaction files its tables hold and reloading after files changed on disk — fully
+// (every table reads its files again) or incrementally (new transaction files applied to the tables they
+// concern, in name order, as far as they can be read).
 
 #include <algorithm>
+#include <exception>
+#include <system_error>
 
+#include "cuException.h"
 #include "cuLog.h"
+#include "cuPaths.h"
 #include "cuVariant.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraField.h"
@@ -44,12 +49,15 @@ bool AnyFileConcerns(const std::vector<std::string>& ANames, const TNuvraTable& 
 
 }  // namespace
 
-int TNuvraDataBase::TransactionCount() {
-  return static_cast<int>(FLoadedTransactions.Need(FDataPath, FSkipLastTransactions).size());
+int TNuvraDataBase::TransactionCount() { return static_cast<int>(HeldTransactionFiles().size()); }
+
+const std::vector<std::string>& TNuvraDataBase::HeldTransactionFiles() {
+  return FLoadedTransactions.Need(FDataPath, FSkipLastTransactions);
 }
 
 void TNuvraDataBase::TransactionSaved(const std::string& AName) {
-  ResetLoadedTransactions();
+  // The tables that made the changes hold them already; a table loading later reads the file.
+  FLoadedTransactions.Append({AName});
   FSavedTransactionNames.insert(AName);
 }
 
@@ -59,7 +67,7 @@ void TNuvraDataBase::Reload(bool AClear, std::vector<std::string> ANewTransactio
     WriteError("SkipLastTransactionsUsed " + std::to_string(FSkipLastTransactions));
     FSkipLastTransactions = 0;
   }
-  if (AClear) {
+  if (AClear || FFullReloadPending) {
     ReloadAll();
   } else {
     ReloadWith(std::move(ANewTransactions));
@@ -67,41 +75,101 @@ void TNuvraDataBase::Reload(bool AClear, std::vector<std::string> ANewTransactio
   WriteLog("DataBase.Reload.End");
 }
 
+// Until every table has read its files again, the tables may disagree with one another and with the
+// listing: a failure leaves the full reload pending.
 void TNuvraDataBase::ReloadAll() {
+  FFullReloadPending = true;
   ResetLoadedTransactions();
+  const std::vector<std::string> folder = ListDataFolder();
+  FLoadedTransactions.ListFrom(folder, 0);
   WriteLog("LoadFirst");
-  ReloadTables(true);
+  ReloadTables(true, folder);
   WriteLog("LoadNonFirst");
-  ReloadTables(false);
+  ReloadTables(false, folder);
+  FFullReloadPending = false;
 }
 
-void TNuvraDataBase::ReloadTables(bool ALoadFirst) {
+std::vector<std::string> TNuvraDataBase::ListDataFolder() const {
+  std::error_code error;
+  std::vector<std::string> names = FolderFileNames(FDataPath, error);
+  if (error) throw EOSError(error.value(), "Cannot list the data folder " + FDataPath + ": " + error.message());
+  return names;
+}
+
+void TNuvraDataBase::ReloadTables(bool ALoadFirst, const std::vector<std::string>& AFolderFiles) {
   for (const std::unique_ptr<TNuvraTable>& table : FTables)
-    if (table->HasOption(TNuvraTableOption::ntoLoadFirst) == ALoadFirst) ReloadTable(*table);
+    if (table->HasOption(TNuvraTableOption::ntoLoadFirst) == ALoadFirst) ReloadTable(*table, AFolderFiles);
 }
 
-void TNuvraDataBase::ReloadTable(TNuvraTable& ATable) {
+void TNuvraDataBase::ReloadTable(TNuvraTable& ATable, const std::vector<std::string>& AFolderFiles) {
   if (ATable.HasOption(TNuvraTableOption::ntoSingleRecordTable)) ResetSingleRecordToDefaults(ATable);
+  ATable.Loader().DataFiles().Relist(AFolderFiles);
   ATable.LoadFromLocalFiles();
   // A table nobody references reads its files and transactions at its next first reference.
   if (ATable.RefCount() == 0) ATable.Loader().LoadState().TransactionsLoaded = false;
 }
 
 void TNuvraDataBase::ReloadWith(std::vector<std::string> ANewTransactions) {
-  // The process's own files changed its tables in memory already; applying one again would add its
-  // ".Difference" edits twice.
-  std::erase_if(ANewTransactions, [this](const std::string& AName) { return SavedByThisProcess(AName); });
+  // The held files are in the tables already (the process's own files among them); applying one again would
+  // add its ".Difference" edits twice.
+  const std::vector<std::string>& held = HeldTransactionFiles();
+  std::erase_if(ANewTransactions, [&held](const std::string& AName) {
+    return std::binary_search(held.begin(), held.end(), AName, TransactionFileNameLess);
+  });
   SortTransactionFileNames(ANewTransactions);
+  std::vector<TNuvraTable*> concerned;
+  std::vector<TNuvraTable*> loaded;
   for (const std::unique_ptr<TNuvraTable>& table : FTables) {
     if (!AnyFileConcerns(ANewTransactions, *table)) continue;
+    concerned.push_back(table.get());
+    if (table->RefCount() > 0 || HasDataFileLoaded(*table)) loaded.push_back(table.get());
+  }
+  std::exception_ptr unreadable;
+  const std::vector<std::string> readable = ReadTransactionFiles(ANewTransactions, loaded, unreadable);
+  ApplyToTables(readable, concerned, loaded);
+  if (unreadable) std::rethrow_exception(unreadable);
+}
+
+std::vector<std::string> TNuvraDataBase::ReadTransactionFiles(const std::vector<std::string>& ANames,
+                                                              const std::vector<TNuvraTable*>& ATables,
+                                                              std::exception_ptr& AUnreadable) {
+  std::vector<std::string> readable;
+  for (const std::string& name : ANames) {
+    const bool needed = std::any_of(ATables.begin(), ATables.end(), [&](const TNuvraTable* ATable) {
+      return TransactionFileConcerns(name, ATable->CharName());
+    });
+    try {
+      if (needed && FLoadedTransactions.Find(name) == nullptr) FLoadedTransactions.Load(FDataPath, name, FDataBaseID);
+    } catch (const std::exception& E) {
+      // Half written by a copy without rename, or of another database: the tables stay in name order up to
+      // it, and the next refresh tries it again.
+      WriteError("DataBase.Reload.Unreadable " + name, E);
+      AUnreadable = std::current_exception();
+      break;
+    }
+    readable.push_back(name);
+  }
+  return readable;
+}
+
+void TNuvraDataBase::ApplyToTables(const std::vector<std::string>& ANames, const std::vector<TNuvraTable*>& AConcerned,
+                                   const std::vector<TNuvraTable*>& ALoaded) {
+  if (ANames.empty()) return;
+  // A failure partway leaves some tables ahead of others: only a full reload makes them agree again.
+  FFullReloadPending = true;
+  for (TNuvraTable* table : AConcerned) {
+    if (!AnyFileConcerns(ANames, *table)) continue;
     WriteLog("HasTransactionsFor " + table->TableName());
-    if (table->RefCount() > 0 || HasDataFileLoaded(*table)) {
-      ApplyTransactionFilesToTable(*this, *table, ANewTransactions);
+    if (std::find(ALoaded.begin(), ALoaded.end(), table) != ALoaded.end()) {
+      ApplyTransactionFilesToTable(*this, *table, ANames);
     } else {
       table->Loader().LoadState().TransactionsLoaded = false;
     }
   }
-  FLoadedTransactions.Append(ANewTransactions);
+  FLoadedTransactions.Append(ANames);
+  // Every loaded table they concern holds them now; a table that loads later reads the files again.
+  FLoadedTransactions.Forget(ANames);
+  FFullReloadPending = false;
 }
 
 }  // namespace nuvra

@@ -60,8 +60,9 @@ void TNuvraDataBase::CancelTransaction_ReadMe() {
   }
   FTransaction.reset();
   FTransactionCancelled = false;
-  // The tables may now differ from the files: the next load lists and applies the files again.
-  ResetLoadedTransactions();
+  // The tables may now differ from the files: a table that loads next reads the held files again. The held
+  // names stay, so that tables loading later and the refresh of a standing worker agree on them.
+  FLoadedTransactions.ForgetAll();
 }
 
 TNuvraTransaction& TNuvraDataBase::CurrentTransaction() {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "TransactionAccountFixture.h"
+#include "unNuvraTableLoading.h"
 
 namespace nuvra::test {
 namespace {
@@ -52,7 +54,7 @@ TEST_F(TReloadTest, AFileThisProcessSavedIsNotAppliedAgain) {
   AddToCount("20240101_000000002{T}WEB.ts", anna, 1);
   FDataBase->Reload(false, {"20240101_000000001{T}WEB.ts", "20240101_000000002{T}WEB.ts"});
   EXPECT_EQ(ValueOf(anna, tests.Count), "4");
-  // The listing was reset by the save: it holds both files again.
+  // The save held its file at once, the reload the other one.
   EXPECT_EQ(FDataBase->TransactionCount(), 2);
 }
 
@@ -105,6 +107,82 @@ TEST_F(TReloadTest, ASingleRecordTableReturnsToItsDefaultsBeforeAFullReload) {
   EXPECT_EQ(ValueOf(record, tests.Name), "");
   EXPECT_EQ(ValueOf(record, tests.Count), "");
   EXPECT_EQ(tests.RecordCount(), 1);
+}
+
+// A file half written by a copy without rename, or of another database, ends the reload there: the files
+// before it are applied and held, the error is raised, and the next reload starts with it.
+TEST_F(TReloadTest, AnUnreadableFileStopsTheReloadAtItUntilItCanBeRead) {
+  Register();
+  const TID anna = WriteTableFile({{"Anna", 3}})[0];
+  TTestTable& tests = OpenTests();
+  AddToCount("20240101_000000001{T}WEB.ts", anna, 1);
+  AddToCount("20240101_000000003{T}WEB.ts", anna, 100);
+  const std::string broken = "20240101_000000002{T}WEB.ts";
+  for (const std::string& bytes : {std::string("\x00\xCA\x9A\x3B\x78\x9C", 6), std::string()}) {
+    std::filesystem::remove(Folder() + broken);
+    if (bytes.empty()) {
+      WriteTransaction(broken, [&](TKnot& R) { Action(R, "Tests.Edit", anna).WriteInt("Count.Difference", 10); },
+                       "AnotherBase");
+    } else {
+      FFolder.WriteFile(broken, bytes);
+    }
+    const std::vector<std::string> added{"20240101_000000001{T}WEB.ts", broken, "20240101_000000003{T}WEB.ts"};
+    EXPECT_THROW(FDataBase->Reload(false, added), EReadProtectedFile);
+    EXPECT_EQ(ValueOf(anna, tests.Count), "4");
+    EXPECT_EQ(FDataBase->HeldTransactionFiles(), std::vector<std::string>{"20240101_000000001{T}WEB.ts"});
+    EXPECT_FALSE(FDataBase->FullReloadPending());
+  }
+  std::filesystem::remove(Folder() + broken);
+  AddToCount(broken, anna, 10);
+  FDataBase->Reload(false, {broken, "20240101_000000003{T}WEB.ts"});
+  EXPECT_EQ(ValueOf(anna, tests.Count), "114");
+  EXPECT_EQ(FDataBase->TransactionCount(), 3);
+}
+
+// A standing worker applies file after file for as long as it runs: what a refresh read is not kept once
+// the loaded tables hold it, and a table that loads later reads the file again.
+TEST_F(TReloadTest, AnIncrementalReloadKeepsNoTransactionItApplied) {
+  Register();
+  const TID anna = WriteTableFile({{"Anna", 3}})[0];
+  TTestTable& tests = OpenTests();
+  AddToCount("20240101_000000001{T}WEB.ts", anna, 5);
+  FDataBase->Reload(false, {"20240101_000000001{T}WEB.ts"});
+  EXPECT_EQ(ValueOf(anna, tests.Count), "8");
+  EXPECT_EQ(FDataBase->LoadedTransactions().Find("20240101_000000001{T}WEB.ts"), nullptr);
+  tests.Release();
+  tests.Loader().LoadState().TransactionsLoaded = false;  // as after a full reload without references
+  tests.AddRef();
+  EXPECT_EQ(ValueOf(anna, tests.Count), "8");
+}
+
+// The held files are those of the opening listing; a file another program saves later reaches a table
+// only through a reload, also when this process saved a file in between, so that no table applies it twice.
+TEST_F(TReloadTest, ASaveDoesNotLetATableTakeFilesThatNoReloadApplied) {
+  Register();
+  const TID anna = WriteTableFile({{"Anna", 3}})[0];
+  TTestTable& tests = OpenTests();
+  AddToCount("20240101_000000001{T}WEB.ts", anna, 10);
+  FDataBase->TransactionSaved("20240101_000000002{T}WEB.ts");
+  tests.Release();
+  tests.Loader().LoadState().TransactionsLoaded = false;
+  tests.AddRef();
+  EXPECT_EQ(ValueOf(anna, tests.Count), "3");
+  FDataBase->Reload(false, {"20240101_000000001{T}WEB.ts"});
+  EXPECT_EQ(ValueOf(anna, tests.Count), "13");
+}
+
+TEST_F(TReloadTest, TheOpeningRemovesTemporaryFilesOfSavesThatEndedLongAgo) {
+  Register();
+  const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  for (const char* name : {"20240101_000000001{T}WEB.new-0A1B2C", "recent.new-ABCDEF", "other.new-XYZ123", "old.txt"}) {
+    FFolder.WriteFile(name, "x");
+    if (std::string_view(name) != "recent.new-ABCDEF")
+      std::filesystem::last_write_time(Folder() + name, twoHoursAgo);
+  }
+  OpenTests();
+  EXPECT_FALSE(std::filesystem::exists(Folder() + "20240101_000000001{T}WEB.new-0A1B2C"));
+  for (const char* kept : {"recent.new-ABCDEF", "other.new-XYZ123", "old.txt"})
+    EXPECT_TRUE(std::filesystem::exists(Folder() + kept)) << kept;
 }
 
 }  // namespace
