@@ -90,14 +90,16 @@ TEST(SafeFileSaveTest, ATakenNameIsBuiltAgainAfterTheDelay) {
 TEST(SafeFileSaveTest, TheNameIsAskedForOnlyOnceTheBytesAreWritten) {
   test::TTempFolder folder;
   std::vector<std::string> seen;
+  std::string content;
   const std::string saved = SaveNewFile(folder.Path().string(), "mine", 0664, [&] {
     seen = FileNames(folder.Path());
+    if (seen.size() == 1) content = test::ReadWholeFile(folder / seen[0]);
     return std::string("new.ts");
   }, 0ms);
   EXPECT_EQ(saved, "new.ts");
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_TRUE(IsSafeSaveTempFileName(seen[0])) << seen[0];
-  EXPECT_EQ(test::ReadWholeFile(folder / seen[0]), "mine");
+  EXPECT_EQ(content, "mine");
   EXPECT_EQ(FileNames(folder.Path()), std::vector<std::string>{"new.ts"});
 }
 
