@@ -74,6 +74,13 @@ std::string ErrorStatusLine(const std::exception& E) {
   return result;
 }
 
+std::string FailureStatusLine(const std::exception& E) {
+  const std::string status = ErrorStatusLine(E);
+  WriteError(E);
+  if (IsSevereException(E)) SendErrorReport(ExceptionClassName(E) + ": " + status);
+  return status;
+}
+
 TCustomWebQuery::TCustomWebQuery(const std::vector<std::string>& ACommandLineParams)
     : FCommandLineParams(ExpandWebParams(ACommandLineParams)) {
   LogParams(FCommandLineParams);
@@ -87,9 +94,7 @@ void TCustomWebQuery::Execute(std::vector<std::string>& AResult) {
   try {
     RunCommand(AResult);
   } catch (const std::exception& E) {
-    status = ErrorStatusLine(E);
-    WriteError(E);
-    if (IsSevereException(E)) SendErrorReport(ExceptionClassName(E) + ": " + status);
+    status = FailureStatusLine(E);
   } catch (...) {
     status = "Unknown exception";
     WriteError(status);

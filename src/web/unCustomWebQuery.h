@@ -95,6 +95,8 @@ class TCustomWebQuery {
 // The status line an answer shows for a failure: the message without trailing blanks and control characters,
 // every line break inside turned into a blank so that the answer keeps exactly one status line.
 std::string ErrorStatusLine(const std::exception& E);
+// The status line of a query that failed with E, after logging E and reporting a severe error to the maker.
+std::string FailureStatusLine(const std::exception& E);
 
 // Makes the worker's executor for a query's parameters; the worker holds one (the executor class).
 using TCustomWebQueryClass =

@@ -7,21 +7,12 @@
 
 #include "cuLog.h"
 #include "cuPaths.h"
+#include "unLoadedTransactions.h"
+#include "unTransactionFileName.h"
 
 namespace nuvra {
 
 namespace {
-
-bool HasTransactionExtension(const std::string& AName) {
-  if (AName.size() < 3) return false;
-  const std::string ext = AName.substr(AName.size() - 3);
-  return ext[0] == '.' && (ext[1] == 't' || ext[1] == 'T') && (ext[2] == 's' || ext[2] == 'S');
-}
-
-// A name the listing counts: a transaction file's extension, and not a transaction that touched no table.
-bool IsListedName(const std::string& AName) {
-  return HasTransactionExtension(AName) && AName.find("{}") == std::string::npos;
-}
 
 std::string JoinLines(const std::vector<std::string>& ANames) {
   std::string result;
@@ -32,62 +23,110 @@ std::string JoinLines(const std::vector<std::string>& ANames) {
   return result;
 }
 
+bool Contains(const std::vector<std::string>& ASorted, const std::string& AName) {
+  return std::binary_search(ASorted.begin(), ASorted.end(), AName, TransactionFileNameLess);
+}
+
+// Puts AName into its place in ASorted unless it is there.
+void InsertSorted(std::vector<std::string>& ASorted, const std::string& AName) {
+  const auto place = std::lower_bound(ASorted.begin(), ASorted.end(), AName, TransactionFileNameLess);
+  if (place == ASorted.end() || *place != AName) ASorted.insert(place, AName);
+}
+
+void EraseSorted(std::vector<std::string>& ASorted, const std::string& AName) {
+  const auto place = std::lower_bound(ASorted.begin(), ASorted.end(), AName, TransactionFileNameLess);
+  if (place != ASorted.end() && *place == AName) ASorted.erase(place);
+}
+
 }  // namespace
 
-TTransactionFilesWatch::TTransactionFilesWatch(std::string AFolder, TReload AReload, bool AUseFolderEvents)
-    : FFolder(std::move(AFolder)), FReload(std::move(AReload)), FUseFolderEvents(AUseFolderEvents) {}
+TTransactionFilesWatch::TTransactionFilesWatch(std::string AFolder, bool AUseFolderEvents)
+    : FFolder(std::move(AFolder)) {
+  if (AUseFolderEvents) FEvents = std::make_unique<TFolderEvents>(FFolder);
+}
 
-std::vector<std::string> TTransactionFilesWatch::ListTransactionFiles(const std::string& AFolder) {
-  std::error_code unreadable;  // a folder that cannot be read lists no files; the next check tries again
+std::optional<std::vector<std::string>> TTransactionFilesWatch::ListTransactionFiles(const std::string& AFolder) {
+  std::error_code unreadable;
   std::vector<std::string> result = FolderFileNames(AFolder, unreadable);
-  std::erase_if(result, [](const std::string& AName) { return !IsListedName(AName); });
-  std::sort(result.begin(), result.end());
+  if (unreadable) return std::nullopt;
+  std::erase_if(result, [](const std::string& AName) { return !IsTransactionFileName(AName); });
+  SortTransactionFileNames(result);
   return result;
 }
 
 bool TTransactionFilesWatch::IsTransactionFile(const std::string& AName) const {
   std::error_code error;
-  return IsListedName(AName) && std::filesystem::is_regular_file(std::filesystem::path(FFolder) / AName, error);
+  return IsTransactionFileName(AName) && std::filesystem::is_regular_file(std::filesystem::path(FFolder) / AName, error);
 }
 
-std::vector<std::string> TTransactionFilesWatch::CurrentFiles() {
-  std::vector<TFolderChange> changes;
-  if (!FHasKnown || FEvents == nullptr || !FEvents->ReadChanges(changes)) return ListTransactionFiles(FFolder);
-  std::vector<std::string> current = FKnown;
-  for (const TFolderChange& change : changes) {
-    const auto place = std::lower_bound(current.begin(), current.end(), change.Name);
-    const bool present = place != current.end() && *place == change.Name;
-    if (change.Kind == TFolderChange::TKind::fcRemoved && present) current.erase(place);
-    if (change.Kind == TFolderChange::TKind::fcAdded && !present && IsTransactionFile(change.Name))
-      current.insert(place, change.Name);
+std::optional<TTransactionFilesWatch::TChanges> TTransactionFilesWatch::ReadChanges(
+    const std::vector<std::string>& AHeld) {
+  std::vector<TFolderChange> reports;
+  const bool reported = FEvents != nullptr && FEvents->ReadChanges(reports);
+  // Once reports were lost, or a refresh failed after taking them, only a listing tells what changed.
+  if (reported && !FNeedListing) return ApplyReports(reports, AHeld);
+  FNeedListing = true;
+  return CompareListing(AHeld);
+}
+
+std::optional<TTransactionFilesWatch::TChanges> TTransactionFilesWatch::CompareListing(
+    const std::vector<std::string>& AHeld) const {
+  std::optional<std::vector<std::string>> current = ListTransactionFiles(FFolder);
+  if (!current) return std::nullopt;
+  TChanges changes;
+  changes.Count = current->size();
+  changes.Removed = !std::includes(current->begin(), current->end(), AHeld.begin(), AHeld.end(), TransactionFileNameLess);
+  std::set_difference(current->begin(), current->end(), AHeld.begin(), AHeld.end(), std::back_inserter(changes.Added),
+                      TransactionFileNameLess);
+  return changes;
+}
+
+TTransactionFilesWatch::TChanges TTransactionFilesWatch::ApplyReports(const std::vector<TFolderChange>& AReports,
+                                                                      const std::vector<std::string>& AHeld) const {
+  TChanges changes;
+  for (const TFolderChange& report : AReports) {
+    if (!IsTransactionFileName(report.Name)) continue;
+    const bool held = Contains(AHeld, report.Name);
+    if (report.Kind == TFolderChange::TKind::fcRemoved) {
+      // A held file that went must not count, even when a file of the same name is back by now.
+      changes.Removed = changes.Removed || held;
+      EraseSorted(changes.Added, report.Name);
+    } else if (!held && IsTransactionFile(report.Name)) {
+      InsertSorted(changes.Added, report.Name);
+    }
   }
-  return current;
+  changes.Count = AHeld.size() + changes.Added.size();
+  return changes;
 }
 
-void TTransactionFilesWatch::CheckLocalFilesChanged() {
+void TTransactionFilesWatch::CheckLocalFilesChanged(TTransactionFilesHolder& AHolder) {
   WriteLog("CheckLocalFilesChanged");
-  // Watching starts before the first listing, so that nothing that happens after the listing is missed.
-  if (!FHasKnown && FUseFolderEvents) FEvents = std::make_unique<TFolderEvents>(FFolder);
-  std::vector<std::string> current = CurrentFiles();
-  if (!FHasKnown) {
-    FHasKnown = true;
-    FKnown = std::move(current);
-    WriteLog("FirstTransactions " + std::to_string(FKnown.size()));
+  const std::vector<std::string>& held = AHolder.HeldTransactionFiles();
+  if (!FChecked) WriteLog("FirstTransactions " + std::to_string(held.size()));
+  FChecked = true;
+  const std::optional<TChanges> changes = ReadChanges(held);
+  if (!changes) {
+    WriteError("CheckLocalFilesChanged.CannotList " + FFolder);
     return;
   }
-  WriteLog("NewTransactions " + std::to_string(current.size()));
-  const bool deleted = !std::includes(current.begin(), current.end(), FKnown.begin(), FKnown.end());
-  if (deleted) {
+  WriteLog("NewTransactions " + std::to_string(changes->Count));
+  // The reports are taken: should the reload fail, the next check lists the folder.
+  FNeedListing = true;
+  if (changes->Removed) {
     WriteLog("HasDeletedTransactions");
-    FKnown = std::move(current);
-    FReload(true, {});
-    return;
+    AHolder.Reload(true, {});
+  } else if (AHolder.FullReloadPending()) {
+    WriteLog("FullReloadPending");
+    AHolder.Reload(true, {});
+  } else if (!changes->Added.empty() && !held.empty() && TransactionFileNameLess(changes->Added.front(), held.back())) {
+    // A file saved before one already applied: applied after it, the changes would land in the wrong order.
+    WriteLog("TransactionsOutOfOrder " + changes->Added.front());
+    AHolder.Reload(true, {});
+  } else {
+    WriteLog("AddedTransactions " + JoinLines(changes->Added));
+    if (!changes->Added.empty()) AHolder.Reload(false, changes->Added);
   }
-  std::vector<std::string> added;
-  std::set_difference(current.begin(), current.end(), FKnown.begin(), FKnown.end(), std::back_inserter(added));
-  WriteLog("AddedTransactions " + JoinLines(added));
-  FKnown = std::move(current);
-  if (!added.empty()) FReload(false, added);
+  FNeedListing = false;
 }
 
 }  // namespace nuvra

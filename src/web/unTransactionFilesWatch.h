@@ -1,11 +1,10 @@
 #pragma once
 // TTransactionFilesWatch: what a standing worker does before each query to bring its in-memory database up
-// to date with the transaction files that other processes (and it itself) saved since the previous query.
-// The database leaves the files this process saved out of an incremental reload, so their changes are
-// never applied twice.
+// to date with the transaction files that other processes saved since the previous query, so that after
+// every refresh that succeeds its tables equal what a fresh worker loads from the same folder.
 
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,37 +12,57 @@
 
 namespace nuvra {
 
-// Keeps the list of transaction file names already seen in one data folder and decides, on each check,
-// whether nothing, some added files or (after a removal) the whole database must be reloaded. On a local
-// file system the kernel's reports of added and removed files keep the list current, so a check costs the
-// same however many table files the folder holds; otherwise, and whenever reports may have been lost, the
-// folder is listed.
+// What a watch keeps up to date: the transaction files the tables hold, and the reloads. The database
+// holds the files this process saved itself as soon as they are saved.
+class TTransactionFilesHolder {
+ public:
+  virtual ~TTransactionFilesHolder() = default;
+  // The names held, sorted as the listing of transaction files sorts them (TransactionFileNameLess).
+  virtual const std::vector<std::string>& HeldTransactionFiles() = 0;
+  // Whether an earlier reload failed partway, so that only a full reload makes the tables whole again.
+  virtual bool FullReloadPending() const = 0;
+  // AClear: everything is read again; otherwise AFiles (sorted, each after every held name) are applied.
+  virtual void Reload(bool AClear, const std::vector<std::string>& AFiles) = 0;
+};
+
+// Follows one data folder. On a local file system the kernel's reports of added and removed files tell
+// what changed, so a check costs the same however many files the folder holds; otherwise, and whenever
+// reports may have been lost, the folder is listed and compared with the held names. Made before the
+// database lists the folder at its opening, so that nothing saved after that listing is missed.
 class TTransactionFilesWatch {
  public:
-  // Reloads the database: with AClear everything is read again, otherwise only AFiles are applied.
-  using TReload = std::function<void(bool AClear, const std::vector<std::string>& AFiles)>;
-
   // AUseFolderEvents false: list the folder at every check.
-  TTransactionFilesWatch(std::string AFolder, TReload AReload, bool AUseFolderEvents = true);
+  explicit TTransactionFilesWatch(std::string AFolder, bool AUseFolderEvents = true);
 
-  // Reloads what changed in the folder since the previous call; the first call only remembers.
-  void CheckLocalFilesChanged();
+  // Brings AHolder up to date with the folder: a removed held file (also one that came back under the same
+  // name) or a new file that sorts before a held one reloads everything, other new files are applied. A
+  // folder that cannot be listed skips the refresh (logged). Reloading errors propagate.
+  void CheckLocalFilesChanged(TTransactionFilesHolder& AHolder);
 
-  // The names (without folder) of "*.ts" files in AFolder, extension in any letter case, without the
-  // files of transactions that touched no table ("{}" in the name), sorted by name.
-  static std::vector<std::string> ListTransactionFiles(const std::string& AFolder);
+  // The names (without folder) of the transaction files in AFolder ("*.ts", extension in any letter case),
+  // sorted as the listing of transaction files sorts them; nothing when the folder cannot be listed.
+  static std::optional<std::vector<std::string>> ListTransactionFiles(const std::string& AFolder);
 
  private:
-  // The names the folder holds now: the known ones with the reported changes, or a new listing.
-  std::vector<std::string> CurrentFiles();
+  // What changed in the folder against the held names.
+  struct TChanges {
+    bool Removed = false;             // a held file is gone, or went and came back
+    std::vector<std::string> Added;  // sorted, none held
+    std::size_t Count = 0;           // the files the folder holds now
+  };
+
+  // The changes from the kernel's reports, or from a listing when there are none; nothing when the
+  // folder cannot be listed.
+  std::optional<TChanges> ReadChanges(const std::vector<std::string>& AHeld);
+  std::optional<TChanges> CompareListing(const std::vector<std::string>& AHeld) const;
+  TChanges ApplyReports(const std::vector<TFolderChange>& AReports, const std::vector<std::string>& AHeld) const;
   bool IsTransactionFile(const std::string& AName) const;
 
   std::string FFolder;
-  TReload FReload;
-  bool FUseFolderEvents;
-  std::unique_ptr<TFolderEvents> FEvents;  // from the first check on, when used and available
-  bool FHasKnown = false;
-  std::vector<std::string> FKnown;  // sorted
+  std::unique_ptr<TFolderEvents> FEvents;  // when used and available
+  bool FChecked = false;
+  // Reports were lost, or a check failed after taking them: list until a check succeeds.
+  bool FNeedListing = false;
 };
 
 }  // namespace nuvra

@@ -163,6 +163,8 @@ void TWeb::StartUp() {
   if (SameAsciiText(FLanguage, "en")) Localization().SetActiveLanguage(cLanguageEnglish);
   FindDataBaseFolder();
   CreateSessionObjects();
+  // Followed from before the database lists the folder, so that no file saved after that listing is missed.
+  if (FTransportBuffer) FTransactions = std::make_unique<TTransactionFilesWatch>(FDataBasePath);
   OpenDataBase();
   ApplyGeneralSettings();
   ParseSessionString();

@@ -30,12 +30,12 @@ enum class TWebWorkMode { wwmSingleQuery, wwmStanding };
 // The worker of this process; reachable by every query executor through CurrentWeb(). It owns the clock,
 // the application session, the user session, the account's database and the settings file; the log
 // outlives it. While the database is open, the query framework checks "apikey=" against its "Gen" record.
-class TWeb {
+class TWeb : private TTransactionFilesHolder {
  public:
   // Performs the whole start-up and never raises: a failure stops start-up and is kept as StartError().
   // AArguments are the command-line arguments without the program name, in order.
   TWeb(TCustomWebQueryClass AQueryClass, std::vector<std::string> AArguments);
-  ~TWeb();
+  ~TWeb() override;
   TWeb(const TWeb&) = delete;
   TWeb& operator=(const TWeb&) = delete;
 
@@ -79,8 +79,14 @@ class TWeb {
   // The standing loop (unWebStandingLoop.cpp).
   void ExecuteQueries();
   void ServeQuery();
+  // The answer lines of the query in the block, after the refresh from new transaction files; a failing
+  // refresh answers with its error instead.
+  std::vector<std::string> RefreshAndAnswer();
   std::vector<std::string> AnswerTransportText();
-  void ReloadDataBase(bool AClear, const std::vector<std::string>& AFiles);
+  // --- TTransactionFilesHolder: the database, with the general settings taken again after a reload ---
+  const std::vector<std::string>& HeldTransactionFiles() override;
+  bool FullReloadPending() const override;
+  void Reload(bool AClear, const std::vector<std::string>& AFiles) override;
 
   TWebWorkMode FWorkMode = TWebWorkMode::wwmSingleQuery;
   std::string FTempPath;
@@ -100,7 +106,7 @@ class TWeb {
   std::vector<std::string> FArguments;
   std::string FMemoryMappedFileName;
   std::unique_ptr<TWebMemoryMappedFile> FTransportBuffer;  // the shared block; absent in single-query mode
-  std::unique_ptr<TTransactionFilesWatch> FTransactions;   // transaction files already seen (standing mode)
+  std::unique_ptr<TTransactionFilesWatch> FTransactions;   // the data folder followed (standing mode)
   bool FNeedTerminate = false;
   std::unique_ptr<TDateTimeObject> FDateTimeObject;
   std::unique_ptr<TApplicationSession> FApplicationSession;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "cuException.h"
@@ -48,8 +49,6 @@ void TWeb::ExecuteQueries() {
   }
   const auto pollInterval =
       std::chrono::milliseconds(std::max(1, FIniFile->ReadInteger("Settings", "PollInterval", cDefaultPollInterval)));
-  FTransactions = std::make_unique<TTransactionFilesWatch>(
-      FDataBasePath, [this](bool AClear, const std::vector<std::string>& AFiles) { ReloadDataBase(AClear, AFiles); });
   while (true) {
     if (!FNeedTerminate && FTransportBuffer->ServerState() == TWebMMFServerState::wssWaitForResult) ServeQuery();
     if (FTransportBuffer->ServerState() == TWebMMFServerState::wssNeedTerminate) break;
@@ -63,8 +62,7 @@ void TWeb::ExecuteQueries() {
 // state, then hand over (in that order, so the front end may read the text as soon as it sees wssTakeIt).
 void TWeb::ServeQuery() {
   WriteLog("=============================");
-  FTransactions->CheckLocalFilesChanged();
-  std::string answer = ResultText(AnswerTransportText());
+  std::string answer = ResultText(RefreshAndAnswer());
   if (answer.size() > TWebMemoryMappedFile::MaxTextLength) {
     const std::string error = "Answer too long (" + std::to_string(answer.size()) + " bytes)";
     WriteError(error);
@@ -74,6 +72,16 @@ void TWeb::ServeQuery() {
   FTransportBuffer->SetExecutorState(FNeedTerminate ? TWebMMFExecutorState::wesNeedTerminate
                                                     : TWebMMFExecutorState::wesReady);
   if (!FTransportBuffer->HandOver()) WriteLog("ExecuteQueries.TerminateDuringQuery");
+}
+
+std::vector<std::string> TWeb::RefreshAndAnswer() {
+  try {
+    FTransactions->CheckLocalFilesChanged(*this);
+  } catch (const std::exception& E) {
+    // The query is not run on tables that may lack changes; the refresh is tried again at the next query.
+    return {FailureStatusLine(E)};
+  }
+  return AnswerTransportText();
 }
 
 // The answer lines of the query in the block; a length outside the block is refused before anything is read.
@@ -90,12 +98,22 @@ std::vector<std::string> TWeb::AnswerTransportText() {
   return result;
 }
 
+const std::vector<std::string>& TWeb::HeldTransactionFiles() { return FDataBase->HeldTransactionFiles(); }
+
+bool TWeb::FullReloadPending() const { return FDataBase->FullReloadPending(); }
+
 // Brings the loaded database up to date with the transaction files that changed on disk, then takes the
-// general settings again, since "Gen" or the general values may have changed with them.
-void TWeb::ReloadDataBase(bool AClear, const std::vector<std::string>& AFiles) {
-  if (!FDataBase) return;
-  FDataBase->Reload(AClear, AFiles);
+// general settings again, since "Gen" or the general values may have changed with them (also after a
+// reload that failed partway, for what it did apply).
+void TWeb::Reload(bool AClear, const std::vector<std::string>& AFiles) {
+  std::exception_ptr failure;
+  try {
+    FDataBase->Reload(AClear, AFiles);
+  } catch (...) {
+    failure = std::current_exception();
+  }
   ApplyGeneralSettings();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace nuvra

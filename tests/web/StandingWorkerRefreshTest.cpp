@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <thread>
 
 #include "AccountSettingsFiles.h"
 #include "StandingWorkerBlock.h"
@@ -161,6 +164,58 @@ TEST(StandingWorkerRefresh, EveryAdditionCountsOnceWhetherTheWorkerOrAnotherProg
   const std::string log = installation.LogText();
   EXPECT_NE(log.find("AddedTransactions " + foreign), std::string::npos);
   EXPECT_NE(log.find("HasDeletedTransactions"), std::string::npos);
+}
+
+std::size_t CountOf(const std::string& AText, std::string_view APart) {
+  std::size_t count = 0;
+  for (std::size_t at = AText.find(APart); at != std::string::npos; at = AText.find(APart, at + 1)) ++count;
+  return count;
+}
+
+// Waits until the installation's log holds AText ACount times (workers got that far); false after ten seconds.
+bool WaitForLog(const TWorkerInstallation& AInstallation, std::string_view AText, std::size_t ACount) {
+  for (int i = 0; i < 1000; ++i) {
+    if (CountOf(AInstallation.LogText(), AText) >= ACount) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(StandingWorkerRefresh, AFileSavedBetweenTheOpeningAndTheFirstQueryCounts) {
+  const TWorkerInstallation installation("tests/CounterWorker");
+  EXPECT_EQ(CountIn(installation.Start()->Ask({"command=Bump"})), "3");
+  AddToCounterAsAnotherProgram(installation.Account(), 1);
+  auto worker = installation.Start();
+  ASSERT_TRUE(WaitForLog(installation, "DataBase.Created", 2));
+  AddToCounterAsAnotherProgram(installation.Account(), 10);
+  EXPECT_EQ(CountIn(worker->Ask({"command=Bump", "by=100"})), "114");
+  EXPECT_EQ(CountIn(worker->Ask({"command=Show"})), "114");
+}
+
+// A program that copies a file into the folder without a rename shows it half written for a while: the
+// query meanwhile answers the reading error, and the worker goes on and counts the file once it is whole.
+TEST(StandingWorkerRefresh, AFileThatCannotBeReadYetAnswersItsErrorUntilItIsWhole) {
+  const TWorkerInstallation installation("tests/CounterWorker");
+  auto worker = installation.Start();
+  EXPECT_EQ(CountIn(worker->Ask({"command=Bump"})), "3");
+  const test::TTempFolder elsewhere;
+  const std::string name = AddToCounterAsAnotherProgram(elsewhere.Path().string(), 100);
+  const std::string bytes = test::ReadWholeFile(elsewhere / name);
+  const std::string target = installation.Account() + "/" + name;
+  // Written in place, as "cat file > folder/name" writes it.
+  const auto writeInPlace = [&](std::string_view ABytes) {
+    std::ofstream(target, std::ios::binary).write(ABytes.data(), static_cast<std::streamsize>(ABytes.size()));
+  };
+  writeInPlace(std::string_view(bytes).substr(0, bytes.size() / 2));
+  for (int i = 0; i < 2; ++i) {
+    const std::string answer = worker->Ask({"command=Show"});
+    EXPECT_TRUE(answer.starts_with("Ошибка чтения " + name)) << answer;
+  }
+  writeInPlace(bytes);
+  EXPECT_EQ(CountIn(worker->Ask({"command=Show"})), "103");
+  EXPECT_EQ(CountIn(worker->Ask({"command=Bump", "by=1"})), "104");
+  const auto fresh = installation.Start();
+  EXPECT_EQ(CountIn(fresh->Ask({"command=Show"})), "104");
 }
 
 }  // namespace
