@@ -42,10 +42,12 @@ class TStandingWorkerBlock {
   TWebMemoryMappedFile& Block() { return *FBlock; }
   TWorkerProcess& Process() { return *FProcess; }
 
-  // Waits for the worker to hand an answer over; false after ATimeoutMs.
+  // Waits for the worker to hand an answer over; false after ATimeoutMs, or at once when the worker ended
+  // without one.
   bool WaitForTakeIt(int ATimeoutMs = 20000) {
     const auto start = std::chrono::steady_clock::now();
     while (FBlock->ServerState() != TWebMMFServerState::wssTakeIt) {
+      if (!FProcess->Running()) return FBlock->ServerState() == TWebMMFServerState::wssTakeIt;
       if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ATimeoutMs)) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
