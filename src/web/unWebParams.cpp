@@ -6,6 +6,7 @@
 #include "cuException.h"
 #include "cuFileBytes.h"
 #include "cuID.h"
+#include "cuLocalization.h"
 #include "cuText.h"
 
 namespace nuvra {
@@ -15,6 +16,12 @@ namespace {
 constexpr std::string_view CParamsFileKey = "CommandLineParamsFile=";
 // The most bytes a parameters file may hold.
 constexpr std::size_t CMaxParamsFileSize = 16 * 1024 * 1024;
+
+constexpr TLocalizedText cParamsFileNotFound{"Parameters file not found: %1", "Файл параметров не найден: %1"};
+constexpr TLocalizedText cParamsFileNotRegular{"Parameters file is not a regular file: %1",
+                                               "Файл параметров не является обычным файлом: %1"};
+constexpr TLocalizedText cParamsFileTooLarge{"Parameters file larger than %1 bytes: %2",
+                                             "Файл параметров больше %1 байт: %2"};
 
 void ReplaceAll(std::string& AText, std::string_view AFrom, std::string_view ATo) {
   for (std::size_t pos = AText.find(AFrom); pos != std::string::npos; pos = AText.find(AFrom, pos + ATo.size()))
@@ -41,12 +48,12 @@ std::vector<std::string> SplitLines(std::string_view AText) {
 std::string ReadParamsFileBytes(const std::string& AFileName) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(AFileName, error);
-  if (!std::filesystem::exists(status)) throw EFileNotFound("Файл параметров не найден: " + AFileName);
+  if (!std::filesystem::exists(status)) throw EFileNotFound(FormatLocalizedText(cParamsFileNotFound, {AFileName}));
   if (!std::filesystem::is_regular_file(status))
-    throw EFileNotFound("Файл параметров не является обычным файлом: " + AFileName);
+    throw EFileNotFound(FormatLocalizedText(cParamsFileNotRegular, {AFileName}));
   std::string bytes = ReadFileBytes(AFileName, CMaxParamsFileSize + 1);
   if (bytes.size() > CMaxParamsFileSize)
-    throw ERangeError("Файл параметров больше " + std::to_string(CMaxParamsFileSize) + " байт: " + AFileName);
+    throw ERangeError(FormatLocalizedText(cParamsFileTooLarge, {std::to_string(CMaxParamsFileSize), AFileName}));
   return bytes;
 }
 
