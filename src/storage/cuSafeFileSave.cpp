@@ -15,6 +15,7 @@
 #include "cuException.h"
 #include "cuLog.h"
 #include "cuRandom.h"
+#include "cuScopeGuard.h"
 
 namespace nuvra {
 
@@ -82,12 +83,9 @@ TSafeFileSave::TSafeFileSave(const std::string& AFolder, std::string_view ATempS
                              mode_t AMode)
     : FFolder(AFolder.empty() ? "." : AFolder), FMode(AMode) {
   CreateTempFile(FFolder, ATempStem);
-  try {
-    WriteAll(ABytes);
-  } catch (...) {
-    RemoveTempFile();  // the destructor does not run for an object that failed to construct
-    throw;
-  }
+  // The destructor does not run for an object that failed to construct.
+  const TScopeFailure remove([this] { RemoveTempFile(); });
+  WriteAll(ABytes);
 }
 
 TSafeFileSave::~TSafeFileSave() {

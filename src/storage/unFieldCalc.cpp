@@ -1,5 +1,6 @@
 #include "unFieldCalc.h"
 
+#include "cuScopeGuard.h"
 #include "cuTypedColumns.h"
 #include "unFormulaInterface.h"
 #include "unNuvraTable.h"
@@ -32,15 +33,11 @@ void TNuvraCustomFieldCellCalc::RunGuarded(TJob AJob) {
   TNuvraTable* table = FField.GetTable();
   table->LockNotifies();
   FRunning = true;
-  try {
-    AJob();
-  } catch (...) {
+  const TScopeExit end([&] {
     FRunning = false;
     table->UnlockNotifies(false);
-    throw;
-  }
-  FRunning = false;
-  table->UnlockNotifies(false);
+  });
+  AJob();
 }
 
 void TNuvraCustomFieldCellCalc::CalculateCurrent(int ARecordIndex) {

@@ -15,6 +15,7 @@
 #include "cuLog.h"
 #include "cuPaths.h"
 #include "cuSafeFileSave.h"
+#include "cuScopeGuard.h"
 #include "unApplicationSession.h"
 #include "unEnabledModules.h"
 #include "unGeneralValuesTable.h"
@@ -65,7 +66,13 @@ TNuvraDataBase::TNuvraDataBase(std::string_view APath, std::string_view ADataSub
   WriteLog("DataBase.Creating " + std::string(APath) + std::string(ADataSubPath));
   if (!FDataPath.empty()) std::filesystem::create_directories(FDataPath);
   GDataBase = this;
-  try {
+  {
+    const TScopeFailure undo([this] {
+      FOpeningFileNames.reset();
+      ReleaseSettingsTables();
+      FreeTables();
+      GDataBase = nullptr;
+    });
     // The tables read while the database is created find their files, and the transaction files, in one
     // listing of the data folder.
     std::error_code unreadable;  // an unreadable folder holds no files, as a table's own listing finds
@@ -77,12 +84,6 @@ TNuvraDataBase::TNuvraDataBase(std::string_view APath, std::string_view ADataSub
     RemoveStaleTempFiles(FDataPath, *FOpeningFileNames, cStaleTempFileAge);
     FOpeningFileNames.reset();
     UpdateByGeneralValues();
-  } catch (...) {
-    FOpeningFileNames.reset();
-    ReleaseSettingsTables();
-    FreeTables();
-    GDataBase = nullptr;
-    throw;
   }
   WriteLog("DataBase.Created");
 }

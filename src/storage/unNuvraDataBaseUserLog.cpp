@@ -3,6 +3,7 @@
 // that logging never loads the log.
 
 #include "cuLog.h"
+#include "cuScopeGuard.h"
 #include "unApplicationSession.h"
 #include "unLogTable.h"
 #include "unNuvraDataBase.h"
@@ -48,13 +49,8 @@ void TNuvraDataBase::AddUserActionRecord(TLogTable& ALog, const TUserActionEntry
     return;
   }
   BeginTransaction(ALog.TransactionsPriority());
-  try {
-    ALog.WriteUserActionAdd(CurrentTransaction(), AEntry);
-  } catch (...) {
-    EndTransaction();
-    throw;
-  }
-  EndTransaction();
+  const TScopeExit end([this] { EndTransaction(); });
+  ALog.WriteUserActionAdd(CurrentTransaction(), AEntry);
 }
 
 }  // namespace nuvra

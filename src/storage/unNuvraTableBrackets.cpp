@@ -2,6 +2,7 @@
 
 #include "cuLog.h"
 #include "cuException.h"
+#include "cuScopeGuard.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTable.h"
 
@@ -16,12 +17,8 @@ void TNuvraTable::LogMisuseWithClass(std::string_view AOperation) const {
 void TNuvraTable::IncRefCount() {
   ++FRefCount;
   if (FRefCount != 1 || FDataBase == nullptr || IsLoading() || IsSaving()) return;
-  try {
-    FDataBase->EnsureLoaded(*this);
-  } catch (...) {
-    --FRefCount;
-    throw;
-  }
+  const TScopeFailure release([this] { --FRefCount; });
+  FDataBase->EnsureLoaded(*this);
 }
 
 void TNuvraTable::DecRefCount() {
@@ -52,12 +49,12 @@ void TNuvraTable::BeginRead() {
   LockNotifies();
   // Changes noted while the reference loads the table are not news to anybody; those pending before stay.
   const TNuvraTableChanges pending = FChanges;
-  try {
+  {
+    const TScopeFailure unlock([&] {
+      FChanges = pending;
+      UnlockNotifies();
+    });
     IncRefCount();
-  } catch (...) {
-    FChanges = pending;
-    UnlockNotifies();
-    throw;
   }
   FChanges = pending;
   ++FReadLockCount;
@@ -88,12 +85,12 @@ void TNuvraTable::BeginUpdate() {
   const bool transaction = ShouldWriteTransactions();
   if (transaction) FDataBase->BeginTransaction(FTransactionsPriority);
   LockNotifies();
-  try {
+  {
+    const TScopeFailure undo([&] {
+      UnlockNotifies(false);
+      if (transaction) FDataBase->EndTransaction();
+    });
     IncRefCount();
-  } catch (...) {
-    UnlockNotifies(false);
-    if (transaction) FDataBase->EndTransaction();
-    throw;
   }
   FIDStack.push_back(Cur());
   FUpdateTransactions.push_back(transaction);
@@ -110,15 +107,12 @@ void TNuvraTable::EndUpdate(bool ARestorePosition) {
   FIDStack.pop_back();
   FUpdateTransactions.pop_back();
   // The transaction is ended whatever the restoring or the listeners do.
-  try {
-    if (ARestorePosition && (id.empty() || !Locate(id))) SetCurrentRecordIndex(-1);
-    DecRefCount();
-    UnlockNotifies();
-  } catch (...) {
+  const TScopeExit endTransaction([&] {
     if (transaction) FDataBase->EndTransaction();
-    throw;
-  }
-  if (transaction) FDataBase->EndTransaction();
+  });
+  if (ARestorePosition && (id.empty() || !Locate(id))) SetCurrentRecordIndex(-1);
+  DecRefCount();
+  UnlockNotifies();
 }
 
 }  // namespace nuvra

@@ -6,6 +6,7 @@
 
 #include "cuFileBytes.h"
 #include "cuLog.h"
+#include "cuScopeGuard.h"
 #include "unNuvraField.h"
 #include "unNuvraIDField.h"
 #include "unNuvraFieldDeferredBlocks.h"
@@ -40,18 +41,6 @@ std::string FileNameWithoutFolder(std::string_view AFileName) {
 std::string WithTrailingSeparator(std::string AFolder) {
   if (!AFolder.empty() && AFolder.back() != '/' && AFolder.back() != '\\') AFolder += '/';
   return AFolder;
-}
-
-// Runs the unwinding of a load (AEnd) after AWork, also when AWork fails.
-template <typename TWork, typename TEnd>
-void WithUnwinding(TWork&& AWork, TEnd&& AEnd) {
-  try {
-    AWork();
-  } catch (...) {
-    AEnd();
-    throw;
-  }
-  AEnd();
 }
 
 }  // namespace
@@ -133,32 +122,29 @@ void TNuvraTableLoader::LoadFromLocalFiles() {
   TLoadedTableFile loaded;
   FTable.LockNotifies();
   FTable.BeginLoading();
-  WithUnwinding(
-      [&] {
-        if (!FTable.HasOption(TNuvraTableOption::ntoSingleRecordTable)) FTable.Clear();
-        FLoadState.Reset();
-        MarkFilesNotLoaded();
-        FLoadState.Archives = FLoadOptions.Archives();
-        TNuvraDataFiles& files = DataFiles();
-        for (int i = 0; i < files.Count(); ++i) {
-          TNuvraDataFile& file = files.Files(i);
-          if (!IsWanted(file)) continue;
-          const TLoadedTableFile one = LoadFromFile(file.LocalFileName());
-          if (IsNewer(one.AppVersion, loaded.AppVersion)) loaded.AppVersion = one.AppVersion;
-          loaded.Deprecated = loaded.Deprecated || one.Deprecated;
-          file.SetLoaded(true);
-        }
-        TTableLoadingDataBase* dataBase = LoadingDataBase();
-        if (!FLoadOptions.SkipLoad() && dataBase != nullptr) dataBase->ApplyTransactionFiles(FTable);
-        FLoadState.TransactionsLoaded = true;
-      },
-      [&] {
-        FTable.EndLoading();
-        if (TTableLoadingDataBase* dataBase = LoadingDataBase())
-          dataBase->FilesLoaded(FTable, loaded.AppVersion, loaded.Deprecated);
-        if (!FTable.IsLoading()) FTable.FinishLoading();
-        FTable.UnlockNotifies();
-      });
+  const TScopeExit end([&] {
+    FTable.EndLoading();
+    if (TTableLoadingDataBase* dataBase = LoadingDataBase())
+      dataBase->FilesLoaded(FTable, loaded.AppVersion, loaded.Deprecated);
+    if (!FTable.IsLoading()) FTable.FinishLoading();
+    FTable.UnlockNotifies();
+  });
+  if (!FTable.HasOption(TNuvraTableOption::ntoSingleRecordTable)) FTable.Clear();
+  FLoadState.Reset();
+  MarkFilesNotLoaded();
+  FLoadState.Archives = FLoadOptions.Archives();
+  TNuvraDataFiles& files = DataFiles();
+  for (int i = 0; i < files.Count(); ++i) {
+    TNuvraDataFile& file = files.Files(i);
+    if (!IsWanted(file)) continue;
+    const TLoadedTableFile one = LoadFromFile(file.LocalFileName());
+    if (IsNewer(one.AppVersion, loaded.AppVersion)) loaded.AppVersion = one.AppVersion;
+    loaded.Deprecated = loaded.Deprecated || one.Deprecated;
+    file.SetLoaded(true);
+  }
+  TTableLoadingDataBase* dataBase = LoadingDataBase();
+  if (!FLoadOptions.SkipLoad() && dataBase != nullptr) dataBase->ApplyTransactionFiles(FTable);
+  FLoadState.TransactionsLoaded = true;
 }
 
 TLoadedTableFile TNuvraTableLoader::LoadFromFile(const std::string& AFileName) {
@@ -180,19 +166,18 @@ TLoadedTableFile TNuvraTableLoader::LoadFromStream(TCodecReader& AStream, std::s
   if (loaded.Deprecated) WriteWarning("DeprecatedTableSaveFormat " + std::string(FormatClassName(version)));
   FTable.LockNotifies();
   FTable.BeginLoading();
-  WithUnwinding(
-      [&] {
-        WriteLogFmt("TableFormat %s", format->GetDescription());
-        format->LoadFromStream(AStream, loaded.AppVersion.Major, loaded.AppVersion.Minor);
-        // Identifiers are read without the value protocol (the current identifier, walks, the identifier
-        // index that transactions locate through), so their column is decoded at once.
-        if (FTable.ID() != nullptr) FTable.ID()->DecodeDeferredData();
-      },
-      [&] {
-        FTable.EndLoading();
-        if (!FTable.IsLoading()) FTable.FinishLoading();
-        FTable.UnlockNotifies();
-      });
+  {
+    const TScopeExit end([&] {
+      FTable.EndLoading();
+      if (!FTable.IsLoading()) FTable.FinishLoading();
+      FTable.UnlockNotifies();
+    });
+    WriteLogFmt("TableFormat %s", format->GetDescription());
+    format->LoadFromStream(AStream, loaded.AppVersion.Major, loaded.AppVersion.Minor);
+    // Identifiers are read without the value protocol (the current identifier, walks, the identifier index
+    // that transactions locate through), so their column is decoded at once.
+    if (FTable.ID() != nullptr) FTable.ID()->DecodeDeferredData();
+  }
   return loaded;
 }
 

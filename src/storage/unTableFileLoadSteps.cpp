@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "cuKnot.h"
+#include "cuScopeGuard.h"
 #include "unByColumnsV3TableSaveFormat.h"
 #include "unNuvraField.h"
 #include "unNuvraTable.h"
@@ -66,13 +67,9 @@ int LoadRecord(TNuvraTable& ATable, const TID& AID, const std::function<void()>&
     ATable.AppendWithID(AID);
   }
   const int record = ATable.CurrentRecordIndex();
-  try {
-    AFill();
-    ATable.Post();
-  } catch (...) {
-    ATable.Cancel();
-    throw;
-  }
+  const TScopeFailure cancel([&] { ATable.Cancel(); });
+  AFill();
+  ATable.Post();
   return record;
 }
 

@@ -9,6 +9,7 @@
 #include "cuDateTime.h"
 #include "cuKnot.h"
 #include "cuLog.h"
+#include "cuScopeGuard.h"
 #include "unLoadedTransactions.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraField.h"
@@ -36,13 +37,12 @@ class TTransactionApplying {
   TTransactionApplying(TNuvraDataBase& ADataBase, TNuvraTable& ATable) : FDataBase(ADataBase), FTable(ATable) {}
 
   void ApplyFiles(const std::vector<std::string>& ANames) {
-    try {
+    {
+      const TScopeExit end([this] {
+        if (FBegun) EndApplying();
+      });
       for (const std::string& name : ANames) ApplyFile(name);
-    } catch (...) {
-      if (FBegun) EndApplying();
-      throw;
     }
-    if (FBegun) EndApplying();
     LogFigures();
   }
 

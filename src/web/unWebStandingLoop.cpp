@@ -9,6 +9,7 @@
 #include "cuException.h"
 #include "cuLog.h"
 #include "cuLogSecrets.h"
+#include "cuScopeGuard.h"
 #include "unCommandRunner.h"
 #include "unNuvraDataBase.h"
 #include "unTransportText.h"
@@ -106,14 +107,8 @@ bool TWeb::FullReloadPending() const { return FDataBase->FullReloadPending(); }
 // general settings again, since "Gen" or the general values may have changed with them (also after a
 // reload that failed partway, for what it did apply).
 void TWeb::Reload(bool AClear, const std::vector<std::string>& AFiles) {
-  std::exception_ptr failure;
-  try {
-    FDataBase->Reload(AClear, AFiles);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  ApplyGeneralSettings();
-  if (failure) std::rethrow_exception(failure);
+  const TScopeExit settings([this] { ApplyGeneralSettings(); });
+  FDataBase->Reload(AClear, AFiles);
 }
 
 }  // namespace nuvra
