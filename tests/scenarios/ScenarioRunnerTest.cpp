@@ -1,0 +1,161 @@
+// Runs the scenario files of this folder, one case per file: each file's account is written with the account
+// tool's units into an installation of the real worker program of the build, its queries are asked of real
+// worker processes, and every answer, every set of transaction files a query saved and every table dump must
+// be exactly as the file says. A difference fails the case at the file's line. NUVRA_SCENARIO_FILE, when set,
+// names the one file to run (ctest runs each file as a test of its own).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "AccountDescription.h"
+#include "AccountDump.h"
+#include "AccountWriter.h"
+#include "ExpectedLines.h"
+#include "ProcessRunner.h"
+#include "ScenarioScript.h"
+#include "ScenarioWorker.h"
+#include "TransactionActionLines.h"
+#include "WorkerInstallation.h"
+#include "unApplicationSession.h"
+#include "unNuvraDataBase.h"
+#include "unTransactionFileName.h"
+
+namespace nuvra::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The scenario files to run: the one named by NUVRA_SCENARIO_FILE, else every "*.scenario" of the folder.
+std::vector<fs::path> ScenarioFiles() {
+  if (const char* file = std::getenv("NUVRA_SCENARIO_FILE")) return {fs::path(file)};
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(NUVRA_SCENARIO_FOLDER))
+    if (entry.path().extension() == ".scenario") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A case name from the file name: letters and digits kept, anything else "_".
+std::string CaseName(const ::testing::TestParamInfo<fs::path>& AInfo) {
+  std::string name = AInfo.param.stem().string();
+  std::replace_if(name.begin(), name.end(), [](unsigned char C) { return std::isalnum(C) == 0; }, '_');
+  return name;
+}
+
+std::string JoinedLines(const std::vector<std::string>& ALines) {
+  std::string text;
+  for (const std::string& line : ALines) text += line + "\n";
+  return text;
+}
+
+// One run of one scenario file over a fresh installation.
+class TScenarioRun {
+ public:
+  explicit TScenarioRun(const fs::path& AFile) : FScript(AFile), FWorker(FInstallation) {}
+
+  // Every step in order; a step that cannot be carried out ends the run there.
+  void Run() {
+    for (const TScenarioStep& step : FScript.Steps()) {
+      SCOPED_TRACE(::testing::Message() << FScript.Path().string() << ":" << step.Line << ": " << step.Keyword
+                                        << " " << step.Argument);
+      try {
+        RunStep(step);
+      } catch (const std::exception& E) {
+        ADD_FAILURE_AT(FScript.Path().c_str(), step.Line) << step.Keyword << " failed: " << E.what();
+        return;
+      }
+    }
+  }
+
+ private:
+  void RunStep(const TScenarioStep& AStep) {
+    if (AStep.Keyword == "account") return WriteAccountFolder(AStep.Block);
+    if (AStep.Keyword == "transaction") return WriteTransactionFile(AStep);
+    if (AStep.Keyword == "mode") return FWorker.SetMode(AStep.Argument);
+    if (AStep.Keyword == "query") return AskQuery(AStep);
+    if (AStep.Keyword == "dump") return ExpectDump(AStep);
+    if (AStep.Keyword == "reload") return FWorker.Reload();
+    if (AStep.Keyword == "remove") return RemoveTransactionFile(AStep.Argument);
+  }
+
+  fs::path Account() const { return FInstallation.Account(); }
+
+  void WriteAccountFolder(const TScenarioBlock& ABlock) {
+    WriteAccount(ParseAccountDescription(nlohmann::json::parse(JoinedLines(ABlock.Lines))), Account());
+  }
+
+  void WriteTransactionFile(const TScenarioStep& AStep) {
+    WriteTransactionLines(Account() / AStep.Argument, AStep.Block.Lines, DataBaseID());
+  }
+
+  // The identifier of the account's database, which the transaction files of its other programs carry.
+  const std::string& DataBaseID() {
+    if (FDataBaseID.empty()) FDataBaseID = OpenAccount(Account())->DataBaseID();
+    return FDataBaseID;
+  }
+
+  void AskQuery(const TScenarioStep& AQuery) {
+    const std::set<std::string> before = TransactionFiles();
+    const std::vector<std::string> answer = FWorker.Ask(SplitTransportText(AQuery.Argument));
+    ExpectLines(AQuery.Block, answer, "the answer to \"" + AQuery.Argument + "\"");
+    ExpectLines(AQuery.Writes, WrittenLines(before), "the transaction files written by \"" + AQuery.Argument + "\"");
+  }
+
+  // For each transaction file that is not among ABefore, in name order: its name, then its lines.
+  std::vector<std::string> WrittenLines(const std::set<std::string>& ABefore) const {
+    std::vector<std::string> lines;
+    for (const std::string& name : TransactionFiles()) {
+      if (ABefore.contains(name)) continue;
+      lines.push_back(name);
+      for (std::string& line : ReadTransactionLines(Account() / name)) lines.push_back(std::move(line));
+    }
+    return lines;
+  }
+
+  std::set<std::string> TransactionFiles() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Account()))
+      if (IsTransactionFileName(entry.path().filename().string())) names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  void ExpectDump(const TScenarioStep& AStep) const {
+    ExpectLines(AStep.Block, SplitLines(DumpTable(Account(), AStep.Argument).dump(2)), "the dump of " + AStep.Argument);
+  }
+
+  void RemoveTransactionFile(const std::string& AName) const {
+    if (!fs::remove(Account() / AName)) throw std::runtime_error("no file " + AName + " in the account");
+  }
+
+  void ExpectLines(const TScenarioBlock& AExpected, const std::vector<std::string>& AActual,
+                   const std::string& AWhat) const {
+    if (LinesMatch(AExpected.Lines, AActual)) return;
+    ADD_FAILURE_AT(FScript.Path().c_str(), AExpected.Line)
+        << AWhat << " is not as the scenario says (- expected, + actual):\n"
+        << LinesDifference(AExpected.Lines, AActual);
+  }
+
+  TApplicationSession FSession;
+  TScenarioScript FScript;
+  TWorkerInstallation FInstallation{"app/NuvraApartmentsPublic"};
+  TScenarioWorker FWorker;
+  std::string FDataBaseID;
+};
+
+class ScenarioRunnerTest : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(ScenarioRunnerTest, GivesEveryAnswerAndFileTheScenarioShows) { TScenarioRun(GetParam()).Run(); }
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioRunnerTest, ::testing::ValuesIn(ScenarioFiles()), CaseName);
+
+}  // namespace
+}  // namespace nuvra::test
