@@ -1,6 +1,6 @@
 // TNuvraDataBase: the user-action log. A logged action becomes a record of the "Log" table: appended
-// through the table when the table holds a data file, otherwise written as a transaction action only, so
-// that logging never loads the log.
+// through the table when the table is loaded, otherwise written as a transaction action only, so that
+// logging never loads the log.
 
 #include "cuLog.h"
 #include "cuScopeGuard.h"
@@ -43,8 +43,11 @@ void TNuvraDataBase::LogUserAction(int AAction, const TNuvraTable* ATable, const
   AddUserActionRecord(*log, entry);
 }
 
+// A log loaded from its transaction files alone (an account whose log has no data file yet) holds its
+// records in memory as much as one read from a data file: the record goes through the table there too, or
+// the process's own file, never applied to it again, would leave it one record short.
 void TNuvraDataBase::AddUserActionRecord(TLogTable& ALog, const TUserActionEntry& AEntry) {
-  if (ALog.Loader().DataFiles().IsAnyLoaded()) {
+  if (ALog.Loader().DataFiles().IsAnyLoaded() || ALog.Loader().LoadState().TransactionsLoaded) {
     ALog.AppendUserAction(AEntry);
     return;
   }

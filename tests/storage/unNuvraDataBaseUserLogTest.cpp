@@ -150,6 +150,24 @@ TEST_F(TUserLogTest, WithADataFileLoadedTheRecordIsAppendedThroughTheTable) {
   EXPECT_EQ(transaction->Data().FindKnot("Log.Add")->ReadStr("Target"), "5");
 }
 
+// A log loaded from transaction files alone holds the process's own actions in memory as a fresh opening of
+// the folder shows them: the process never applies its own file to it again.
+TEST_F(TUserLogTest, ALogLoadedFromTransactionsAloneTakesTheRecordThroughTheTable) {
+  {
+    const auto dataBase = Open();
+    dataBase->LogUserAction(1, nullptr, "", "");
+    TNuvraTableReference reference(Log());
+    ASSERT_FALSE(Log().Loader().DataFiles().IsAnyLoaded());
+    ASSERT_EQ(Log().RecordCount(), 1);
+    dataBase->GeneralValues()->SetValues("5", "a");
+    EXPECT_EQ(Log().RecordCount(), 2);
+    EXPECT_EQ(TransactionFiles().size(), 2u);
+  }
+  const auto dataBase = Open();
+  TNuvraTableReference reference(Log());
+  EXPECT_EQ(Log().RecordCount(), 2);
+}
+
 // Sessions and locks that keep the log from growing; the process log line is written unless logging is
 // locked.
 struct TNoRecordCase {
