@@ -25,6 +25,7 @@
 #include "unNuvraTableLoading.h"
 #include "unNuvraTransaction.h"
 #include "unTableRegistry.h"
+#include "unTransactionApply.h"
 
 namespace nuvra {
 
@@ -61,7 +62,8 @@ TNuvraDataBase::TNuvraDataBase(std::string_view APath, std::string_view ADataSub
     : FPath(WithTrailingSeparator(std::string(APath))),
       FDataPath(ADataSubPath.empty() ? FPath : WithTrailingSeparator(FPath + std::string(ADataSubPath))),
       FDescriptors(ATableDescriptors != nullptr ? *ATableDescriptors : TableDescriptors()),
-      FSkipLastTransactions(ASkipLastTransactions) {
+      FSkipLastTransactions(ASkipLastTransactions),
+      FTransactionFilesApplier(ApplyListedTransactionFiles) {
   if (GDataBase != nullptr) throw EInvalidOperation("A database is already open");
   WriteLog("DataBase.Creating " + std::string(APath) + std::string(ADataSubPath));
   if (!FDataPath.empty()) std::filesystem::create_directories(FDataPath);

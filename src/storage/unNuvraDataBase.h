@@ -19,7 +19,6 @@
 #include "unTableDataBaseLink.h"
 #include "unTableLoadingDataBase.h"
 #include "unTableVars.h"
-#include "unTransactionApply.h"
 
 namespace nuvra {
 
@@ -36,8 +35,8 @@ class TNuvraTableDescriptors;
 // read, during creation and stay referenced while the database is open.
 class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
  public:
-  // Applies the transaction files of the data folder to a table after its data files were read; installed
-  // by the transactions unit.
+  // Applies the transaction files of the data folder to a table after its data files were read; by default
+  // every held file (ApplyListedTransactionFiles).
   using TTransactionFilesApplier = std::function<void(TNuvraDataBase& ADataBase, TNuvraTable& ATable)>;
 
   // Creates the database over the folder APath (table and transaction files in APath + ADataSubPath, created
@@ -253,7 +252,7 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   int FTransactionUpdateCount = 0;
   bool FTransactionCancelled = false;
   bool FTransactionsToUploadExists = false;
-  TTransactionFilesApplier FTransactionFilesApplier = ApplyListedTransactionFiles;
+  TTransactionFilesApplier FTransactionFilesApplier;
   TLoadedTransactions FLoadedTransactions;
   std::unordered_set<std::string> FSavedTransactionNames;
   bool FFullReloadPending = false;

@@ -16,6 +16,7 @@
 #include "unNuvraTable.h"
 #include "unNuvraTableGuards.h"
 #include "unNuvraTableLoading.h"
+#include "unTransactionApply.h"
 #include "unTransactionFileName.h"
 
 namespace nuvra {

@@ -1,7 +1,6 @@
 #include "unQueryEnvironment.h"
 
 #include "cuPaths.h"
-#include "unWeb.h"
 
 namespace nuvra {
 
@@ -17,27 +16,14 @@ TWebApiKeyProvider& ApiKeyProvider() {
   return provider;
 }
 
-TQueryEnvironment EnvironmentOfCurrentWeb() {
-  TQueryEnvironment environment;
-  const TWeb* web = CurrentWeb();
-  if (web == nullptr) {
-    environment.TempPath = TempFolder();
-    return environment;
-  }
-  environment.Account = web->Account();
-  environment.TempPath = web->TempPath();
-  environment.ApiKey = web->ApiKey();
-  environment.BrowserUserType = web->BrowserUserType();
-  environment.MachineID = web->MachineID();
-  environment.InformURL = web->IniFile().ReadString("Settings", "InformURL", "");
-  return environment;
-}
-
 }  // namespace
 
 TQueryEnvironment CurrentQueryEnvironment() {
   const TQueryEnvironmentProvider& provider = EnvironmentProvider();
-  return provider ? provider() : EnvironmentOfCurrentWeb();
+  if (provider) return provider();
+  TQueryEnvironment environment;
+  environment.TempPath = TempFolder();
+  return environment;
 }
 
 void SetQueryEnvironmentProvider(TQueryEnvironmentProvider AProvider) { EnvironmentProvider() = std::move(AProvider); }

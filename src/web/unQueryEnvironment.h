@@ -1,7 +1,7 @@
 #pragma once
 // What query executors read from outside themselves: the running worker's facts (account, temporary folder,
 // browser user, machine identifier, the maker's report address) and the general settings' API key. Both come
-// through process-wide providers, so the worker and the database fill them and tests can set their own.
+// through process-wide providers: the worker installs both while it exists, and tests can install their own.
 
 #include <functional>
 #include <string>
@@ -20,8 +20,7 @@ struct TQueryEnvironment {
 
 using TQueryEnvironmentProvider = std::function<TQueryEnvironment()>;
 
-// The facts as the provider gives them; without a provider, from the current worker (CurrentWeb()), and
-// without a worker only the temporary folder is known.
+// The facts as the provider gives them; without a provider (no worker) only the temporary folder is known.
 TQueryEnvironment CurrentQueryEnvironment();
 // Installs a provider; an empty one restores the default.
 void SetQueryEnvironmentProvider(TQueryEnvironmentProvider AProvider);
@@ -30,7 +29,7 @@ using TWebApiKeyProvider = std::function<std::string()>;
 
 // The general settings' WebApiKey; empty (no key is checked) while no provider is installed.
 std::string CurrentWebApiKey();
-// Installed by the database when it opens; an empty provider removes it.
+// Installed by the worker once the account's database is open; an empty provider removes it.
 void SetWebApiKeyProvider(TWebApiKeyProvider AProvider);
 
 }  // namespace nuvra

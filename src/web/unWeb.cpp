@@ -125,7 +125,8 @@ TGenTable* GenSettings(const TNuvraDataBase& ADataBase) {
 TWeb* CurrentWeb() { return GCurrentWeb; }
 
 TWeb::TWeb(TCustomWebQueryClass AQueryClass, std::vector<std::string> AArguments)
-    : FStartDateTime(Now()),
+    : FQueryEnvironmentHook(SetQueryEnvironmentProvider, [this] { return QueryEnvironment(); }),
+      FStartDateTime(Now()),
       FIniFile(std::make_unique<TIniFile>(std::string())),
       FQueryClass(std::move(AQueryClass)),
       FArguments(std::move(AArguments)) {
@@ -141,14 +142,25 @@ TWeb::TWeb(TCustomWebQueryClass AQueryClass, std::vector<std::string> AArguments
 TWeb::~TWeb() {
   FTransactions.reset();
   FTransportBuffer.reset();
-  if (FDataBase) SetWebApiKeyProvider({});
+  FWebApiKeyHook.reset();
   FDataBase.reset();
-  SetMakerNoticeSender({});
+  FMakerNoticeHook.reset();
   FUserSession.reset();
   FApplicationSession.reset();
   FDateTimeObject.reset();
   FIniFile.reset();
   if (GCurrentWeb == this) GCurrentWeb = nullptr;
+}
+
+TQueryEnvironment TWeb::QueryEnvironment() const {
+  TQueryEnvironment environment;
+  environment.Account = FAccount;
+  environment.TempPath = FTempPath.empty() ? TempFolder() : FTempPath;
+  environment.ApiKey = FApiKey;
+  environment.BrowserUserType = FBrowserUserType;
+  environment.MachineID = MachineID();
+  environment.InformURL = FIniFile ? FIniFile->ReadString("Settings", "InformURL", "") : std::string();
+  return environment;
 }
 
 std::string TWeb::MachineID() const { return FApplicationSession ? FApplicationSession->MachineID() : std::string(); }
@@ -241,7 +253,9 @@ void TWeb::CreateSessionObjects() {
 // data files or transactions. The database's notices to the maker (read while it opens, too) go to the
 // InformURL endpoint.
 void TWeb::OpenDataBase() {
-  SetMakerNoticeSender([](std::string_view ASource, std::string_view AText) { SendInform(ASource, AText); });
+  FMakerNoticeHook.emplace(SetMakerNoticeSender, [](std::string_view ASource, std::string_view AText) {
+    SendInform(ASource, AText);
+  });
   FDataBase = std::make_unique<TNuvraDataBase>(FDataBasePath);
   FDataBase->SetAccount(FAccount);
   FDataBase->SetBackupDataFiles(false);
@@ -254,10 +268,11 @@ void TWeb::ApplyGeneralSettings() {
   const TGenTable* gen = GenSettings(*FDataBase);
   const bool custom = gen != nullptr && gen->UseCustomCurrencyString()->Value();
   FApplicationSession->SetCurrencyString(custom ? gen->CustomCurrencyString()->Value() : SystemCurrencyString());
-  SetWebApiKeyProvider([dataBase = FDataBase.get()] {
-    const TGenTable* settings = GenSettings(*dataBase);
-    return settings != nullptr ? settings->WebApiKey()->Value() : std::string();
-  });
+  if (!FWebApiKeyHook)
+    FWebApiKeyHook.emplace(SetWebApiKeyProvider, [dataBase = FDataBase.get()] {
+      const TGenTable* settings = GenSettings(*dataBase);
+      return settings != nullptr ? settings->WebApiKey()->Value() : std::string();
+    });
 }
 
 // "<account>-<type><id>-<login>": positions count UTF-16 code units. A string of another account is

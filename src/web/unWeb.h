@@ -8,13 +8,17 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cuDateTime.h"
+#include "cuHookInstallation.h"
 #include "cuIniFile.h"
 #include "unCustomWebQuery.h"
+#include "unMakerNotice.h"
+#include "unQueryEnvironment.h"
 #include "unTransactionFilesWatch.h"
 #include "unWebMMF.h"
 
@@ -76,6 +80,8 @@ class TWeb : private TTransactionFilesHolder {
   void ParseSessionString();
   void ResolveBrowserUser();
   void ExecuteQueryFromCommandLine(std::ostream& AOutput);
+  // The facts of this worker that query executors read (CurrentQueryEnvironment).
+  TQueryEnvironment QueryEnvironment() const;
   // The standing loop (unWebStandingLoop.cpp).
   void ExecuteQueries();
   void ServeQuery();
@@ -88,6 +94,7 @@ class TWeb : private TTransactionFilesHolder {
   bool FullReloadPending() const override;
   void Reload(bool AClear, const std::vector<std::string>& AFiles) override;
 
+  THookInstallation<TQueryEnvironmentProvider> FQueryEnvironmentHook;
   TWebWorkMode FWorkMode = TWebWorkMode::wwmSingleQuery;
   std::string FTempPath;
   TDateTime FStartDateTime = 0;
@@ -111,7 +118,11 @@ class TWeb : private TTransactionFilesHolder {
   std::unique_ptr<TDateTimeObject> FDateTimeObject;
   std::unique_ptr<TApplicationSession> FApplicationSession;
   std::unique_ptr<TUserSession> FUserSession;
+  // The notices of the opening database go to the InformURL endpoint; removed after the database is freed.
+  std::optional<THookInstallation<TMakerNoticeSender>> FMakerNoticeHook;
   std::unique_ptr<TNuvraDataBase> FDataBase;  // freed before the user session
+  // The general settings' API key, read from the open database; removed before the database is freed.
+  std::optional<THookInstallation<TWebApiKeyProvider>> FWebApiKeyHook;
 };
 
 // The worker of this process, or nullptr when none exists (unit tests of executors run without one).
