@@ -3,28 +3,27 @@
 // exception (TScopeFailure), in place of a catch block that undoes and rethrows.
 
 #include <exception>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "cuLog.h"
 
 namespace nuvra {
 
-namespace scope_guard_detail {
-
-// Runs AAction while an exception is already on its way out: a second failure cannot be raised from a
-// destructor then, so it is logged and the first one goes on.
+// Runs AAction where a failure must not be raised (a destructor, an exception already on its way out): a
+// failure is logged as an error line under AWhere followed by AOperation (the text is built only then) and
+// goes no further.
 template <class TAction>
-void RunWhileUnwinding(TAction& AAction) noexcept {
+void RunOrLog(std::string_view AWhere, std::string_view AOperation, TAction&& AAction) noexcept {
   try {
     AAction();
   } catch (const std::exception& E) {
-    WriteError("ScopeGuard", E);
+    WriteError(std::string(AWhere) + std::string(AOperation), E);
   } catch (...) {
-    WriteError("ScopeGuard: unknown exception");
+    WriteError(std::string(AWhere) + std::string(AOperation) + ": unknown exception");
   }
 }
-
-}  // namespace scope_guard_detail
 
 // Runs its action when the scope ends. On a normal end a failure of the action propagates; while an
 // exception leaves the scope, the action's own failure is logged and the first exception goes on.
@@ -34,7 +33,7 @@ class TScopeExit {
   explicit TScopeExit(TAction AAction) : FAction(std::move(AAction)) {}
   ~TScopeExit() noexcept(false) {
     if (std::uncaught_exceptions() > FUncaught)
-      scope_guard_detail::RunWhileUnwinding(FAction);
+      RunOrLog("ScopeGuard", "", FAction);
     else
       FAction();
   }
@@ -53,7 +52,7 @@ class TScopeFailure {
  public:
   explicit TScopeFailure(TAction AAction) : FAction(std::move(AAction)) {}
   ~TScopeFailure() {
-    if (std::uncaught_exceptions() > FUncaught) scope_guard_detail::RunWhileUnwinding(FAction);
+    if (std::uncaught_exceptions() > FUncaught) RunOrLog("ScopeGuard", "", FAction);
   }
   TScopeFailure(const TScopeFailure&) = delete;
   TScopeFailure& operator=(const TScopeFailure&) = delete;

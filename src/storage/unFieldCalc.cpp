@@ -3,8 +3,8 @@
 #include "cuScopeGuard.h"
 #include "cuTypedColumns.h"
 #include "unFormulaInterface.h"
-#include "unNuvraTable.h"
-#include "unNuvraTableGuards.h"
+#include "cuTable.h"
+#include "unNuvraFieldHost.h"
 
 namespace nuvra {
 
@@ -19,7 +19,7 @@ bool TNuvraCustomFieldCellCalc::IsCalculated(int ARecordIndex) const {
 void TNuvraCustomFieldCellCalc::SetCalculated(int ARecordIndex, bool AValue) {
   if (FCalculated == nullptr) {
     if (!AValue) return;
-    FCalculated = FField.GetTable()->ColumnStore().AddBooleanColumn();
+    FCalculated = FField.GetHost()->ColumnStore().AddBooleanColumn();
   }
   FCalculated->SetValues(ARecordIndex, AValue);
 }
@@ -30,7 +30,7 @@ void TNuvraCustomFieldCellCalc::ResetAll() {
 
 template <class TJob>
 void TNuvraCustomFieldCellCalc::RunGuarded(TJob AJob) {
-  TNuvraTable* table = FField.GetTable();
+  TNuvraFieldHost* table = FField.GetHost();
   table->LockNotifies();
   FRunning = true;
   const TScopeExit end([&] {
@@ -49,7 +49,7 @@ void TNuvraCustomFieldCellCalc::CalculateCurrent(int ARecordIndex) {
 }
 
 void TNuvraCustomFieldCellCalc::CalculateAll() {
-  TNuvraTable* table = FField.GetTable();
+  TNuvraFieldHost* table = FField.GetHost();
   if (FRunning || (FCalculated != nullptr && FCalculated->IsAll(true))) return;
   const TNuvraTableQuietVisit visit(*table);
   for (int record = 0; record < table->RecordCount(); ++record) {
@@ -69,7 +69,8 @@ void TNuvraFieldCalcByEvent::CalculateAll() {
   if (!FOnCalcWholeColumn) return TNuvraCustomFieldCellCalc::CalculateAll();
   if (Running()) return;
   RunGuarded([&] { FOnCalcWholeColumn(Field()); });
-  for (int record = 0; record < Field().GetTable()->RecordCount(); ++record) SetCalculated(record, true);
+  const int count = Field().GetHost()->RecordCount();
+  for (int record = 0; record < count; ++record) SetCalculated(record, true);
 }
 
 // --- aggregate --------------------------------------------------------------------------------------------
@@ -102,15 +103,15 @@ TNuvraFieldLookup::TNuvraFieldLookup(TNuvraField& AField, TNuvraFields AOwnKeyFi
       FOwnKeyFields(std::move(AOwnKeyFields)),
       FRefToValueField(ARefToValueField),
       FRefSearchFields(std::move(ARefSearchFields)) {
-  if (TNuvraTable* table = RefTable()) table->RegisterReferencingLookupField(&Field());
+  if (TNuvraFieldHost* table = RefTable()) table->RegisterReferencingLookupField(&Field());
 }
 
 TNuvraFieldLookup::~TNuvraFieldLookup() {
-  if (TNuvraTable* table = RefTable()) table->UnregisterReferencingLookupField(&Field());
+  if (TNuvraFieldHost* table = RefTable()) table->UnregisterReferencingLookupField(&Field());
 }
 
-TNuvraTable* TNuvraFieldLookup::RefTable() const {
-  return FRefToValueField != nullptr ? FRefToValueField->GetTable() : nullptr;
+TNuvraFieldHost* TNuvraFieldLookup::RefTable() const {
+  return FRefToValueField != nullptr ? FRefToValueField->GetHost() : nullptr;
 }
 
 void TNuvraFieldLookup::ForgetRefTable() {

@@ -98,7 +98,7 @@ class TNuvraFieldLookup final : public TNuvraCustomFieldCellCalc {
   TNuvraFieldLookup(TNuvraField& AField, TNuvraFields AOwnKeyFields, TNuvraField* ARefToValueField,
                     TNuvraFields ARefSearchFields);
   ~TNuvraFieldLookup() override;
-  TNuvraTable* RefTable() const;
+  TNuvraFieldHost* RefTable() const;
   const TNuvraFields& OwnKeyFields() const { return FOwnKeyFields; }
   TNuvraField* RefToValueField() const { return FRefToValueField; }
   const TNuvraFields& RefSearchFields() const { return FRefSearchFields; }

@@ -4,7 +4,6 @@
 
 #include "cuText.h"
 #include "unCompoundFieldFactories.h"
-#include "unNuvraDataBase.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableClass.h"
 #include "unNuvraTableGuards.h"
@@ -52,9 +51,7 @@ TLogTable::TLogTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, 
 }
 
 std::string TLogTable::CaptionOfTable(const std::string& ATableName) const {
-  const auto* dataBase = dynamic_cast<const TNuvraDataBase*>(DataBase());
-  const TNuvraTable* table = dataBase != nullptr ? dataBase->TableByName(ATableName) : nullptr;
-  return table != nullptr ? table->TableCaption() : std::string();
+  return DataBase() != nullptr ? DataBase()->CaptionOfTable(ATableName) : std::string();
 }
 
 void TLogTable::AppendUserAction(const TUserActionEntry& AEntry) {

@@ -188,6 +188,11 @@ TNuvraTable* TNuvraDataBase::TableByName(std::string_view AName) const {
   return index < 0 ? nullptr : Tables(index);
 }
 
+std::string TNuvraDataBase::CaptionOfTable(std::string_view ATableName) const {
+  const TNuvraTable* table = TableByName(ATableName);
+  return table != nullptr ? table->TableCaption() : std::string();
+}
+
 PNuvraTable TNuvraDataBase::TableVarByName(std::string_view AName) const {
   const int index = IndexOfTableByName(AName);
   return index < 0 ? nullptr : TableVars(index);

@@ -189,6 +189,7 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   std::string DataFolder() const override { return FDataPath; }
   TID DataBaseID() const override { return FDataBaseID; }
   TModuleCodes EnabledModules() const override { return FEnabledModules; }
+  std::string CaptionOfTable(std::string_view ATableName) const override;
 
   // --- TTableLoadingDataBase ---
   void ApplyTransactionFiles(TNuvraTable& ATable) override;

@@ -1,11 +1,11 @@
 #include "unNuvraDataCell.h"
 
 #include "unNuvraField.h"
-#include "unNuvraTable.h"
+#include "unNuvraFieldHost.h"
 
 namespace nuvra {
 
-TNuvraCustomDataCell::TNuvraCustomDataCell(TNuvraCustomFieldsContainer* AOwner) : FTable(AOwner->GetTable()) {
+TNuvraCustomDataCell::TNuvraCustomDataCell(TNuvraCustomFieldsContainer* AOwner) : FTable(AOwner->GetTable()), FHost(AOwner->GetHost()) {
   SetOwner(AOwner);
 }
 
@@ -109,7 +109,7 @@ std::vector<TNuvraCustomDataCell*> TNuvraCustomDataCell::SubCells(bool AOnlyData
 }
 
 void TNuvraCustomDataCell::ReportFieldAttribs() const {
-  FTable->NotifyChanges({TNuvraTableChange::ntcFieldAttribs});
+  FHost->NotifyChanges({TNuvraTableChange::ntcFieldAttribs});
 }
 
 }  // namespace nuvra

@@ -18,6 +18,7 @@ class TNuvraCustomDataCell : public TNuvraCustomFieldsContainer {
   ~TNuvraCustomDataCell() override;
 
   TNuvraTable* GetTable() const override { return FTable; }
+  TNuvraFieldHost* GetHost() const override { return FHost; }
 
   // --- modules ---
   TModuleDepending* ModuleDepending() const { return FModuleDepending.get(); }
@@ -61,6 +62,7 @@ class TNuvraCustomDataCell : public TNuvraCustomFieldsContainer {
   void ClearAccessFlags(bool ARead);
 
   TNuvraTable* FTable;
+  TNuvraFieldHost* FHost;
   std::unique_ptr<TModuleDepending> FModuleDepending;
   bool FActiveByModules = true;
   bool FCustomActive = true;

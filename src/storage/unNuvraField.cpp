@@ -7,8 +7,7 @@
 #include "cuLog.h"
 #include "unFieldCalc.h"
 #include "unNuvraFieldKindsOther.h"
-#include "unNuvraTable.h"
-#include "unNuvraTableGuards.h"
+#include "unNuvraFieldHost.h"
 #include "unPassword.h"
 
 namespace nuvra {
@@ -28,14 +27,14 @@ TNuvraField::TNuvraField(TNuvraCustomFieldsContainer* AOwner, std::string_view A
       FFieldName(AFieldName),
       FCaption(ACaption.empty() ? AFieldName : ACaption),
       FControlCaption(FCaption) {
-  GetTable()->RegisterField(this);
+  GetHost()->RegisterField(this);
   if (HasOption(foUseOverrider)) CreateOverrider();
 }
 
 TNuvraField::~TNuvraField() {
-  for (int index = 0; index < GetTable()->FieldCount(); ++index)
-    GetTable()->Fields(index)->RemoveDependentField(this);
-  GetTable()->UnregisterField(this);
+  for (int index = 0; index < GetHost()->FieldCount(); ++index)
+    GetHost()->Fields(index)->RemoveDependentField(this);
+  GetHost()->UnregisterField(this);
   FCalc.reset();
   FDeferredData.reset();
 }
@@ -46,7 +45,7 @@ void TNuvraField::CreateOverrider() {
                                       FormatLocalizedText(cOverriderCaption, {FCaption}), {foHidden, foRequired});
 }
 
-int TNuvraField::FieldIndex() const { return GetTable()->IndexOfField(this); }
+int TNuvraField::FieldIndex() const { return GetHost()->IndexOfField(this); }
 
 TNuvraAlignment TNuvraField::Alignment() const {
   if (HasOption(foAlignLeft)) return TNuvraAlignment::taLeftJustify;
@@ -82,16 +81,16 @@ bool TNuvraField::GetLink(TNuvraTable*& ARefTo, TIDs& AIDs) {
 void TNuvraField::SaveValueDifference(TKnot& AKnot, const TVariant&) { SaveValue(AKnot); }
 
 bool TNuvraField::ValueEqualsRecord(int ARecordIndex) {
-  return GetTable()->IsRecordIndex(ARecordIndex) && DoValueEqualsRecord(ARecordIndex);
+  return GetHost()->IsRecordIndex(ARecordIndex) && DoValueEqualsRecord(ARecordIndex);
 }
 
 void TNuvraField::CopyValueFromRecord(int ARecordIndex) {
-  if (!GetTable()->IsRecordIndex(ARecordIndex)) return LogMisuse(".CopyValueFromRecord RecordIndex");
+  if (!GetHost()->IsRecordIndex(ARecordIndex)) return LogMisuse(".CopyValueFromRecord RecordIndex");
   DoCopyValueFromRecord(ARecordIndex);
 }
 
 TVariant TNuvraField::VariantAtRecord(int ARecordIndex) {
-  TNuvraTable* table = GetTable();
+  TNuvraFieldHost* table = GetHost();
   if (!table->IsRecordIndex(ARecordIndex)) return TVariant::Null();
   const TNuvraTableQuietVisit visit(*table);
   table->SetCurrentRecordIndex(ARecordIndex);
@@ -106,7 +105,7 @@ void TNuvraField::Copy(TNuvraCustomDataCell& ASource) {
 
 std::vector<int> TNuvraField::RecordsToSave(const TBooleanArray* ARecordsToSave) const {
   std::vector<int> records;
-  const int count = GetTable()->RecordCount();
+  const int count = GetHost()->RecordCount();
   for (int record = 0; record < count; ++record)
     if (ARecordsToSave == nullptr || (static_cast<std::size_t>(record) < ARecordsToSave->size() &&
                                       (*ARecordsToSave)[static_cast<std::size_t>(record)] != 0))
@@ -126,7 +125,7 @@ void TNuvraField::ForEachLoadedEntry(std::size_t AEntryCount, int ABeginIndex, i
   if (ARecordsToLoad != nullptr) kept = static_cast<std::size_t>(std::count_if(
       ARecordsToLoad->begin(), ARecordsToLoad->end(), [](std::uint8_t AFlag) { return AFlag != 0; }));
   if (ABeginIndex < 0 || static_cast<std::int64_t>(ABeginIndex) + static_cast<std::int64_t>(kept) >
-                             static_cast<std::int64_t>(GetTable()->RecordCount()))
+                             static_cast<std::int64_t>(GetHost()->RecordCount()))
     throw Exception("Invalid data block size");
   int record = ABeginIndex;
   for (std::size_t entry = 0; entry < AEntryCount; ++entry)
@@ -135,10 +134,10 @@ void TNuvraField::ForEachLoadedEntry(std::size_t AEntryCount, int ABeginIndex, i
 
 // --- value protocol ---------------------------------------------------------------------------------------
 
-TTable& TNuvraField::ColumnStore() const { return GetTable()->ColumnStore(); }
+TTable& TNuvraField::ColumnStore() const { return GetHost()->ColumnStore(); }
 
 void TNuvraField::LogMisuse(std::string_view ASuffix) const {
-  WriteError(GetTable()->TableName() + "." + FFieldName + std::string(ASuffix));
+  WriteError(GetHost()->TableName() + "." + FFieldName + std::string(ASuffix));
 }
 
 void TNuvraField::DecodeDeferredData() {
@@ -148,7 +147,7 @@ void TNuvraField::DecodeDeferredData() {
 }
 
 int TNuvraField::CheckedCurrentRecord(std::string_view AOperation) const {
-  const TNuvraTable* table = GetTable();
+  const TNuvraFieldHost* table = GetHost();
   const int record = table->CurrentRecordIndex();
   if (table->IsRecordIndex(record)) return record;
   LogMisuse(std::string(AOperation) + " RecordIndex");
@@ -157,7 +156,7 @@ int TNuvraField::CheckedCurrentRecord(std::string_view AOperation) const {
 
 int TNuvraField::BeforeValueAccess() {
   const int record = CheckedCurrentRecord(".BeforeValueAccess");
-  if (GetTable()->RefCount() < 1) LogMisuse(".BeforeValueAccess RefCount");
+  if (GetHost()->RefCount() < 1) LogMisuse(".BeforeValueAccess RefCount");
   DecodeDeferredData();
   if (record >= 0 && FCalc) FCalc->CalculateCurrent(record);
   return record;
@@ -170,7 +169,7 @@ int TNuvraField::ValueChanging() {
 }
 
 void TNuvraField::ValueChanged() {
-  TNuvraTable* table = GetTable();
+  TNuvraFieldHost* table = GetHost();
   const int record = CheckedCurrentRecord(".ValueChanged");
   if (record < 0) return;
   ResetDependantsCalculated(record, 0);
@@ -196,7 +195,7 @@ std::optional<std::string> TNuvraField::KnotText(const TKnot& AKnot) const {
 
 void TNuvraField::LoadMissingValue(const std::function<void()>& ASetZero) {
   if (Required()) return ASetZero();
-  if (!GetTable()->IsInserting()) Clear();
+  if (!GetHost()->IsInserting()) Clear();
 }
 
 // --- calculations -----------------------------------------------------------------------------------------
@@ -232,7 +231,7 @@ void TNuvraField::InitLookup(const std::vector<TNuvraField*>& AOwnKeyFields, TNu
                              const std::vector<TNuvraField*>& ARefSearchFields) {
   SetCalc(std::make_unique<TNuvraFieldLookup>(*this, AOwnKeyFields, ARefToValueField, ARefSearchFields));
   for (TNuvraField* key : AOwnKeyFields) key->AddDependentField(this);
-  GetTable()->RegisterLookupField(this);
+  GetHost()->RegisterLookupField(this);
 }
 
 void TNuvraField::AddDependentField(TNuvraField* AField) {
@@ -251,7 +250,7 @@ void TNuvraField::ResetDependantsCalculated(int ARecordIndex, int ADepth) {
 }
 
 void TNuvraField::ResetCurValueCalculated() {
-  TNuvraTable* table = GetTable();
+  TNuvraFieldHost* table = GetHost();
   const int record = CheckedCurrentRecord(".ResetCurValueCalculated");
   if (record < 0) return;
   if (FCalc) FCalc->SetCalculated(record, false);

@@ -7,7 +7,7 @@
 #include "cuHexText.h"
 #include "cuNumberText.h"
 #include "cuText.h"
-#include "unNuvraTable.h"
+#include "unNuvraFieldHost.h"
 #include "unRowValueCodes.h"
 
 namespace nuvra {
@@ -59,7 +59,7 @@ int TNuvraBooleanField::IndexOf(const TVariant& AValue, int AFromIndex) {
   BeforeAllValuesAccess();
   const bool wanted = !AValue.IsNull() && (AValue.IsString() ? TextIsTrue(AValue.AsString()) : AValue.AsBoolean());
   const int from = std::max(AFromIndex, 0);
-  if (FValues.Get() == nullptr) return !wanted && from < GetTable()->RecordCount() ? from : -1;
+  if (FValues.Get() == nullptr) return !wanted && from < GetHost()->RecordCount() ? from : -1;
   return FValues.Get()->IndexOf(wanted, from);
 }
 
@@ -173,7 +173,8 @@ void TNuvraCustomBlobField::DoCopyValueFromRecord(int ARecordIndex) {
 int TNuvraCustomBlobField::IndexOf(const TVariant& AValue, int AFromIndex) {
   BeforeAllValuesAccess();
   const std::string wanted = AValue.AsString();
-  for (int record = std::max(AFromIndex, 0); record < GetTable()->RecordCount(); ++record)
+  const int count = GetHost()->RecordCount();
+  for (int record = std::max(AFromIndex, 0); record < count; ++record)
     if (StoredBytes(record) == wanted) return record;
   return -1;
 }

@@ -5,7 +5,7 @@
 #include "unFieldCalc.h"
 #include "unFormulaInterface.h"
 #include "unNuvraFieldKindsOther.h"
-#include "unNuvraTable.h"
+#include "unNuvraFieldHost.h"
 #include "unPassword.h"
 #include "unRowValueCodes.h"
 
@@ -113,7 +113,7 @@ void TNuvraCustomStringBasedField::SetValue(std::string_view AValue) {
 }
 
 bool TNuvraCustomStringBasedField::ValueStored(int ARecordIndex) {
-  if (!GetTable()->IsRecordIndex(ARecordIndex)) return false;
+  if (!GetHost()->IsRecordIndex(ARecordIndex)) return false;
   DecodeDeferredData();
   return !StoredText(ARecordIndex).empty();
 }
@@ -146,13 +146,13 @@ int TNuvraCustomStringBasedField::IndexOf(const TVariant& AValue, int AFromIndex
   std::string wanted = AValue.AsString();
   if (HasOption(foPassword)) wanted = EncodePassword(wanted);
   const int from = std::max(AFromIndex, 0);
-  if (FColumn == nullptr) return wanted.empty() && from < GetTable()->RecordCount() ? from : -1;
+  if (FColumn == nullptr) return wanted.empty() && from < GetHost()->RecordCount() ? from : -1;
   return FColumn->IndexOf(wanted, from);
 }
 
 void TNuvraCustomStringBasedField::LoadValue(const TKnot& AKnot) {
   std::string text;
-  if (AKnot.FoundValue(FieldName(), text) || !GetTable()->IsInserting()) SetValue(text);
+  if (AKnot.FoundValue(FieldName(), text) || !GetHost()->IsInserting()) SetValue(text);
 }
 
 void TNuvraCustomStringBasedField::SaveColumnValues(TCodecWriter& AStream, const TBooleanArray* ARecordsToSave,
@@ -234,8 +234,8 @@ TNuvraTable* TNuvraFormulaField::LinksTable() const { return FLinksTable != null
 
 TFieldFormula* TNuvraFormulaField::GetFormulaObject() {
   const std::string text = Value();
-  const int record = GetTable()->CurrentRecordIndex();
-  if (!GetTable()->IsRecordIndex(record) || text.empty()) return nullptr;
+  const int record = GetHost()->CurrentRecordIndex();
+  if (!GetHost()->IsRecordIndex(record) || text.empty()) return nullptr;
   TObjectColumn& formulas = FFormulas.Ensure(ColumnStore());
   formulas.SetOwnsObjects(true);
   auto* compiled = static_cast<TCompiledFormula*>(formulas.GetValues(record));

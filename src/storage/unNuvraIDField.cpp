@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "unNuvraTable.h"
+#include "unNuvraFieldHost.h"
 #include "unRowValueCodes.h"
 
 namespace nuvra {
@@ -77,7 +77,7 @@ void TNuvraIDField::DoCopyValueFromRecord(int ARecordIndex) {
 }
 
 void TNuvraIDField::BuildIndex() {
-  const int records = GetTable()->RecordCount();
+  const int records = GetHost()->RecordCount();
   std::size_t bucketCount = cMinBucketCount;
   while (bucketCount * cMaxRecordsPerBucket < static_cast<std::size_t>(records)) bucketCount *= 2;
   FHeads.assign(bucketCount, -1);
@@ -97,7 +97,7 @@ void TNuvraIDField::Link(int ARecordIndex, std::uint32_t AHash) {
   const auto record = static_cast<std::size_t>(ARecordIndex);
   // Records appended after the index was built get their chain links as they receive identifiers.
   if (record >= FNext.size())
-    FNext.resize(std::max(record + 1, static_cast<std::size_t>(GetTable()->RecordCount())), -1);
+    FNext.resize(std::max(record + 1, static_cast<std::size_t>(GetHost()->RecordCount())), -1);
   FNext[record] = -1;
   const std::size_t bucket = Bucket(AHash);
   if (FTails[bucket] < 0) {
@@ -142,7 +142,7 @@ int TNuvraIDField::IndexOfID(std::string_view AID, int AFromIndex) {
   if (AID.empty()) return -1;
   DecodeDeferredData();
   const std::uint32_t hash = IDHash(AID);
-  if (AFromIndex == 0 && GetTable()->IDIndexAllowed()) return SearchIndex(AID, hash);
+  if (AFromIndex == 0 && GetHost()->IDIndexAllowed()) return SearchIndex(AID, hash);
   return ScanHashes(AID, hash, AFromIndex);
 }
 

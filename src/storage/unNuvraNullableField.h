@@ -12,7 +12,7 @@
 #include "cuTable.h"
 #include "unNuvraField.h"
 #include "unNuvraFieldColumns.h"
-#include "unNuvraTable.h"
+#include "unNuvraFieldHost.h"
 
 namespace nuvra {
 
@@ -76,7 +76,8 @@ class TNuvraNullableValueField : public TNuvraField {
     const bool wantNull = AValue.IsNull() || (AValue.IsString() && AValue.AsString().empty());
     std::optional<T> wanted;
     if (!wantNull) wanted = FromVariant(AValue);
-    for (int record = std::max(AFromIndex, 0); record < GetTable()->RecordCount(); ++record) {
+    const int count = GetHost()->RecordCount();
+    for (int record = std::max(AFromIndex, 0); record < count; ++record) {
       const bool hasValue = StoredHasValue(record);
       if (wantNull ? !hasValue : hasValue && TSame()(StoredValue(record), *wanted)) return record;
     }

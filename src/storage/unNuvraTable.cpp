@@ -341,4 +341,13 @@ void TNuvraTable::UpdateActiveByModules(const TModuleCodes& AEnabledModules) {
   NotifyChanges({ntcFieldAttribs});
 }
 
+TDateTime TNuvraTable::CurrentDataFileDate() {
+  for (TNuvraField* field : FDataFields) {
+    if (field->Macro() != "CREATEDATE") continue;
+    const TVariant value = field->AsVariant();
+    return value.IsNull() ? 0 : DateOf(value.AsDateTime());
+  }
+  return 0;
+}
+
 }  // namespace nuvra

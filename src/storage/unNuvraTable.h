@@ -20,6 +20,7 @@
 #include "cuID.h"
 #include "cuTable.h"
 #include "unModuleDepending.h"
+#include "unNuvraFieldHost.h"
 #include "unNuvraFieldOptions.h"
 #include "unNuvraFieldsContainer.h"
 #include "unNuvraRecordLink.h"
@@ -42,9 +43,11 @@ class TNuvraDateTimeFields;
 class TNuvraTableVarLookupField;
 class TNuvraRefField;
 
-// Frees the loader of a table (TNuvraTableLoader is complete only in unNuvraTableLoading.cpp).
-struct TNuvraTableLoaderDeleter {
-  void operator()(TNuvraTableLoader* ALoader) const;
+// The part of a table that reads its data files: the loader (unNuvraTableLoading.h) derives from it, makes
+// itself at first use, and is freed with the table through this base.
+class TNuvraTableFilesPart {
+ public:
+  virtual ~TNuvraTableFilesPart() = default;
 };
 class TNuvraMemoField;
 class TNuvraStringField;
@@ -56,7 +59,7 @@ using TRecordProcessUnlocated = std::function<void(const TID& AID)>;
 
 // A table of records identified by TID. Ownership: the table owns its column store and, as sub-nodes, its
 // fields; the fields are freed before the column store.
-class TNuvraTable : public TNuvraCustomFieldsContainer {
+class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
  public:
   // Notification codes sent to listeners: Notify(cTableChangedNotify, changes, 0) and
   // Notify(cFieldDestroyingNotify, field, 0).
@@ -77,9 +80,10 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   ~TNuvraTable() override;
 
   TNuvraTable* GetTable() const override { return const_cast<TNuvraTable*>(this); }
+  TNuvraFieldHost* GetHost() const override { return const_cast<TNuvraTable*>(this); }
   // The class name shown in the misuse log lines ("TNuvraTable.Edit RecordIndex").
   virtual std::string ClassName() const { return "TNuvraTable"; }
-  const std::string& TableName() const { return FTableName; }
+  const std::string& TableName() const final { return FTableName; }
   const std::string& CharName() const { return FCharName; }
   TNuvraTableOptions Options() const { return FOptions; }
   bool HasOption(TNuvraTableOption AOption) const { return FOptions.Contains(AOption); }
@@ -106,14 +110,14 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   bool IsDuplicating() const { return FDuplicating > 0; }
   // The column store. Fields add their columns to it; record operations go through the table so that the
   // identifier index stays right, and columns are freed only by the fields that made them.
-  TTable& ColumnStore() { return FTable; }
+  TTable& ColumnStore() final { return FTable; }
 
   // --- fields ---
-  int FieldCount() const { return static_cast<int>(FFields.size()); }
-  TNuvraField* Fields(int AIndex) const { return FFields[AIndex]; }
+  int FieldCount() const final { return static_cast<int>(FFields.size()); }
+  TNuvraField* Fields(int AIndex) const final { return FFields[AIndex]; }
   int DataFieldCount() const { return static_cast<int>(FDataFields.size()); }
   TNuvraField* DataFields(int AIndex) const { return FDataFields[AIndex]; }
-  int IndexOfField(const TNuvraField* AField) const;
+  int IndexOfField(const TNuvraField* AField) const final;
   // The field of that name (case-sensitive), or nullptr.
   TNuvraField* FindField(std::string_view AFieldName) const;
   TNuvraIDField* ID() const { return FID; }
@@ -136,24 +140,24 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   const std::vector<TNuvraField*>& LookupFields() const { return FLookupFields; }
   const std::vector<TNuvraField*>& ReferencedByLookupFields() const { return FReferencedByLookupFields; }
   // Called by the fields as they are created and destroyed.
-  void RegisterField(TNuvraField* AField);
-  void UnregisterField(TNuvraField* AField);
-  void RegisterLookupField(TNuvraField* AField);
-  void RegisterReferencingLookupField(TNuvraField* AField);
-  void UnregisterReferencingLookupField(TNuvraField* AField);
+  void RegisterField(TNuvraField* AField) final;
+  void UnregisterField(TNuvraField* AField) final;
+  void RegisterLookupField(TNuvraField* AField) final;
+  void RegisterReferencingLookupField(TNuvraField* AField) final;
+  void UnregisterReferencingLookupField(TNuvraField* AField) final;
   bool HasModifiedFields() const { return FHasModifiedFields; }
-  void SetHasModifiedFields(bool AValue) { FHasModifiedFields = AValue; }
+  void SetHasModifiedFields(bool AValue) final { FHasModifiedFields = AValue; }
 
   // --- records and the current record ---
-  int RecordCount() const { return FTable.RecordCount(); }
-  int CurrentRecordIndex() const { return FCurrentRecordIndex; }
-  bool IsRecordIndex(int AIndex) const { return AIndex >= 0 && AIndex < RecordCount(); }
+  int RecordCount() const final { return FTable.RecordCount(); }
+  int CurrentRecordIndex() const final { return FCurrentRecordIndex; }
+  bool IsRecordIndex(int AIndex) const final { return AIndex >= 0 && AIndex < RecordCount(); }
   // Moves the current record (-1: none) and notifies ntcCurrentIndex outside reads.
-  void SetCurrentRecordIndex(int AIndex);
+  void SetCurrentRecordIndex(int AIndex) final;
   bool Bof() const { return FBof; }
   bool Eof() const { return FEof; }
   int InsertingIndex() const { return FInsertingIndex; }
-  bool IsInserting() const { return FInsertingIndex >= 0; }
+  bool IsInserting() const final { return FInsertingIndex >= 0; }
   int EditingIndex() const { return FEditingIndex; }
   bool IsEditing() const { return FEditingIndex >= 0; }
   int ReadLockCount() const { return FReadLockCount; }
@@ -180,7 +184,7 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   // --- locating ---
   // Whether the identifier field may keep its bucket index (not for "Log", single-record tables, or while
   // the table is being cleared).
-  bool IDIndexAllowed() const;
+  bool IDIndexAllowed() const final;
   bool Locate(const TID& AID, TNuvraTableLocateOptions AOptions = {});
   // The record the reference field's (first) identifier names.
   bool Locate(TNuvraCustomRefField* ARefField, TNuvraTableLocateOptions AOptions = {});
@@ -274,7 +278,7 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
                              const TFillTriggerParamsProc& AFillTriggerParamsProc = {});
 
   // --- references ---
-  int RefCount() const { return FRefCount; }
+  int RefCount() const final { return FRefCount; }
   // The first reference of a table of a database loads it; a failure leaves the count as it was.
   void IncRefCount();
   void DecRefCount();
@@ -285,10 +289,10 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   void CheckReferenced();
 
   // --- notifications ---
-  void NotifyChanges(TNuvraTableChanges AChanges);
-  void LockNotifies() { ++FNotifyLockCount; }
+  void NotifyChanges(TNuvraTableChanges AChanges) final;
+  void LockNotifies() final { ++FNotifyLockCount; }
   // At the outermost unlock, ANotify sends the pending changes; otherwise they are discarded.
-  void UnlockNotifies(bool ANotify = true);
+  void UnlockNotifies(bool ANotify = true) final;
   int NotifyLockCount() const { return FNotifyLockCount; }
 
   // --- modules ---
@@ -321,13 +325,13 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   virtual bool HasLinksTo(const TNuvraTable& AToTable, const TIDs& AToRecords, TNuvraRecordLinks* ALinks,
                           bool AAddTargetRecords);
 
-  // --- loading from data files (unNuvraTableLoading.h/.cpp) ---
+  // --- loading from data files: these three are defined with the loader (unNuvraTableLoading.cpp) ---
   // The table's data files, load options and load state, and the reading of its files; made at first use.
   TNuvraTableLoader& Loader();
   // Reads the data files the load options ask for, then the transaction files (called by EnsureLoaded).
-  virtual void LoadFromLocalFiles();
+  void LoadFromLocalFiles();
   // Asks for the archived records: a referenced table reloads at once, another at its next first reference.
-  virtual void NeedArchivesLoaded();
+  void NeedArchivesLoaded();
   // How many records a written data file holds at most.
   virtual int MaxRecordsPerFile() const { return 10000; }
   // The day that decides the data file of the current record: by default its create date (the field with
@@ -509,7 +513,7 @@ class TNuvraTable : public TNuvraCustomFieldsContainer {
   int FClearing = 0;
   bool FDestroying = false;
   // Loading from data files.
-  std::unique_ptr<TNuvraTableLoader, TNuvraTableLoaderDeleter> FLoader;
+  std::unique_ptr<TNuvraTableFilesPart> FLoader;
   // Standard fields of owners, sort weight and editors; sub-nodes, owned as such.
   TNuvraDateTimeFields* FCreateDateTime = nullptr;
   // The first owner field once all of them exist; fields declared later are placed before it.

@@ -72,20 +72,6 @@ class TNuvraTableLoadingMark {
   TNuvraTable& FTable;
 };
 
-// A look at other records that leaves no trace: notifications held for the scope and dropped at its end,
-// and the record that was current when the scope began made current again.
-class TNuvraTableQuietVisit {
- public:
-  explicit TNuvraTableQuietVisit(TNuvraTable& ATable);
-  ~TNuvraTableQuietVisit();
-  TNuvraTableQuietVisit(const TNuvraTableQuietVisit&) = delete;
-  TNuvraTableQuietVisit& operator=(const TNuvraTableQuietVisit&) = delete;
-
- private:
-  TNuvraTable& FTable;
-  int FSavedIndex;
-};
-
 // The table's user-action log held for the scope.
 class TNuvraTableLoggingLock {
  public:
@@ -105,19 +91,6 @@ class TNuvraTableReference {
   ~TNuvraTableReference() { FTable.DecRefCount(); }
   TNuvraTableReference(const TNuvraTableReference&) = delete;
   TNuvraTableReference& operator=(const TNuvraTableReference&) = delete;
-
- private:
-  TNuvraTable& FTable;
-};
-
-// The loader's BeginRecordsBinaryReading(ACount) now, EndRecordsBinaryReading at the end of the scope: the
-// records a table file's field blocks are read into.
-class TNuvraTableBinaryReading {
- public:
-  TNuvraTableBinaryReading(TNuvraTable& ATable, int ACount);
-  ~TNuvraTableBinaryReading();
-  TNuvraTableBinaryReading(const TNuvraTableBinaryReading&) = delete;
-  TNuvraTableBinaryReading& operator=(const TNuvraTableBinaryReading&) = delete;
 
  private:
   TNuvraTable& FTable;

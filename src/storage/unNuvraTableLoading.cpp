@@ -45,27 +45,16 @@ std::string WithTrailingSeparator(std::string AFolder) {
 
 }  // namespace
 
-void TNuvraTableLoaderDeleter::operator()(TNuvraTableLoader* ALoader) const { delete ALoader; }
-
 // --- TNuvraTable ------------------------------------------------------------------------------------------
 
 TNuvraTableLoader& TNuvraTable::Loader() {
-  if (!FLoader) FLoader.reset(new TNuvraTableLoader(*this));
-  return *FLoader;
+  if (!FLoader) FLoader = std::make_unique<TNuvraTableLoader>(*this);
+  return static_cast<TNuvraTableLoader&>(*FLoader);
 }
 
 void TNuvraTable::LoadFromLocalFiles() { Loader().LoadFromLocalFiles(); }
 
 void TNuvraTable::NeedArchivesLoaded() { Loader().NeedArchivesLoaded(); }
-
-TDateTime TNuvraTable::CurrentDataFileDate() {
-  for (TNuvraField* field : FDataFields) {
-    if (field->Macro() != "CREATEDATE") continue;
-    const TVariant value = field->AsVariant();
-    return value.IsNull() ? 0 : DateOf(value.AsDateTime());
-  }
-  return 0;
-}
 
 // --- TNuvraTableLoader ------------------------------------------------------------------------------------
 
@@ -234,6 +223,16 @@ void TNuvraTableLoader::DecodeDeferredDataFrom(int ARecordIndex) {
 void TNuvraTableLoader::NeedArchivesLoaded() {
   WriteLog(FTable.TableName() + ".NeedArchivesLoaded");
   FLoadOptions.SetArchives(true);
+}
+
+// --- TNuvraTableBinaryReading -----------------------------------------------------------------------------
+
+TNuvraTableBinaryReading::TNuvraTableBinaryReading(TNuvraTable& ATable, int ACount) : FTable(ATable) {
+  FTable.Loader().BeginRecordsBinaryReading(ACount);
+}
+
+TNuvraTableBinaryReading::~TNuvraTableBinaryReading() {
+  RunOrLog(FTable.TableName(), ".EndRecordsBinaryReading", [this] { FTable.Loader().EndRecordsBinaryReading(); });
 }
 
 }  // namespace nuvra

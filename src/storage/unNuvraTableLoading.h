@@ -12,6 +12,7 @@
 #include "cuCodecStream.h"
 #include "cuColumnCodec.h"
 #include "unDataFiles.h"
+#include "unNuvraTable.h"
 #include "unTableFileHeader.h"
 #include "unTableLoadOptions.h"
 #include "unTableSaveFormat.h"
@@ -30,7 +31,7 @@ struct TLoadedTableFile {
 };
 
 // The loading side of one table. Owned by the table (TNuvraTable::Loader).
-class TNuvraTableLoader {
+class TNuvraTableLoader final : public TNuvraTableFilesPart {
  public:
   explicit TNuvraTableLoader(TNuvraTable& ATable);
 
@@ -87,6 +88,19 @@ class TNuvraTableLoader {
   int FBinaryLoadingIndex = -1;
   // The kept blocks this loader gave each field; valid while the field still has deferred data.
   std::unordered_map<TNuvraField*, TNuvraFieldDeferredBlocks*> FKeptBlocks;
+};
+
+// The loader's BeginRecordsBinaryReading(ACount) now, EndRecordsBinaryReading at the end of the scope: the
+// records a table file's field blocks are read into.
+class TNuvraTableBinaryReading {
+ public:
+  TNuvraTableBinaryReading(TNuvraTable& ATable, int ACount);
+  ~TNuvraTableBinaryReading();
+  TNuvraTableBinaryReading(const TNuvraTableBinaryReading&) = delete;
+  TNuvraTableBinaryReading& operator=(const TNuvraTableBinaryReading&) = delete;
+
+ private:
+  TNuvraTable& FTable;
 };
 
 }  // namespace nuvra

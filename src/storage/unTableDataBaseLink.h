@@ -52,6 +52,8 @@ class TTableDataBaseLink {
   virtual std::string DataFolder() const = 0;
   virtual TID DataBaseID() const = 0;
   virtual TModuleCodes EnabledModules() const = 0;
+  // The caption of the database's table of that name; empty when there is no such table.
+  virtual std::string CaptionOfTable(std::string_view ATableName) const = 0;
 };
 
 }  // namespace nuvra

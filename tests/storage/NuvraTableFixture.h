@@ -61,6 +61,7 @@ class TRecordingDataBase : public TTableDataBaseLink {
   std::string DataFolder() const override { return "/tmp/"; }
   TID DataBaseID() const override { return "DB"; }
   TModuleCodes EnabledModules() const override { return {}; }
+  std::string CaptionOfTable(std::string_view) const override { return {}; }
 
   int Depth() const { return FDepth; }
   // The actions of saved transaction AIndex.

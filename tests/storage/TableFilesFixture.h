@@ -46,6 +46,7 @@ class TFolderDataBase : public TTableDataBaseLink, public TTableLoadingDataBase 
   std::string DataFolder() const override { return FFolder; }
   TID DataBaseID() const override { return FID; }
   TModuleCodes EnabledModules() const override { return {}; }
+  std::string CaptionOfTable(std::string_view) const override { return {}; }
 
   void ApplyTransactionFiles(TNuvraTable&) override { ++TransactionApplications; }
   void AdoptDataBaseID(const TID& AID) override { FID = AID; }

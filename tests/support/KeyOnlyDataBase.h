@@ -24,6 +24,7 @@ class TKeyOnlyDataBase : public TTableDataBaseLink {
   std::string DataFolder() const override { return {}; }
   TID DataBaseID() const override { return FID; }
   TModuleCodes EnabledModules() const override { return {}; }
+  std::string CaptionOfTable(std::string_view) const override { return {}; }
 
  private:
   TID FID;
