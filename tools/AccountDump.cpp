@@ -12,6 +12,7 @@
 #include "unNuvraTable.h"
 #include "unNuvraTableGuards.h"
 #include "unNuvraTableLoading.h"
+#include "unStoredFields.h"
 
 namespace nuvra {
 

@@ -15,6 +15,7 @@
 #include "unNuvraIDField.h"
 #include "unNuvraTable.h"
 #include "unNuvraTableGuards.h"
+#include "unStoredFields.h"
 #include "unTransactionFileName.h"
 
 namespace nuvra {

@@ -14,6 +14,7 @@
 #include "unNuvraDataBase.h"
 #include "unNuvraTable.h"
 #include "unNuvraTableGuards.h"
+#include "unStoredFields.h"
 #include "unTableFileWriting.h"
 
 namespace nuvra {

@@ -9,6 +9,7 @@
 #include "unNuvraField.h"
 #include "unNuvraTable.h"
 #include "unNuvraTableLoading.h"
+#include "unStoredFields.h"
 #include "unTableFileContentID.h"
 #include "unTableFileErrors.h"
 #include "unTableLoadingDataBase.h"
@@ -43,22 +44,6 @@ std::unique_ptr<TNuvraDeferredFieldsTableSaveFormatMetadata> NewByColumnsV3Metad
 
 std::unique_ptr<TNuvraTableSaveFormat> CreateByColumnsV3TableSaveFormat(TNuvraTable& ATable) {
   return std::make_unique<TNuvraByColumnsV3TableSaveFormat>(ATable);
-}
-
-std::vector<TNuvraField*> StoredFields(const TNuvraTable& ATable) {
-  std::vector<TNuvraField*> fields;
-  for (int i = 0; i < ATable.DataFieldCount(); ++i) {
-    TNuvraField* field = ATable.DataFields(i);
-    if (field->IsDataField() && !field->Options().Contains(TNuvraFieldOption::foNoStore)) fields.push_back(field);
-  }
-  return fields;
-}
-
-TNuvraField* FindStoredField(const TNuvraTable& ATable, std::string_view AName) {
-  TNuvraField* field = ATable.FindField(AName);
-  if (field == nullptr || !field->IsDataField() || field->Options().Contains(TNuvraFieldOption::foNoStore))
-    return nullptr;
-  return field;
 }
 
 // --- content identifier and kept blocks -------------------------------------------------------------------

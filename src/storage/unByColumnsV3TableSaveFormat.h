@@ -49,9 +49,4 @@ class TNuvraByColumnsV3TableSaveFormat : public TNuvraDeferredFieldsTableSaveFor
                                              const TTableFileCipher& ACipher, std::int64_t& ALoadCount);
 };
 
-// The fields a table file stores, in table order: data fields without foNoStore.
-std::vector<TNuvraField*> StoredFields(const TNuvraTable& ATable);
-// The stored field of the table named AName; null when the table has none.
-TNuvraField* FindStoredField(const TNuvraTable& ATable, std::string_view AName);
-
 }  // namespace nuvra

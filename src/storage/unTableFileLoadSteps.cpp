@@ -4,9 +4,9 @@
 
 #include "cuKnot.h"
 #include "cuScopeGuard.h"
-#include "unByColumnsV3TableSaveFormat.h"
 #include "unNuvraField.h"
 #include "unNuvraTable.h"
+#include "unStoredFields.h"
 #include "unTableFileErrors.h"
 #include "unTableLoadingDataBase.h"
 

@@ -10,6 +10,7 @@
 
 #include "cuCodecStream.h"
 #include "cuID.h"
+#include "unStoredFields.h"
 #include "unTableFileHeader.h"
 
 namespace nuvra {

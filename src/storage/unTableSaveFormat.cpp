@@ -1,11 +1,11 @@
 #include "unTableSaveFormat.h"
 
 #include "cuException.h"
-#include "unByColumnsV3TableSaveFormat.h"
 #include "unNuvraField.h"
 #include "unNuvraTable.h"
 #include "unNuvraTableGuards.h"
 #include "unNuvraTableLoading.h"
+#include "unStoredFields.h"
 #include "unTableFileContentID.h"
 #include "unTableFileErrors.h"
 

@@ -4,6 +4,7 @@
 #include "unNuvraField.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTable.h"
+#include "unStoredFields.h"
 #include "unTableFileContentID.h"
 #include "unTableFileErrors.h"
 #include "unTableFileLoadSteps.h"

@@ -6,6 +6,7 @@
 #include "unNuvraField.h"
 #include "unNuvraTable.h"
 #include "unRowValueCodes.h"
+#include "unStoredFields.h"
 #include "unTableFileContentID.h"
 #include "unTableFileErrors.h"
 #include "unTableFileLoadSteps.h"

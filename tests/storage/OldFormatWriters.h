@@ -25,6 +25,7 @@
 #include "unNuvraIDField.h"
 #include "unNuvraTable.h"
 #include "unRowValueCodes.h"
+#include "unStoredFields.h"
 #include "unTableFileHeader.h"
 #include "unTableSaveFormats.h"
 

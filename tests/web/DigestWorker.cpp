@@ -23,6 +23,7 @@
 #include "unNuvraDataBase.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTableGuards.h"
+#include "unStoredFields.h"
 #include "unTableRegistry.h"
 #include "unWeb.h"
 
