@@ -10,6 +10,7 @@
 #include "cuException.h"
 #include "cuVariant.h"
 #include "unApplicationSession.h"
+#include "unDomainSchema.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraFieldKindsRef.h"
 #include "unNuvraIDField.h"
@@ -19,6 +20,7 @@
 #include "unTableFileWriting.h"
 #include "unTableRegistry.h"
 #include "WideTable.h"
+#include "unTableSchema.h"
 
 namespace nuvra::bench {
 
@@ -131,6 +133,7 @@ const std::vector<std::string>& LargeTableNames() {
 }
 
 void InstallWideTableClass() {
+  RegisterDomainSchema();
   TNuvraTableDescriptors& registry = TableDescriptors();
   if (registry.FindClass(cWideClassName) != nullptr) return;
   TNuvraTableClass& wide = registry.DefineClass(cWideClassName);

@@ -18,6 +18,7 @@
 #include "AccountWriter.h"
 #include "cuLocalization.h"
 #include "unApplicationSession.h"
+#include "unDomainSchema.h"
 
 namespace nuvra {
 
@@ -62,6 +63,7 @@ int Run(const std::vector<std::string>& AArguments) {
 
 int main(int argc, char** argv) {
   try {
+    nuvra::RegisterDomainSchema();
     nuvra::TApplicationSession session;
     // Transaction files name the program that wrote them; the worker's say "WEB".
     session.SetMachineID("TOOL");

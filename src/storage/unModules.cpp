@@ -64,4 +64,9 @@ TModuleDescriptor* TModuleDescriptors::ItemByCode(TModuleCode ACode) const {
   return index < 0 ? nullptr : FItems[static_cast<std::size_t>(index)].get();
 }
 
+TModuleDescriptors& ModuleDescriptors() {
+  static TModuleDescriptors modules;
+  return modules;
+}
+
 }  // namespace nuvra

@@ -97,7 +97,7 @@ class TModuleDescriptors {
   std::vector<std::unique_ptr<TModuleDescriptor>> FItems;
 };
 
-// The process-wide module registry, created and filled with the product's modules on the first call.
+// The process-wide module registry; the layer that defines the product's modules fills it at start-up.
 TModuleDescriptors& ModuleDescriptors();
 
 }  // namespace nuvra

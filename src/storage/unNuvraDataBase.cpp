@@ -25,6 +25,7 @@
 #include "unNuvraTableLoading.h"
 #include "unNuvraTransaction.h"
 #include "unTableRegistry.h"
+#include "unTableSchema.h"
 #include "unTransactionApply.h"
 
 namespace nuvra {

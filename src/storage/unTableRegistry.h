@@ -71,9 +71,6 @@ class TNuvraTableDescriptors {
   std::vector<std::unique_ptr<TNuvraTableClass>> FClasses;
 };
 
-// The process-wide table registry, created and filled with the schema's tables on the first call.
-TNuvraTableDescriptors& TableDescriptors();
-
 // Defines in ARegistry the class AClassName whose tables are TTable objects, made for their database from the
 // descriptor's char name, table name and options.
 template <class TTable>

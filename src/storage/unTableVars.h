@@ -1,8 +1,10 @@
 #pragma once
-// The process-wide table variables: one per registered table. The database puts each table it creates into
-// its variable and empties the variable when it frees the table; everywhere else the variable is how the
-// program reaches that table. The table registry and the module registry refer to a table by the address of
-// its variable (PNuvraTable), which exists before any table does.
+// The process-wide table variables. The database puts each table it creates into its variable and empties the
+// variable when it frees the table; everywhere else the variable is how the program reaches that table. The
+// table registry and the module registry refer to a table by the address of its variable (PNuvraTable), which
+// exists before any table does. This header holds the variables of the tables the storage engine itself
+// names (owners of records, the system tables); the schema's other tables have theirs where they are
+// registered.
 
 namespace nuvra {
 
@@ -13,85 +15,11 @@ using PNuvraTable = TNuvraTable**;
 
 // Ownership: the variables only point at tables; the database owns them.
 inline TNuvraTable* PartnersTable = nullptr;
-inline TNuvraTable* ServicesTable = nullptr;
-inline TNuvraTable* ServiceRulesTable = nullptr;
-inline TNuvraTable* DepotInstsTable = nullptr;
-inline TNuvraTable* ClientsTable = nullptr;
-inline TNuvraTable* BSOTable = nullptr;
-inline TNuvraTable* SalaryTable = nullptr;
-inline TNuvraTable* PartnerCalcsTable = nullptr;
-inline TNuvraTable* CPOSDevicesTable = nullptr;
-inline TNuvraTable* CPOSChecksTable = nullptr;
-inline TNuvraTable* CashRegisterDevicesTable = nullptr;
-inline TNuvraTable* CashRegisterReceiptsTable = nullptr;
-inline TNuvraTable* LoyaltyCardTypesTable = nullptr;
-inline TNuvraTable* LoyaltyCardChargersTable = nullptr;
-inline TNuvraTable* LoyaltyCardsTable = nullptr;
-inline TNuvraTable* MultiCurrencyTypesTable = nullptr;
-inline TNuvraTable* MultiCurrencyRatesTable = nullptr;
-inline TNuvraTable* CashboxDeletionTypesTable = nullptr;
-inline TNuvraTable* CashboxSubtypesTable = nullptr;
-inline TNuvraTable* CashboxTable = nullptr;
-inline TNuvraTable* BudgetTable = nullptr;
-inline TNuvraTable* ItemExpensesTable = nullptr;
-inline TNuvraTable* ExpenseTypesTable = nullptr;
-inline TNuvraTable* ExpenseRulesTable = nullptr;
-inline TNuvraTable* ExpensesTable = nullptr;
-inline TNuvraTable* AdvertisingCampaignsTable = nullptr;
-inline TNuvraTable* AdvCampExpensesTable = nullptr;
-inline TNuvraTable* PromoutersTable = nullptr;
-inline TNuvraTable* PromoCodeTemplatesTable = nullptr;
-inline TNuvraTable* PromoCodeRulesTable = nullptr;
-inline TNuvraTable* PromoCodesTable = nullptr;
-inline TNuvraTable* OnlineClientsTable = nullptr;
-inline TNuvraTable* ConfirmCodesTable = nullptr;
 inline TNuvraTable* WebBookingTable = nullptr;
-inline TNuvraTable* InternetItemsTable = nullptr;
-inline TNuvraTable* InternetServicesTable = nullptr;
-inline TNuvraTable* CleanersTable = nullptr;
-inline TNuvraTable* CleaningTypesTable = nullptr;
-inline TNuvraTable* CleaningZonesTable = nullptr;
-inline TNuvraTable* CleaningAutomationTable = nullptr;
-inline TNuvraTable* CleaningTable = nullptr;
-inline TNuvraTable* OwnCompaniesTable = nullptr;
-inline TNuvraTable* BuildingsTable = nullptr;
-inline TNuvraTable* RoomTypesTable = nullptr;
-inline TNuvraTable* RoomsTable = nullptr;
-inline TNuvraTable* PricesTable = nullptr;
-inline TNuvraTable* OrdersTable = nullptr;
-inline TNuvraTable* OrderLivingTable = nullptr;
-inline TNuvraTable* OrderServicesTable = nullptr;
-inline TNuvraTable* OrderPromoCodesTable = nullptr;
-inline TNuvraTable* AgreementsTable = nullptr;
-inline TNuvraTable* InvoicesTable = nullptr;
-inline TNuvraTable* InvoiceItemsTable = nullptr;
-inline TNuvraTable* TaskTemplatesTable = nullptr;
-inline TNuvraTable* TaskRulesTable = nullptr;
-inline TNuvraTable* TasksTable = nullptr;
 inline TNuvraTable* PersonsTable = nullptr;
-inline TNuvraTable* EmployeeWorkScheduleTable = nullptr;
-inline TNuvraTable* SalaryTaxTable = nullptr;
-inline TNuvraTable* SalaryShiftTaxTable = nullptr;
-inline TNuvraTable* UsersTable = nullptr;
 inline TNuvraTable* LogTable = nullptr;
 inline TNuvraTable* GeneralValuesTable = nullptr;
 inline TNuvraTable* GenTable = nullptr;
 inline TNuvraTable* DaysTable = nullptr;
-inline TNuvraTable* FileServerFilesTable = nullptr;
-inline TNuvraTable* MoiZvonkiSMSTemplatesTable = nullptr;
-inline TNuvraTable* MoiZvonkiSMSRulesTable = nullptr;
-inline TNuvraTable* MoiZvonkiSMSTasksTable = nullptr;
-inline TNuvraTable* MoiZvonkiSMSRecipientsTable = nullptr;
-inline TNuvraTable* EmailTemplatesTable = nullptr;
-inline TNuvraTable* EmailRulesTable = nullptr;
-inline TNuvraTable* EmailAccountsTable = nullptr;
-inline TNuvraTable* EmailSentTable = nullptr;
-inline TNuvraTable* EmailRecipientsTable = nullptr;
-inline TNuvraTable* MoiZvonkiCallListTable = nullptr;
-inline TNuvraTable* WebHookRulesTable = nullptr;
-inline TNuvraTable* WebHooksTable = nullptr;
-inline TNuvraTable* ActsTable = nullptr;
-inline TNuvraTable* SalaryDetailsTable = nullptr;
-inline TNuvraTable* PartnerCalcsDetailsTable = nullptr;
 
 }  // namespace nuvra

@@ -15,6 +15,7 @@
 #include "unApplicationSession.h"
 #include "unCommandRunner.h"
 #include "unDateTime.h"
+#include "unDomainSchema.h"
 #include "unErrorReport.h"
 #include "unGenTable.h"
 #include "unMakerNotice.h"
@@ -131,6 +132,7 @@ TWeb::TWeb(TCustomWebQueryClass AQueryClass, std::vector<std::string> AArguments
       FQueryClass(std::move(AQueryClass)),
       FArguments(std::move(AArguments)) {
   GCurrentWeb = this;
+  RegisterDomainSchema();
   try {
     StartUp();
   } catch (const std::exception& E) {

@@ -1,6 +1,7 @@
 // The module registry: the product's modules as published (the data file Modules.tsv), their order, and the
 // registry's operations.
 
+#include "unDomainTableVars.h"
 #include "unModules.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "GoldenData.h"
 #include "unTableRegistry.h"
+#include "unTableSchema.h"
 
 namespace nuvra {
 namespace {

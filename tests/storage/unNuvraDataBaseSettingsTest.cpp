@@ -12,6 +12,7 @@
 #include "NuvraTableFixture.h"
 #include "TempFolder.h"
 #include "cuException.h"
+#include "unDomainTableVars.h"
 #include "unGenTable.h"
 #include "unGeneralValuesTable.h"
 #include "unNuvraFieldKindsOther.h"
@@ -20,6 +21,7 @@
 #include "unNuvraFieldKindsText.h"
 #include "unTableFileWriting.h"
 #include "unTableRegistry.h"
+#include "unTableSchema.h"
 #include "unTableVars.h"
 #include "unTransactionFileName.h"
 

@@ -1,6 +1,7 @@
 // The table registry: the schema's tables as published (the data file TableRegistry.tsv), the booking
 // replacements, the registry's operations, and instances created from the registered classes.
 
+#include "unDomainTableVars.h"
 #include "unTableRegistry.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "GoldenData.h"
 #include "unModules.h"
 #include "unNuvraField.h"
+#include "unTableSchema.h"
 
 namespace nuvra {
 namespace {

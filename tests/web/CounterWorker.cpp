@@ -9,8 +9,10 @@
 #include "cuCommandLine.h"
 #include "cuKnot.h"
 #include "unCustomWebQuery.h"
+#include "unDomainSchema.h"
 #include "unNuvraDataBase.h"
 #include "unTableRegistry.h"
+#include "unTableSchema.h"
 #include "unWeb.h"
 
 namespace nuvra {
@@ -21,6 +23,7 @@ constexpr std::string_view cCounterID = "counter";
 TNuvraTable* GTestsVar = nullptr;
 
 void RegisterTestsTable() {
+  RegisterDomainSchema();
   TNuvraTableDescriptors& registry = TableDescriptors();
   TNuvraTableClass& tests = registry.DefineClass("TTestTable");
   tests.SetCreateFunc([](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor,

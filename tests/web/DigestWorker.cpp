@@ -20,11 +20,13 @@
 #include "cuKnot.h"
 #include "unByColumnsV3TableSaveFormat.h"
 #include "unCustomWebQuery.h"
+#include "unDomainSchema.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTableGuards.h"
 #include "unStoredFields.h"
 #include "unTableRegistry.h"
+#include "unTableSchema.h"
 #include "unWeb.h"
 
 namespace nuvra {
@@ -34,6 +36,7 @@ TNuvraTable* GTestsVar = nullptr;
 TNuvraDataBase* GDataBase = nullptr;
 
 void RegisterTestsTable() {
+  RegisterDomainSchema();
   TNuvraTableDescriptors& registry = TableDescriptors();
   TNuvraTableClass& tests = registry.DefineClass("TTestTable");
   tests.SetCreateFunc([](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor,

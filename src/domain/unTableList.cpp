@@ -1,13 +1,6 @@
-// The schema's tables, registered in their fixed sequence when the table registry is first used, with the
-// classes the booking unit substitutes for seven of them.
+#include "unTableList.h"
 
-#include "unTableRegistry.h"
-
-#include "unDaysTable.h"
-#include "unGenTable.h"
-#include "unGeneralValuesTable.h"
-#include "unLogTable.h"
-#include "unWebBookingTable.h"
+#include "unDomainTableVars.h"
 
 namespace nuvra {
 
@@ -152,20 +145,10 @@ void ReplaceAfterRegistration(TNuvraTableDescriptors& ATables) {
 
 }  // namespace
 
-TNuvraTableDescriptors& TableDescriptors() {
-  static TNuvraTableDescriptors tables = [] {
-    TNuvraTableDescriptors result;
-    ReplaceBeforeRegistration(result);
-    RegisterTables(result);
-    ReplaceAfterRegistration(result);
-    InstallGeneralValuesTableClass(result);
-    InstallGenTableClass(result);
-    InstallDaysTableClass(result);
-    InstallLogTableClass(result);
-    InstallWebBookingTableClass(result);
-    return result;
-  }();
-  return tables;
+void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
+  ReplaceBeforeRegistration(ATables);
+  RegisterTables(ATables);
+  ReplaceAfterRegistration(ATables);
 }
 
 }  // namespace nuvra

@@ -1,6 +1,6 @@
-// The product's modules, registered in their fixed sequence when the module registry is first used.
+#include "unModuleList.h"
 
-#include "unModules.h"
+#include "unDomainTableVars.h"
 
 namespace nuvra {
 
@@ -11,7 +11,9 @@ using enum TModuleOption;
 // The worker presents no module icons.
 constexpr int cNoImage = -1;
 
-void RegisterModules(TModuleDescriptors& AModules) {
+}  // namespace
+
+void RegisterDomainModules(TModuleDescriptors& AModules) {
   AModules.Add(0, 32, 750, cNoImage, "Партнеры",
                "Учет партнеров: агентов, собственников и других лиц и организаций, с которыми ведутся "
                "взаиморасчеты.",
@@ -121,17 +123,6 @@ void RegisterModules(TModuleDescriptors& AModules) {
   AModules.Add(0, 32778, 890, cNoImage, "Нотификации WebHook",
                "Вызов заданных веб-адресов при событиях в базе данных.", "webhooks", {}, &WebHooksTable);
   AModules.Add(0, 16387, 462, cNoImage, "Акты", "Оформление и учет актов выполненных работ.", "", {}, &ActsTable);
-}
-
-}  // namespace
-
-TModuleDescriptors& ModuleDescriptors() {
-  static TModuleDescriptors modules = [] {
-    TModuleDescriptors result;
-    RegisterModules(result);
-    return result;
-  }();
-  return modules;
 }
 
 }  // namespace nuvra

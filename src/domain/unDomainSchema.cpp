@@ -1,0 +1,18 @@
+#include "unDomainSchema.h"
+
+#include "unModuleList.h"
+#include "unTableList.h"
+#include "unTableSchema.h"
+
+namespace nuvra {
+
+void RegisterDomainSchema() {
+  static const bool registered = [] {
+    RegisterDomainTables(TableDescriptors());
+    RegisterDomainModules(ModuleDescriptors());
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace nuvra
