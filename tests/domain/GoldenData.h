@@ -1,5 +1,5 @@
 #pragma once
-// Golden data of the storage tests: tab-separated text files in tests/storage/data, one header line naming
+// Golden data of the schema tests: tab-separated text files in tests/domain/data, one header line naming
 // the columns, then one line per row. Lists inside a cell are separated by single spaces.
 
 #include <filesystem>
@@ -34,7 +34,7 @@ inline std::vector<std::string> SplitWords(std::string_view ACell) {
   return words;
 }
 
-// The rows of the data file AName of tests/storage/data. A missing file, or a line whose cell count differs
+// The rows of the data file AName of tests/domain/data. A missing file, or a line whose cell count differs
 // from the header's, raises std::runtime_error.
 inline std::vector<TGoldenRow> ReadGoldenRows(std::string_view AName) {
   const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "data" / AName;
