@@ -6,6 +6,7 @@
 
 #include "LoopbackHttpServer.h"
 #include "cuException.h"
+#include "cuHookInstallation.h"
 #include "cuKnot.h"
 #include "unCustomWebQuery.h"
 #include "unQueryEnvironment.h"
@@ -47,12 +48,12 @@ class ErrorReportTest : public ::testing::Test {
     FEnvironment.Account = "acc-1";
     FEnvironment.MachineID = "WEB";
     FEnvironment.InformURL = FServer.BaseURL();
-    SetQueryEnvironmentProvider([this] { return FEnvironment; });
   }
-  void TearDown() override { SetQueryEnvironmentProvider({}); }
 
   test::TLoopbackHttpServer FServer;
   TQueryEnvironment FEnvironment;
+  THookInstallation<TQueryEnvironmentProvider> FEnvironmentHook{SetQueryEnvironmentProvider,
+                                                                 [this] { return FEnvironment; }};
 };
 
 TEST_F(ErrorReportTest, ASevereFailureIsReportedToTheInformEndpoint) {

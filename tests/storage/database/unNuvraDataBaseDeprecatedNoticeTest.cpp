@@ -14,6 +14,7 @@
 #include "NuvraTableFixture.h"
 #include "OldFormatWriters.h"
 #include "TempFolder.h"
+#include "cuHookInstallation.h"
 #include "unMakerNotice.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraTableGuards.h"
@@ -27,13 +28,6 @@ using TNotices = std::vector<std::pair<std::string, std::string>>;
 
 class TDeprecatedNoticeTest : public ::testing::Test {
  protected:
-  TDeprecatedNoticeTest() {
-    SetMakerNoticeSender([this](std::string_view ASource, std::string_view AText) {
-      FNotices.emplace_back(ASource, AText);
-    });
-  }
-  ~TDeprecatedNoticeTest() override { SetMakerNoticeSender({}); }
-
   std::string Folder() const { return FFolder.Path().string() + "/"; }
   // The application session of the worker (the settings writer uses a session of its own while it runs).
   void StartApplicationSession() { FApplication.emplace().SetMachineID("WEB"); }
@@ -49,6 +43,9 @@ class TDeprecatedNoticeTest : public ::testing::Test {
   TLogCapture FLog;
   TTempFolder FFolder;
   TNotices FNotices;
+  THookInstallation<TMakerNoticeSender> FSender{
+      SetMakerNoticeSender,
+      [this](std::string_view ASource, std::string_view AText) { FNotices.emplace_back(ASource, AText); }};
 };
 
 TEST_F(TDeprecatedNoticeTest, AFormatReadWhileOpeningIsReportedOnceTheAccountIsSet) {
