@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "AccountSettingsFiles.h"
+#include "WideTable.h"
 #include "cuDateTime.h"
 #include "cuException.h"
 #include "cuVariant.h"
@@ -19,7 +20,6 @@
 #include "unNuvraTransaction.h"
 #include "unTableFileWriting.h"
 #include "unTableRegistry.h"
-#include "WideTable.h"
 #include "unTableSchema.h"
 
 namespace nuvra::bench {
@@ -54,8 +54,8 @@ std::vector<std::int64_t> PlanRecordCounts(const TNuvraDataBase& ADataBase, std:
     const std::string& name = ADataBase.Tables(i)->TableName();
     if (!IsSettingsTable(name)) (IsLargeTable(name) ? largeTables : otherTables) += 1;
   }
-  const std::int64_t otherRecords =
-      std::max(otherTables, ARecordCount - static_cast<std::int64_t>(static_cast<double>(ARecordCount) * cLargeTablesShare));
+  const std::int64_t otherRecords = std::max(
+      otherTables, ARecordCount - static_cast<std::int64_t>(static_cast<double>(ARecordCount) * cLargeTablesShare));
   const std::int64_t largeRecords = std::max<std::int64_t>(largeTables, ARecordCount - otherRecords);
   std::int64_t largeIndex = 0;
   std::int64_t otherIndex = 0;
@@ -84,7 +84,8 @@ TDateTime CreateDateOf(std::int64_t ARecordIndex, std::int64_t ARecordCount) {
 std::vector<TDateTime> DatedFileStarts(const TNuvraTable& ATable, std::int64_t ARecordCount) {
   const std::int64_t fileCount = (ARecordCount + ATable.MaxRecordsPerFile() - 1) / ATable.MaxRecordsPerFile();
   std::vector<TDateTime> starts;
-  for (std::int64_t k = 1; k < fileCount; ++k) starts.push_back(cFirstCreateDate + static_cast<double>(k * cCreateDays / fileCount));
+  for (std::int64_t k = 1; k < fileCount; ++k)
+    starts.push_back(cFirstCreateDate + static_cast<double>(k * cCreateDays / fileCount));
   return starts;
 }
 
@@ -107,8 +108,8 @@ void FillTable(TNuvraTable& ATable, std::int64_t ARecordCount, std::uint32_t ASe
 void WriteTable(TNuvraTable& ATable, std::int64_t ARecordCount, std::uint32_t ASeed) {
   ATable.AddRef();
   FillTable(ATable, ARecordCount, ASeed);
-  SaveTableDataFiles(ATable, dynamic_cast<TWideTable*>(&ATable) ? DatedFileStarts(ATable, ARecordCount)
-                                                                : std::vector<TDateTime>{});
+  SaveTableDataFiles(
+      ATable, dynamic_cast<TWideTable*>(&ATable) ? DatedFileStarts(ATable, ARecordCount) : std::vector<TDateTime>{});
   ATable.BeginLoading();
   ATable.ClearRecords();
   ATable.EndLoading();
@@ -126,9 +127,9 @@ void CountFiles(const std::string& AFolder, TGeneratedAccount& AAccount) {
 }  // namespace
 
 const std::vector<std::string>& LargeTableNames() {
-  static const std::vector<std::string> names = {"Orders",      "OrderLiving", "OrderServices",   "Clients",
-                                                 "Cashbox",     "Tasks",       "EmailSent",       "EmailRecipients",
-                                                 "InvoiceItems", "MoiZvonkiCallList"};
+  static const std::vector<std::string> names = {
+      "Orders", "OrderLiving", "OrderServices",   "Clients",      "Cashbox",
+      "Tasks",  "EmailSent",   "EmailRecipients", "InvoiceItems", "MoiZvonkiCallList"};
   return names;
 }
 
@@ -173,7 +174,8 @@ TGeneratedAccount GenerateAccount(const std::string& AFolder, std::int64_t AReco
     const std::vector<std::int64_t> counts = PlanRecordCounts(dataBase, ARecordCount);
     for (int i = 0; i < dataBase.TableCount(); ++i) {
       if (counts[static_cast<std::size_t>(i)] == 0) continue;
-      WriteTable(*dataBase.Tables(i), counts[static_cast<std::size_t>(i)], ASeed * 1000003U + static_cast<std::uint32_t>(i));
+      WriteTable(*dataBase.Tables(i), counts[static_cast<std::size_t>(i)],
+                 ASeed * 1000003U + static_cast<std::uint32_t>(i));
       account.RecordCount += counts[static_cast<std::size_t>(i)];
       ++account.TableCount;
     }

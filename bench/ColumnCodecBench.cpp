@@ -24,7 +24,8 @@ std::string IntegerBlock() {
   TIntegerArray values(ValueCount);
   TBooleanArray nulls(ValueCount);
   for (std::size_t index = 0; index < ValueCount; ++index) {
-    values[index] = random() % 8 == 0 ? static_cast<std::int32_t>(random()) : static_cast<std::int32_t>(random() % 5000);
+    values[index] =
+        random() % 8 == 0 ? static_cast<std::int32_t>(random()) : static_cast<std::int32_t>(random() % 5000);
     nulls[index] = random() % 10 == 0;
   }
   TCodecWriter writer;

@@ -86,7 +86,8 @@ std::unique_ptr<TWeb> StartWorker(const TBenchAccount& AAccount) {
     return std::make_unique<TCustomWebQuery>(AParams);
   };
   auto worker = std::make_unique<TWeb>(
-      queryClass, std::vector<std::string>{"db=" + AAccount.Name, "command=Nope", "apikey=" + std::string(bench::cBenchApiKey)});
+      queryClass,
+      std::vector<std::string>{"db=" + AAccount.Name, "command=Nope", "apikey=" + std::string(bench::cBenchApiKey)});
   if (!worker->StartError().empty()) throw std::runtime_error("worker start: " + worker->StartError());
   return worker;
 }
@@ -156,7 +157,8 @@ void BM_DumpTable(benchmark::State& AState, const TBenchAccount& AAccount) {
     AState.ResumeTiming();
     table.AddRef();
     std::vector<std::string> quotedNames;
-    for (int f = 0; f < table.DataFieldCount(); ++f) quotedNames.push_back(nlohmann::json(table.DataFields(f)->FieldName()).dump());
+    for (int f = 0; f < table.DataFieldCount(); ++f)
+      quotedNames.push_back(nlohmann::json(table.DataFields(f)->FieldName()).dump());
     std::string text = "[";
     for (int r = 0; r < table.RecordCount(); ++r) {
       if (r > 0) text += ",\n";

@@ -139,7 +139,9 @@ void BM_FloorRefresh(benchmark::State& AState, const TBenchAccount& AAccount) {
 
 void RegisterBenchmarks(const TBenchAccount& AAccount) {
   const auto us = benchmark::kMicrosecond;
-  benchmark::RegisterBenchmark(("BM_Refresh/" + AAccount.Name).c_str(), BM_Refresh, AAccount)->Unit(us)->Iterations(200);
+  benchmark::RegisterBenchmark(("BM_Refresh/" + AAccount.Name).c_str(), BM_Refresh, AAccount)
+      ->Unit(us)
+      ->Iterations(200);
   benchmark::RegisterBenchmark(("BM_FirstRefresh/" + AAccount.Name).c_str(), BM_FirstRefresh, AAccount)
       ->Unit(us)
       ->Iterations(3);

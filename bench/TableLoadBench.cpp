@@ -1,7 +1,7 @@
 // Loading a "By columns v3" file of 200 000 records of the benchmarks' wide table (the identifier and 19
-// stored fields, encrypted with the database identifier): the header alone (records appended, identifiers decoded, other fields kept undecoded), then
-// touching one field, then decoding every field; beside the floor of reading the file from disk and opening
-// and inflating each of its blocks.
+// stored fields, encrypted with the database identifier): the header alone (records appended, identifiers decoded,
+// other fields kept undecoded), then touching one field, then decoding every field; beside the floor of reading the
+// file from disk and opening and inflating each of its blocks.
 
 #include <benchmark/benchmark.h>
 
@@ -12,11 +12,11 @@
 
 #include <unistd.h>
 
-#include "cuException.h"
-#include "cuFileBytes.h"
 #include "KeyOnlyDataBase.h"
 #include "TableFileFloor.h"
 #include "WideTable.h"
+#include "cuException.h"
+#include "cuFileBytes.h"
 #include "unApplicationSession.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTable.h"
@@ -58,8 +58,9 @@ const TBenchFile& BenchFile() {
     table->EndLoading();
     TBenchFile result;
     result.Bytes = SaveTableFileBytes(*table, {});
-    result.FileName = (std::filesystem::temp_directory_path() / ("nuvra-bench-" + std::to_string(::getpid()) +
-                                                                 "-Bookings.dax")).string();
+    result.FileName =
+        (std::filesystem::temp_directory_path() / ("nuvra-bench-" + std::to_string(::getpid()) + "-Bookings.dax"))
+            .string();
     std::ofstream out(result.FileName, std::ios::binary);
     out.write(result.Bytes.data(), static_cast<std::streamsize>(result.Bytes.size()));
     return result;

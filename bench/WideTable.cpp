@@ -11,19 +11,18 @@ namespace nuvra::bench {
 
 namespace {
 
-constexpr std::array<std::string_view, 16> cFirstNames = {
-    "Anna", "Maria", "Ivan", "Olga", "Pavel", "Elena", "Sergey", "Irina",
-    "John", "Emma", "Lucas", "Sofia", "Артём", "Дарья", "Никита", "Ксения"};
-constexpr std::array<std::string_view, 12> cLastNames = {
-    "Smirnov", "Ivanova", "Petrov", "Kuznetsova", "Sokolov", "Popova",
-    "Miller", "Garcia", "Müller", "Новиков", "Морозова", "Волков"};
-constexpr std::array<std::string_view, 6> cNotes = {
-    "Late arrival, keys at the reception.",
-    "Asked for a baby cot and an extra towel set.",
-    "Pays by bank transfer; invoice to the company address.",
-    "Repeat guest. Prefers a quiet room away from the lift.",
-    "Early check-in if the room is ready; call before noon.",
-    "Гость просит счёт на организацию и трансфер из аэропорта."};
+constexpr std::array<std::string_view, 16> cFirstNames = {"Anna",   "Maria", "Ivan",   "Olga",  "Pavel", "Elena",
+                                                          "Sergey", "Irina", "John",   "Emma",  "Lucas", "Sofia",
+                                                          "Артём",  "Дарья", "Никита", "Ксения"};
+constexpr std::array<std::string_view, 12> cLastNames = {"Smirnov", "Ivanova", "Petrov",   "Kuznetsova",
+                                                         "Sokolov", "Popova",  "Miller",   "Garcia",
+                                                         "Müller",  "Новиков", "Морозова", "Волков"};
+constexpr std::array<std::string_view, 6> cNotes = {"Late arrival, keys at the reception.",
+                                                    "Asked for a baby cot and an extra towel set.",
+                                                    "Pays by bank transfer; invoice to the company address.",
+                                                    "Repeat guest. Prefers a quiet room away from the lift.",
+                                                    "Early check-in if the room is ready; call before noon.",
+                                                    "Гость просит счёт на организацию и трансфер из аэропорта."};
 
 }  // namespace
 
@@ -51,7 +50,9 @@ TWideTable::TWideTable(const TNuvraTableClass& AClass, TTableDataBaseLink* AData
   AddFloatField(this, "Discount", "");
 }
 
-void TWideTable::Set(std::string_view AFieldName, const TVariant& AValue) { FindField(AFieldName)->SetAsVariant(AValue); }
+void TWideTable::Set(std::string_view AFieldName, const TVariant& AValue) {
+  FindField(AFieldName)->SetAsVariant(AValue);
+}
 
 void TWideTable::FillCurrent(TRecordRandom& ARandom, TDateTime ACreated) {
   Set("Name", TVariant(std::string(ARandom.PickOf(cFirstNames)) + " " + std::string(ARandom.PickOf(cLastNames))));

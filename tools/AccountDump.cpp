@@ -50,7 +50,8 @@ std::unique_ptr<TNuvraDataBase> OpenAccount(const std::string& AFolder, TNuvraTa
     return dataBase;
   } catch (const Exception& E) {
     RaiseAt(AFolder, std::string("opening the account, which reads the tables \"Gen\", \"WebBooking\" and "
-                              "\"GeneralValues\": ") + E.what());
+                                 "\"GeneralValues\": ") +
+                         E.what());
   }
 }
 

@@ -98,9 +98,7 @@ std::string BytesOfHex(const json& AValue) {
   return bytes;
 }
 
-bool KeepsSeconds(const TNuvraTimeField& AField) {
-  return AField.HasOption(TNuvraFieldOption::foTimeFieldUseSeconds);
-}
+bool KeepsSeconds(const TNuvraTimeField& AField) { return AField.HasOption(TNuvraFieldOption::foTimeFieldUseSeconds); }
 
 void SetTime(TNuvraTimeField& AField, const json& AValue) {
   const bool seconds = KeepsSeconds(AField);

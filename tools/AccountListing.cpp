@@ -82,9 +82,8 @@ std::string DataFileLine(const std::string& AFileName, const TDatePeriod& APerio
   TCodecReader stream(bytes);
   const TNuvraTableSaveFormatClass* format = TableSaveFormats().GetFromStream(stream);
   if (format == nullptr) throw Exception("Invalid file header");
-  const std::string details =
-      format->Version == cByColumnsV3FormatVersion ? CurrentFormatDetails(bytes, ADataBaseID)
-                                                    : std::string("records not counted");
+  const std::string details = format->Version == cByColumnsV3FormatVersion ? CurrentFormatDetails(bytes, ADataBaseID)
+                                                                           : std::string("records not counted");
   return std::string(format->Description) + "  " + details + "  " + PeriodText(APeriod) + "  content " +
          GetContentIDFromFileBytes(bytes, *format);
 }

@@ -121,16 +121,15 @@ void CheckTarget(const fs::path& AFolder) {
   std::error_code error;
   if (fs::exists(AFolder, error) && (!fs::is_directory(AFolder, error) || !fs::is_empty(AFolder, error)))
     RaiseAt(AFolder.string(), "exists and is not an empty folder");
-  if (!fs::is_directory(AFolder.parent_path(), error))
-    RaiseAt(AFolder.string(), "its parent folder does not exist");
+  if (!fs::is_directory(AFolder.parent_path(), error)) RaiseAt(AFolder.string(), "its parent folder does not exist");
 }
 
 // A new empty folder beside AFolder, named after it, readable by the group like the account's files.
 fs::path MakeSiblingFolder(const fs::path& AFolder) {
   std::string pattern = (AFolder.parent_path() / ("." + AFolder.filename().string() + ".writing-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) RaiseLastOSError("mkdtemp " + pattern);
-  fs::permissions(pattern, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read |
-                               fs::perms::others_exec);
+  fs::permissions(pattern,
+                  fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read | fs::perms::others_exec);
   return pattern;
 }
 

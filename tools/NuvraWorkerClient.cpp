@@ -9,6 +9,7 @@
 // Each query is one line of query text: parameters separated by spaces, a parameter with spaces inside
 // double quotes. Without --query the queries are read from standard input, one per line.
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,7 +18,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "WorkerProcess.h"
@@ -74,14 +74,23 @@ TClientOptions ParseOptions(int argc, char** argv) {
       if (i + 1 >= argc) Usage(arg + " needs a value");
       return argv[++i];
     };
-    if (arg == "--worker") options.Worker = value();
-    else if (arg == "--block") options.Block = value();
-    else if (arg == "--timeout") options.TimeoutSeconds = std::max(1, std::atoi(value().c_str()));
-    else if (arg == "--frames") options.Frames = true;
-    else if (arg == "--stats") options.Stats = true;
-    else if (arg == "--query") { options.Queries.push_back(value()); options.QueriesFromInput = false; }
-    else if (arg.rfind("--", 0) == 0) Usage("unknown option " + arg);
-    else options.WorkerKeys.push_back(arg);
+    if (arg == "--worker")
+      options.Worker = value();
+    else if (arg == "--block")
+      options.Block = value();
+    else if (arg == "--timeout")
+      options.TimeoutSeconds = std::max(1, std::atoi(value().c_str()));
+    else if (arg == "--frames")
+      options.Frames = true;
+    else if (arg == "--stats")
+      options.Stats = true;
+    else if (arg == "--query") {
+      options.Queries.push_back(value());
+      options.QueriesFromInput = false;
+    } else if (arg.rfind("--", 0) == 0)
+      Usage("unknown option " + arg);
+    else
+      options.WorkerKeys.push_back(arg);
   }
   if (options.Worker.empty()) Usage("--worker is required");
   return options;
@@ -146,8 +155,10 @@ class TFrontEnd {
         return {TAnswerKind::akNoAnswer, "the worker ended without answering (" + FWorker->ExitText() + ")"};
       }
       if (TClock::now() >= deadline) return {TAnswerKind::akNoAnswer, "no answer within the time-out"};
-      if (spins > 1000) std::this_thread::sleep_for(std::chrono::microseconds(200));
-      else std::this_thread::yield();
+      if (spins > 1000)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      else
+        std::this_thread::yield();
     }
     TAnswer answer;
     answer.Text = FBlock.Text().value_or("");
@@ -199,9 +210,7 @@ int Run(const TClientOptions& AOptions) {
     const TAnswer answer = frontEnd.Ask(query);
     roundTrips.push_back(std::chrono::duration<double, std::milli>(TClock::now() - started).count());
     switch (answer.Kind) {
-      case TAnswerKind::akReady:
-        PrintAnswer(AOptions, TWebMMFExecutorState::wesReady, answer.Text);
-        break;
+      case TAnswerKind::akReady: PrintAnswer(AOptions, TWebMMFExecutorState::wesReady, answer.Text); break;
       case TAnswerKind::akReplaceWorker:
         PrintAnswer(AOptions, TWebMMFExecutorState::wesNeedTerminate, answer.Text);
         std::cerr << "NuvraWorkerClient: the worker serves no further queries; a new worker takes the next one\n";
@@ -210,9 +219,7 @@ int Run(const TClientOptions& AOptions) {
         PrintAnswer(AOptions, TWebMMFExecutorState::wesFatalError, answer.Text);
         std::cerr << "NuvraWorkerClient: the worker failed to start: " << answer.Text << "\n";
         return 2;
-      case TAnswerKind::akNoAnswer:
-        std::cerr << "NuvraWorkerClient: " << answer.Text << "\n";
-        return 3;
+      case TAnswerKind::akNoAnswer: std::cerr << "NuvraWorkerClient: " << answer.Text << "\n"; return 3;
     }
   }
   if (queries.empty()) {

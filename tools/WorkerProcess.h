@@ -1,8 +1,8 @@
 #pragma once
 // TWorkerProcess: a worker program started as a child process, as a front end starts one per account.
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace nuvra {

@@ -267,9 +267,7 @@ std::string THtmlCodeWriter::StringToHtmlString(std::string_view S) {
   return result;
 }
 
-void THtmlCodeWriter::WriteContent(std::string_view S) {
-  Write(StringToHtmlString(S));
-}
+void THtmlCodeWriter::WriteContent(std::string_view S) { Write(StringToHtmlString(S)); }
 
 void THtmlCodeWriter::WriteParam(std::string_view AName, std::string_view AValue) {
   Write(" ");

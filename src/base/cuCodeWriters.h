@@ -24,11 +24,18 @@ class TCodeWriter {
 
   void Write(std::string_view S);  // nothing for an empty S
   template <class... TArgs>
-  void Write(std::string_view AFormat, const TArgs&... AArgs) { Write(fmt::sprintf(AFormat, AArgs...)); }
+  void Write(std::string_view AFormat, const TArgs&... AArgs) {
+    Write(fmt::sprintf(AFormat, AArgs...));
+  }
   void Writeln();  // starts a new line when returns are in use
-  void Writeln(std::string_view S) { Write(S); Writeln(); }
+  void Writeln(std::string_view S) {
+    Write(S);
+    Writeln();
+  }
   template <class... TArgs>
-  void Writeln(std::string_view AFormat, const TArgs&... AArgs) { Writeln(fmt::sprintf(AFormat, AArgs...)); }
+  void Writeln(std::string_view AFormat, const TArgs&... AArgs) {
+    Writeln(fmt::sprintf(AFormat, AArgs...));
+  }
 
   bool UseIndents() const { return FUseIndents; }
   void SetUseIndents(bool AValue) { FUseIndents = AValue; }
@@ -56,7 +63,7 @@ class TCustomXmlCodeWriter : public TCodeWriter {
  public:
   TCustomXmlCodeWriter() { SetIndent('\t', 1); }
 
-  void BeginTag(std::string_view AName);         // "<name"
+  void BeginTag(std::string_view AName);  // "<name"
   void EndTag() { Write(">"); }
   void EndTagAndClose() { Write("/>"); }
   void OpenTag(std::string_view AName);          // "<name>"
@@ -84,7 +91,7 @@ class THtmlCodeWriter : public TCustomXmlCodeWriter {
  public:
   // & " < > ' and codes 0..31 other than LF and CR become entities.
   static std::string StringToHtmlString(std::string_view S);
-  void WriteContent(std::string_view S);                          // escaped text; nothing for an empty S
+  void WriteContent(std::string_view S);                             // escaped text; nothing for an empty S
   void WriteParam(std::string_view AName, std::string_view AValue);  // " name=\"escaped value\""
   void WriteTag(std::string_view AName) { OpenTag(AName); }
 };

@@ -99,9 +99,7 @@ bool TCurrency::TryFromDouble(double AValue, TCurrency& AResult) {
 
 TCurrency TCurrency::RoundTo2() const { return CheckedFromWide(DivideHalfAway(FRaw, 100) * 100); }
 
-TCurrency TCurrency::RoundToUnitsHalfEven() const {
-  return CheckedFromWide(DivideHalfEven(FRaw, Scale) * Scale);
-}
+TCurrency TCurrency::RoundToUnitsHalfEven() const { return CheckedFromWide(DivideHalfEven(FRaw, Scale) * Scale); }
 
 TCurrency TCurrency::operator-() const { return CheckedFromWide(-TWide(FRaw)); }
 

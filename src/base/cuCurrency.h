@@ -47,13 +47,11 @@ class TCurrency {
   friend TCurrency operator/(TCurrency A, double B);
   // Any integer type (not bool), so that "Price * 3" picks neither the double nor the currency form.
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  friend TCurrency operator*(TCurrency A, T B) {
+  requires(!std::same_as<T, bool>) friend TCurrency operator*(TCurrency A, T B) {
     return MultiplyByInt(A, static_cast<std::int64_t>(B));
   }
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  friend TCurrency operator/(TCurrency A, T B) {
+  requires(!std::same_as<T, bool>) friend TCurrency operator/(TCurrency A, T B) {
     return DivideByInt(A, static_cast<std::int64_t>(B));
   }
 

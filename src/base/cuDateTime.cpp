@@ -117,18 +117,14 @@ char LowerAscii(char AChar) { return AChar >= 'A' && AChar <= 'Z' ? static_cast<
 // The longest form of each pattern letter, 0 for characters that are copied.
 std::size_t LongestForm(char ALetter) {
   switch (ALetter) {
-    case 'y':
-      return 4;
-    case 'z':
-      return 3;
+    case 'y': return 4;
+    case 'z': return 3;
     case 'm':
     case 'd':
     case 'h':
     case 'n':
-    case 's':
-      return 2;
-    default:
-      return 0;
+    case 's': return 2;
+    default: return 0;
   }
 }
 
@@ -145,18 +141,12 @@ void AppendField(std::string& AText, char ALetter, std::size_t ALength, const TD
       else
         AppendNumber(AText, AParts.Year, 4);
       return;
-    case 'm':
-      return AppendNumber(AText, AParts.Month, width);
-    case 'd':
-      return AppendNumber(AText, AParts.Day, width);
-    case 'h':
-      return AppendNumber(AText, AParts.Hour, width);
-    case 'n':
-      return AppendNumber(AText, AParts.Minute, width);
-    case 's':
-      return AppendNumber(AText, AParts.Second, width);
-    case 'z':
-      return AppendNumber(AText, AParts.Millisecond, ALength == 3 ? 3 : 1);
+    case 'm': return AppendNumber(AText, AParts.Month, width);
+    case 'd': return AppendNumber(AText, AParts.Day, width);
+    case 'h': return AppendNumber(AText, AParts.Hour, width);
+    case 'n': return AppendNumber(AText, AParts.Minute, width);
+    case 's': return AppendNumber(AText, AParts.Second, width);
+    case 'z': return AppendNumber(AText, AParts.Millisecond, ALength == 3 ? 3 : 1);
   }
 }
 
@@ -201,8 +191,7 @@ bool TryReadTime(std::string_view AText, TDateTime& ATime) {
   if (ReadChar(AText, pos, ':')) {
     if (!ReadNumber(AText, pos, 2, second)) return false;
     std::size_t digits = 0;
-    if (ReadChar(AText, pos, '.') && (!ReadNumber(AText, pos, 3, millisecond, &digits) || digits != 3))
-      return false;
+    if (ReadChar(AText, pos, '.') && (!ReadNumber(AText, pos, 3, millisecond, &digits) || digits != 3)) return false;
   }
   return pos == AText.size() && TryEncodeTime(hour, minute, second, millisecond, ATime);
 }
@@ -272,13 +261,12 @@ bool TryEncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, 
   return true;
 }
 
-TDateTime EncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond,
-                         int AMillisecond) {
+TDateTime EncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond, int AMillisecond) {
   return ComposeDateTime(EncodeDate(AYear, AMonth, ADay), EncodeTime(AHour, AMinute, ASecond, AMillisecond));
 }
 
-void DecodeDateTime(TDateTime ADateTime, int& AYear, int& AMonth, int& ADay, int& AHour, int& AMinute,
-                    int& ASecond, int& AMillisecond) {
+void DecodeDateTime(TDateTime ADateTime, int& AYear, int& AMonth, int& ADay, int& AHour, int& AMinute, int& ASecond,
+                    int& AMillisecond) {
   const TDayAndTime parts = SplitDateTime(ADateTime);
   CivilFromDays(parts.Day - UnixEpochDay, AYear, AMonth, ADay);
   SplitTime(parts.MSec, AHour, AMinute, ASecond, AMillisecond);
@@ -316,9 +304,7 @@ int MinuteOf(TDateTime ADateTime) {
   return static_cast<int>(SplitDateTime(ADateTime).MSec / (SecsPerMin * MSecsPerSec) % MinsPerHour);
 }
 
-int SecondOf(TDateTime ADateTime) {
-  return static_cast<int>(SplitDateTime(ADateTime).MSec / MSecsPerSec % SecsPerMin);
-}
+int SecondOf(TDateTime ADateTime) { return static_cast<int>(SplitDateTime(ADateTime).MSec / MSecsPerSec % SecsPerMin); }
 
 int MilliSecondOf(TDateTime ADateTime) { return static_cast<int>(SplitDateTime(ADateTime).MSec % MSecsPerSec); }
 
@@ -366,9 +352,7 @@ std::int64_t MilliSecondsBetween(TDateTime ANow, TDateTime AThen) {
   return std::llabs(ToLinearMSec(ANow) - ToLinearMSec(AThen));
 }
 
-std::int64_t SecondsBetween(TDateTime ANow, TDateTime AThen) {
-  return MilliSecondsBetween(ANow, AThen) / MSecsPerSec;
-}
+std::int64_t SecondsBetween(TDateTime ANow, TDateTime AThen) { return MilliSecondsBetween(ANow, AThen) / MSecsPerSec; }
 
 std::int64_t MinutesBetween(TDateTime ANow, TDateTime AThen) {
   return MilliSecondsBetween(ANow, AThen) / (SecsPerMin * MSecsPerSec);
@@ -466,8 +450,7 @@ bool TryStrToDateTime(std::string_view AText, TDateTime& ADateTime) {
     ADateTime = time;
     return true;
   }
-  if (!TryReadDate(text.substr(0, blank), date) || !TryReadTime(TrimBlanks(text.substr(blank)), time))
-    return false;
+  if (!TryReadDate(text.substr(0, blank), date) || !TryReadTime(TrimBlanks(text.substr(blank)), time)) return false;
   ADateTime = ComposeDateTime(date, time);
   return true;
 }

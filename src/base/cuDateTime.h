@@ -42,11 +42,10 @@ void DecodeTime(TDateTime ADateTime, int& AHour, int& AMinute, int& ASecond, int
 
 bool TryEncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond, int AMillisecond,
                        TDateTime& ADateTime);
-TDateTime EncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond,
-                         int AMillisecond);
+TDateTime EncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond, int AMillisecond);
 // Date and time parts consistent with each other (a time rounding to midnight moves the date).
-void DecodeDateTime(TDateTime ADateTime, int& AYear, int& AMonth, int& ADay, int& AHour, int& AMinute,
-                    int& ASecond, int& AMillisecond);
+void DecodeDateTime(TDateTime ADateTime, int& AYear, int& AMonth, int& ADay, int& AHour, int& AMinute, int& ASecond,
+                    int& AMillisecond);
 
 // Joins a day number and a time of day (time counts forwards also before day 0).
 TDateTime ComposeDateTime(TDateTime ADate, TDateTime ATime);
@@ -100,7 +99,8 @@ std::int64_t DateTimeToUnix(TDateTime ADateTime);
 //   yyyy four-digit year, yy two-digit year; mm month, m month without a leading zero; dd, d day;
 //   hh, h hour (0..23); nn, n minute; ss, s second; zzz, z millisecond (three digits / no padding).
 // A run longer than the longest form is read as several forms ("mmmm" writes the month twice); any other
-// character is copied; text inside double or single quotes is copied without the quotes. Example: "yyyy.mm.dd;hh:nn:ss.zzz" -> "2024.03.05;07:08:09.010".
+// character is copied; text inside double or single quotes is copied without the quotes. Example:
+// "yyyy.mm.dd;hh:nn:ss.zzz" -> "2024.03.05;07:08:09.010".
 std::string FormatDateTime(std::string_view APattern, TDateTime ADateTime);
 // Display forms: "dd.mm.yyyy", "hh:nn:ss", and "dd.mm.yyyy hh:nn:ss" (the time left out at midnight).
 std::string DateToStr(TDateTime ADate);

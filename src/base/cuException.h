@@ -16,21 +16,21 @@ class Exception : public std::runtime_error {
 };
 
 // Declares an exception class derived from Base whose ClassName() is its own name.
-#define NUVRA_DECLARE_EXCEPTION(Name, Base)                                  \
-  class Name : public Base {                                                 \
-   public:                                                                   \
-    using Base::Base;                                                        \
-    const char* ClassName() const noexcept override { return #Name; }        \
+#define NUVRA_DECLARE_EXCEPTION(Name, Base)                           \
+  class Name : public Base {                                          \
+   public:                                                            \
+    using Base::Base;                                                 \
+    const char* ClassName() const noexcept override { return #Name; } \
   }
 
-NUVRA_DECLARE_EXCEPTION(EConvertError, Exception);      // a text that does not convert to the wanted kind
-NUVRA_DECLARE_EXCEPTION(ERangeError, Exception);        // a value outside its allowed range
-NUVRA_DECLARE_EXCEPTION(EStreamError, Exception);       // reading past the end of a stream, a short write
-NUVRA_DECLARE_EXCEPTION(EReadProtectedFile, Exception); // a protected file that does not read back whole
-NUVRA_DECLARE_EXCEPTION(EOutOfMemory, Exception);       // an allocation failed (from std::bad_alloc)
-NUVRA_DECLARE_EXCEPTION(EInvalidOperation, Exception);  // an operation not allowed in the object's state
-NUVRA_DECLARE_EXCEPTION(EFileNotFound, Exception);      // a file that does not exist
-NUVRA_DECLARE_EXCEPTION(ECompressionError, Exception);  // zlib refused the data
+NUVRA_DECLARE_EXCEPTION(EConvertError, Exception);       // a text that does not convert to the wanted kind
+NUVRA_DECLARE_EXCEPTION(ERangeError, Exception);         // a value outside its allowed range
+NUVRA_DECLARE_EXCEPTION(EStreamError, Exception);        // reading past the end of a stream, a short write
+NUVRA_DECLARE_EXCEPTION(EReadProtectedFile, Exception);  // a protected file that does not read back whole
+NUVRA_DECLARE_EXCEPTION(EOutOfMemory, Exception);        // an allocation failed (from std::bad_alloc)
+NUVRA_DECLARE_EXCEPTION(EInvalidOperation, Exception);   // an operation not allowed in the object's state
+NUVRA_DECLARE_EXCEPTION(EFileNotFound, Exception);       // a file that does not exist
+NUVRA_DECLARE_EXCEPTION(ECompressionError, Exception);   // zlib refused the data
 
 // A failed system call; the message holds the operating system's text for the error code.
 class EOSError : public Exception {

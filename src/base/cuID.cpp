@@ -21,8 +21,8 @@ std::array<std::uint32_t, 4> GUIDWords(const TGUID& AGUID) {
     for (int i = 3; i >= 0; --i) result = (result << 8) | AGUID.D4[AFirst + i];
     return result;
   };
-  return {AGUID.D1, static_cast<std::uint32_t>(AGUID.D2) | (static_cast<std::uint32_t>(AGUID.D3) << 16),
-          word(0), word(4)};
+  return {AGUID.D1, static_cast<std::uint32_t>(AGUID.D2) | (static_cast<std::uint32_t>(AGUID.D3) << 16), word(0),
+          word(4)};
 }
 
 // Appends the base-62 digits of AWord, least significant first (0 gives "0"), while AID is not full.
@@ -41,8 +41,7 @@ TID IDFromGUID(const TGUID& AGUID) {
   TID result;
   result.reserve(cIDLength);
   for (std::uint32_t word : GUIDWords(AGUID)) AppendBase62Digits(result, word);
-  while (result.size() < cIDLength)
-    result += cIDAlphabet[RandomBelow(static_cast<std::uint32_t>(cIDAlphabet.size()))];
+  while (result.size() < cIDLength) result += cIDAlphabet[RandomBelow(static_cast<std::uint32_t>(cIDAlphabet.size()))];
   return result;
 }
 

@@ -18,8 +18,7 @@ using TID = std::string;
 using TIDs = std::vector<TID>;
 
 // The 62 symbols of generated identifiers.
-inline constexpr std::string_view cIDAlphabet =
-    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+inline constexpr std::string_view cIDAlphabet = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 // The length of generated identifiers.
 inline constexpr std::size_t cIDLength = 22;
 

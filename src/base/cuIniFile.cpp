@@ -33,8 +33,8 @@ bool TryParseInteger(std::string_view AText, int& AValue) {
   unsigned long long magnitude = 0;  // unsigned, so that a second sign is refused
   const auto [end, error] = std::from_chars(AText.data(), AText.data() + AText.size(), magnitude, base);
   if (AText.empty() || error != std::errc() || end != AText.data() + AText.size()) return false;
-  const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
-                                   : std::numeric_limits<int>::max();
+  const long long limit =
+      negative ? -static_cast<long long>(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
   if (magnitude > static_cast<unsigned long long>(limit)) return false;
   AValue = static_cast<int>(negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude));
   return true;
@@ -72,8 +72,7 @@ bool TIniFile::ValueExists(std::string_view ASection, std::string_view AKey) con
   return FValues.contains(ValueKey(ASection, AKey));
 }
 
-std::string TIniFile::ReadString(std::string_view ASection, std::string_view AKey,
-                                 std::string_view ADefault) const {
+std::string TIniFile::ReadString(std::string_view ASection, std::string_view AKey, std::string_view ADefault) const {
   const auto found = FValues.find(ValueKey(ASection, AKey));
   return found == FValues.end() ? std::string(ADefault) : found->second;
 }

@@ -17,8 +17,7 @@ struct TItfNotifyEvent {
   void* Target = nullptr;
   TCode Code = nullptr;
 
-  void operator()(TItfObject* ASender, std::intptr_t ANotify, std::intptr_t AParam1,
-                  std::intptr_t AParam2) const {
+  void operator()(TItfObject* ASender, std::intptr_t ANotify, std::intptr_t AParam1, std::intptr_t AParam2) const {
     Code(Target, ASender, ANotify, AParam1, AParam2);
   }
   friend bool operator==(const TItfNotifyEvent&, const TItfNotifyEvent&) = default;
@@ -53,7 +52,9 @@ class TItfObject {
 
   // True when the object's class implements the interface I.
   template <class I>
-  bool AcceptInterface() const { return dynamic_cast<const I*>(this) != nullptr; }
+  bool AcceptInterface() const {
+    return dynamic_cast<const I*>(this) != nullptr;
+  }
 
   // Appends AListener at the end, without a duplicate check.
   void RegisterListener(const TItfNotifyEvent& AListener);

@@ -85,9 +85,7 @@ TKnot* TKnot::LastKnot() const { return MarkProcessed(AsKnot(LastSub())); }
 TKnot* TKnot::NextSiblingKnot() const { return MarkProcessed(AsKnot(NextSibling())); }
 TKnot* TKnot::PreviousSiblingKnot() const { return MarkProcessed(AsKnot(PreviousSibling())); }
 
-TKnot* TKnot::FindKnot(std::string_view AName) const {
-  return MarkProcessed(FindSiblingByName(FirstSub(), AName));
-}
+TKnot* TKnot::FindKnot(std::string_view AName) const { return MarkProcessed(FindSiblingByName(FirstSub(), AName)); }
 
 TKnot* TKnot::FindKnot(std::string_view AParamName, std::string_view AParamValue) const {
   for (TNode* node = FirstSub(); node != nullptr; node = node->NextSibling())

@@ -84,7 +84,7 @@ class TKnot : public TNode {
   TKnot* GetKnot(std::string_view AName);  // FindKnot, else AddKnot
   // Names joined by "."; with AAutoCreate missing levels are added, otherwise nullptr when one is missing.
   TKnot* GetKnotByPath(std::string_view APath, bool AAutoCreate);
-  TKnot* AddKnot(std::string_view AName);  // a new last sub-knot, owned by this knot
+  TKnot* AddKnot(std::string_view AName);   // a new last sub-knot, owned by this knot
   void RemoveKnot(std::string_view AName);  // frees the first sub-knot of that name
   std::size_t KnotCount() const { return static_cast<std::size_t>(SubCount()); }
   void InverseKnotsOrder();
@@ -92,8 +92,8 @@ class TKnot : public TNode {
   // By name (default comparison: case-insensitive by the locale's rules); ADescending reverses the order.
   void SortKnots(bool ADescending = false, const TKnotCompareFunc& ACompare = {});
   // By the value of a parameter, optionally replaced by AGetSortValue.
-  void SortKnots(std::string_view AByParamName, bool ADescending = false,
-                 const TKnotSortValueFunc& AGetSortValue = {}, const TKnotCompareFunc& ACompare = {});
+  void SortKnots(std::string_view AByParamName, bool ADescending = false, const TKnotSortValueFunc& AGetSortValue = {},
+                 const TKnotCompareFunc& ACompare = {});
   void SortParams(const TKnotCompareFunc& ACompare = {});  // by name
 
   // --- parameters ---
@@ -122,15 +122,15 @@ class TKnot : public TNode {
   void WriteFloat(std::string_view AName, double AValue);
   // The last "," of the text counts as the decimal point; range as for ReadInt.
   double ReadFloat(std::string_view AName, double ADefault, double AMinValue = 0, double AMaxValue = 0) const;
-  void WriteDate(std::string_view AName, TDateTime AValue);      // "yyyy.mm.dd"
-  void WriteDateTime(std::string_view AName, TDateTime AValue);  // "yyyy.mm.dd hh:nn:ss"
+  void WriteDate(std::string_view AName, TDateTime AValue);                        // "yyyy.mm.dd"
+  void WriteDateTime(std::string_view AName, TDateTime AValue);                    // "yyyy.mm.dd hh:nn:ss"
   void WriteTime(std::string_view AName, TDateTime AValue, bool ASeconds = true);  // "hh:nn:ss" / "hh:nn"
   TDateTime ReadDate(std::string_view AName, TDateTime ADefault) const;
   TDateTime ReadDateTime(std::string_view AName, TDateTime ADefault) const;
   TDateTime ReadTime(std::string_view AName, TDateTime ADefault) const;
   void WriteColor(std::string_view AName, TColor AValue);
   TColor ReadColor(std::string_view AName, TColor ADefault) const;
-  void WriteStream(std::string_view AName, std::string_view ABytes);      // keeps a copy
+  void WriteStream(std::string_view AName, std::string_view ABytes);       // keeps a copy
   void WriteStreamRef(std::string_view AName, const std::string& ABytes);  // refers to the caller's bytes
   // True when the parameter is absent (ABytes untouched) or its value converts to bytes.
   bool ReadStream(std::string_view AName, std::string& ABytes) const;

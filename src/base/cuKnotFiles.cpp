@@ -6,7 +6,6 @@
 #include <iterator>
 #include <ostream>
 
-
 #include "cuException.h"
 #include "cuFileBytes.h"
 #include "cuKnot.h"
@@ -48,8 +47,7 @@ void TKnot::LoadFromFile(const std::string& AFileName, std::optional<TTextEncodi
   LoadFromBuffer(ReadWholeFile(AFileName), AEncoding, AFileContainsEncodingPreamble);
 }
 
-void TKnot::SaveToStream(std::ostream& AStream, TTextEncoding AEncoding, bool AWriteEncodingPreamble,
-                         bool AClearSelf) {
+void TKnot::SaveToStream(std::ostream& AStream, TTextEncoding AEncoding, bool AWriteEncodingPreamble, bool AClearSelf) {
   std::string text = AsText();
   if (AClearSelf) Clear();
   if (AWriteEncodingPreamble) AStream << ByteOrderMark(AEncoding);

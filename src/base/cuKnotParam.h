@@ -24,7 +24,7 @@ class TKnotParam {
   const std::string& Name() const { return FName; }
   void SetName(std::string_view AName);
   std::uint32_t NameHash() const { return FNameHash; }  // hash of the first 8 characters of the name
-  std::string Path() const;                              // the knot's path + "." + name
+  std::string Path() const;                             // the knot's path + "." + name
 
   bool Processed() const { return FProcessed; }
   void SetProcessed(bool AValue) const { FProcessed = AValue; }
@@ -43,7 +43,7 @@ class TKnotParam {
   bool GetBinaryValue(std::string& AValue) const;
 
   void SetStringValue(std::string_view AValue);
-  void SetBinaryValue(std::string_view AValue);        // keeps a copy of the bytes
+  void SetBinaryValue(std::string_view AValue);       // keeps a copy of the bytes
   void SetBinaryRefValue(const std::string& AValue);  // keeps a reference to the caller's bytes
   void ResetValue();                                  // no value (kpvmNone)
 

@@ -35,8 +35,14 @@ class TKnotFlagSet {
 
   constexpr bool Contains(E AMember) const { return (FBits & Bit(AMember)) != 0; }
   constexpr bool IsEmpty() const { return FBits == 0; }
-  constexpr TKnotFlagSet& Include(E AMember) { FBits |= Bit(AMember); return *this; }
-  constexpr TKnotFlagSet& Exclude(E AMember) { FBits &= static_cast<TBits>(~Bit(AMember)); return *this; }
+  constexpr TKnotFlagSet& Include(E AMember) {
+    FBits |= Bit(AMember);
+    return *this;
+  }
+  constexpr TKnotFlagSet& Exclude(E AMember) {
+    FBits &= static_cast<TBits>(~Bit(AMember));
+    return *this;
+  }
   constexpr TKnotFlagSet& Set(E AMember, bool AValue) { return AValue ? Include(AMember) : Exclude(AMember); }
 
   constexpr TKnotFlagSet operator+(TKnotFlagSet AOther) const { return FromBits(FBits | AOther.FBits); }

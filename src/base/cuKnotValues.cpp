@@ -21,11 +21,21 @@ struct TNamedColor {
 constexpr TColor RGBColor(int ARed, int AGreen, int ABlue) { return ARed | (AGreen << 8) | (ABlue << 16); }
 
 constexpr std::array<TNamedColor, 15> NamedColors{{
-    {"Black", RGBColor(0, 0, 0)},       {"Maroon", RGBColor(128, 0, 0)},  {"Green", RGBColor(0, 128, 0)},
-    {"Olive", RGBColor(128, 128, 0)},   {"Navy", RGBColor(0, 0, 128)},    {"Purple", RGBColor(128, 0, 128)},
-    {"Teal", RGBColor(0, 128, 128)},    {"Gray", RGBColor(128, 128, 128)}, {"Silver", RGBColor(192, 192, 192)},
-    {"Red", RGBColor(255, 0, 0)},       {"Lime", RGBColor(0, 255, 0)},    {"Yellow", RGBColor(255, 255, 0)},
-    {"Blue", RGBColor(0, 0, 255)},      {"Fuchsia", RGBColor(255, 0, 255)}, {"Aqua", RGBColor(0, 255, 255)},
+    {"Black", RGBColor(0, 0, 0)},
+    {"Maroon", RGBColor(128, 0, 0)},
+    {"Green", RGBColor(0, 128, 0)},
+    {"Olive", RGBColor(128, 128, 0)},
+    {"Navy", RGBColor(0, 0, 128)},
+    {"Purple", RGBColor(128, 0, 128)},
+    {"Teal", RGBColor(0, 128, 128)},
+    {"Gray", RGBColor(128, 128, 128)},
+    {"Silver", RGBColor(192, 192, 192)},
+    {"Red", RGBColor(255, 0, 0)},
+    {"Lime", RGBColor(0, 255, 0)},
+    {"Yellow", RGBColor(255, 255, 0)},
+    {"Blue", RGBColor(0, 0, 255)},
+    {"Fuchsia", RGBColor(255, 0, 255)},
+    {"Aqua", RGBColor(0, 255, 255)},
 }};
 
 int HexValue(char c) {

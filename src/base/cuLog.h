@@ -61,7 +61,7 @@ class TLog {
   int FHandle = -1;
   std::int64_t FMaxSize;
   int FMaxFileCount;
-  std::int64_t FTotalSize = 0;   // bytes of lines in the current file, the byte-order mark not counted
+  std::int64_t FTotalSize = 0;  // bytes of lines in the current file, the byte-order mark not counted
 };
 
 // The text a log shows for an exception: its class name, ": " and its message without trailing blanks and

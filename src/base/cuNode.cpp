@@ -162,16 +162,15 @@ void TNode::CallbackOwners(const TNodeCallback& ACallback, std::intptr_t AParam1
   for (TNode* owner = FOwner; owner != nullptr; owner = owner->FOwner) ACallback(owner, AParam1, AParam2);
 }
 
-void TNode::CallbackSelfAndOwners(const TNodeCallback& ACallback, std::intptr_t AParam1,
-                                  std::intptr_t AParam2) {
+void TNode::CallbackSelfAndOwners(const TNodeCallback& ACallback, std::intptr_t AParam1, std::intptr_t AParam2) {
   ACallback(this, AParam1, AParam2);
   CallbackOwners(ACallback, AParam1, AParam2);
 }
 
 // Forward: pre-order, first to last. Backward: last to first, each node after its sub-nodes, which is the
 // forward order reversed.
-void TNode::CallbackSub(const TNodeCallback& ACallback, std::intptr_t AParam1, std::intptr_t AParam2,
-                        bool AGoForward, bool ARecurse) {
+void TNode::CallbackSub(const TNodeCallback& ACallback, std::intptr_t AParam1, std::intptr_t AParam2, bool AGoForward,
+                        bool ARecurse) {
   if (AGoForward) {
     for (TNode* sub = FFirstSub; sub != nullptr; sub = sub->FNextSibling) {
       ACallback(sub, AParam1, AParam2);
@@ -220,8 +219,7 @@ void TNode::ProcessSub(std::intptr_t AJob, std::intptr_t AParam1, std::intptr_t 
   CallbackSub(ProcessJob(AJob), AParam1, AParam2, AGoForward, ARecurse);
 }
 
-void TNode::ProcessSelfAndSub(std::intptr_t AJob, std::intptr_t AParam1, std::intptr_t AParam2,
-                              bool AGoForward) {
+void TNode::ProcessSelfAndSub(std::intptr_t AJob, std::intptr_t AParam1, std::intptr_t AParam2, bool AGoForward) {
   CallbackSelfAndSub(ProcessJob(AJob), AParam1, AParam2, AGoForward);
 }
 

@@ -17,7 +17,9 @@ using TNodeFilter = bool (*)(const TNode* ANode);
 
 // Filter for "nodes of class T or a descendant".
 template <class T>
-bool IsNodeOf(const TNode* ANode) { return dynamic_cast<const T*>(ANode) != nullptr; }
+bool IsNodeOf(const TNode* ANode) {
+  return dynamic_cast<const T*>(ANode) != nullptr;
+}
 
 // An ordered tree node. Ownership: a node owns its sub-nodes (raw links of an intrusive list; the
 // destructor detaches the node from its owner, then deletes the sub-nodes from the last to the first).
@@ -40,7 +42,7 @@ class TNode : public TItfObject {
   TNode* NextSibling() const { return FNextSibling; }
   TNode* Sub(std::intptr_t AIndex) const;  // nullptr when out of range
   std::intptr_t SubCount() const;
-  std::intptr_t IndexInOwner() const;      // -1 without owner
+  std::intptr_t IndexInOwner() const;  // -1 without owner
   void SetIndexInOwner(std::intptr_t AIndex) { SetLocationByIndex(FOwner, AIndex); }
   int Level() const;
   TNode* RootOwner();
@@ -58,20 +60,22 @@ class TNode : public TItfObject {
 
   // Adopts a newly created node as the last sub-node and returns it typed (ownership passes to this node).
   template <class T>
-  T* Adopt(T* ANode) { ANode->SetLocation(this, nullptr); return ANode; }
+  T* Adopt(T* ANode) {
+    ANode->SetLocation(this, nullptr);
+    return ANode;
+  }
 
   // --- traversals ---
   void CallbackOwners(const TNodeCallback& ACallback, std::intptr_t AParam1, std::intptr_t AParam2);
   void CallbackSelfAndOwners(const TNodeCallback& ACallback, std::intptr_t AParam1, std::intptr_t AParam2);
-  void CallbackSub(const TNodeCallback& ACallback, std::intptr_t AParam1, std::intptr_t AParam2,
-                   bool AGoForward, bool ARecurse);
+  void CallbackSub(const TNodeCallback& ACallback, std::intptr_t AParam1, std::intptr_t AParam2, bool AGoForward,
+                   bool ARecurse);
   void CallbackSelfAndSub(const TNodeCallback& ACallback, std::intptr_t AParam1, std::intptr_t AParam2,
                           bool AGoForward);
   bool ProcessSelf(std::intptr_t AJob, std::intptr_t AParam1, std::intptr_t AParam2);
   void ProcessOwners(std::intptr_t AJob, std::intptr_t AParam1, std::intptr_t AParam2);
   void ProcessSelfAndOwners(std::intptr_t AJob, std::intptr_t AParam1, std::intptr_t AParam2);
-  void ProcessSub(std::intptr_t AJob, std::intptr_t AParam1, std::intptr_t AParam2, bool AGoForward,
-                  bool ARecurse);
+  void ProcessSub(std::intptr_t AJob, std::intptr_t AParam1, std::intptr_t AParam2, bool AGoForward, bool ARecurse);
   void ProcessSelfAndSub(std::intptr_t AJob, std::intptr_t AParam1, std::intptr_t AParam2, bool AGoForward);
 
   // --- collections: append to AResult in forward order; AFilter nullptr = every node ---

@@ -26,8 +26,8 @@ TDecimalDigits ToDecimalDigits(double AValue) {
     return result;
   }
   char buffer[40];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, AValue, std::chars_format::scientific,
-                                     GeneralPrecision - 1);
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, AValue, std::chars_format::scientific, GeneralPrecision - 1);
   std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
   if (text.front() == '-') {
     result.Negative = true;
@@ -49,8 +49,7 @@ std::string PlainText(const std::string& ADigits, int AExponent) {
   const int count = static_cast<int>(ADigits.size());
   if (pointAt <= 0) return "0." + std::string(static_cast<std::size_t>(-pointAt), '0') + ADigits;
   if (pointAt >= count) return ADigits + std::string(static_cast<std::size_t>(pointAt - count), '0');
-  return ADigits.substr(0, static_cast<std::size_t>(pointAt)) + "." +
-         ADigits.substr(static_cast<std::size_t>(pointAt));
+  return ADigits.substr(0, static_cast<std::size_t>(pointAt)) + "." + ADigits.substr(static_cast<std::size_t>(pointAt));
 }
 
 std::string ExponentText(const std::string& ADigits, int AExponent) {

@@ -69,8 +69,7 @@ int Collate(std::string_view A, std::string_view B, UCollationStrength AStrength
   if (A == B) return 0;
   UErrorCode code = U_ZERO_ERROR;
   const UCollationResult result =
-      ucol_strcollUTF8(RussianCollator(AStrength), A.data(), IcuLength(A.size()), B.data(), IcuLength(B.size()),
-                       &code);
+      ucol_strcollUTF8(RussianCollator(AStrength), A.data(), IcuLength(A.size()), B.data(), IcuLength(B.size()), &code);
   CheckIcu(code, "ucol_strcollUTF8");
   return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
@@ -142,13 +141,12 @@ std::u16string Utf8ToUtf16(std::string_view AText) {
 
 std::string Utf16ToUtf8(std::u16string_view AText) {
   const int32_t length = IcuLength(AText.size());
-  return IcuFill<std::string>(AText.size() * 3, "u_strToUTF8WithSub",
-                              [&](char* ADest, int32_t ACapacity, UErrorCode& ACode) {
-                                int32_t written = 0;
-                                u_strToUTF8WithSub(ADest, ACapacity, &written, AsUChars(AText), length,
-                                                   ReplacementChar, nullptr, &ACode);
-                                return written;
-                              });
+  return IcuFill<std::string>(
+      AText.size() * 3, "u_strToUTF8WithSub", [&](char* ADest, int32_t ACapacity, UErrorCode& ACode) {
+        int32_t written = 0;
+        u_strToUTF8WithSub(ADest, ACapacity, &written, AsUChars(AText), length, ReplacementChar, nullptr, &ACode);
+        return written;
+      });
 }
 
 bool IsValidUtf8(std::string_view ABytes) {
@@ -195,19 +193,16 @@ std::size_t DetectByteOrderMark(std::string_view ABytes, TTextEncoding& AEncodin
 
 std::string DecodeText(std::string_view ABytes, TTextEncoding AEncoding) {
   switch (AEncoding) {
-    case TTextEncoding::teUtf8:
-      return IsValidUtf8(ABytes) ? std::string(ABytes) : Utf16ToUtf8(Utf8ToUtf16(ABytes));
-    case TTextEncoding::teUtf16LE:
-      return Utf16ToUtf8(Utf16FromBytes(ABytes, false));
-    case TTextEncoding::teUtf16BE:
-      return Utf16ToUtf8(Utf16FromBytes(ABytes, true));
+    case TTextEncoding::teUtf8: return IsValidUtf8(ABytes) ? std::string(ABytes) : Utf16ToUtf8(Utf8ToUtf16(ABytes));
+    case TTextEncoding::teUtf16LE: return Utf16ToUtf8(Utf16FromBytes(ABytes, false));
+    case TTextEncoding::teUtf16BE: return Utf16ToUtf8(Utf16FromBytes(ABytes, true));
     case TTextEncoding::teWindows1251: {
       TConverterPtr converter = OpenWindows1251();
       const int32_t length = IcuLength(ABytes.size());
       return Utf16ToUtf8(IcuFill<std::u16string>(
           ABytes.size(), "ucnv_toUChars", [&](char16_t* ADest, int32_t ACapacity, UErrorCode& ACode) {
-            return ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(ADest), ACapacity, ABytes.data(),
-                                 length, &ACode);
+            return ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(ADest), ACapacity, ABytes.data(), length,
+                                 &ACode);
           }));
     }
   }
@@ -216,21 +211,17 @@ std::string DecodeText(std::string_view ABytes, TTextEncoding AEncoding) {
 
 std::string EncodeText(std::string_view AText, TTextEncoding AEncoding) {
   switch (AEncoding) {
-    case TTextEncoding::teUtf8:
-      return IsValidUtf8(AText) ? std::string(AText) : Utf16ToUtf8(Utf8ToUtf16(AText));
-    case TTextEncoding::teUtf16LE:
-      return Utf16ToBytes(Utf8ToUtf16(AText), false);
-    case TTextEncoding::teUtf16BE:
-      return Utf16ToBytes(Utf8ToUtf16(AText), true);
+    case TTextEncoding::teUtf8: return IsValidUtf8(AText) ? std::string(AText) : Utf16ToUtf8(Utf8ToUtf16(AText));
+    case TTextEncoding::teUtf16LE: return Utf16ToBytes(Utf8ToUtf16(AText), false);
+    case TTextEncoding::teUtf16BE: return Utf16ToBytes(Utf8ToUtf16(AText), true);
     case TTextEncoding::teWindows1251: {
       TConverterPtr converter = OpenWindows1251();
       const std::u16string text = Utf8ToUtf16(AText);
       const int32_t length = IcuLength(text.size());
-      return IcuFill<std::string>(text.size(), "ucnv_fromUChars",
-                                  [&](char* ADest, int32_t ACapacity, UErrorCode& ACode) {
-                                    return ucnv_fromUChars(converter.get(), ADest, ACapacity, AsUChars(text),
-                                                           length, &ACode);
-                                  });
+      return IcuFill<std::string>(
+          text.size(), "ucnv_fromUChars", [&](char* ADest, int32_t ACapacity, UErrorCode& ACode) {
+            return ucnv_fromUChars(converter.get(), ADest, ACapacity, AsUChars(text), length, &ACode);
+          });
     }
   }
   throw EConvertError("Unknown text encoding");
@@ -244,14 +235,10 @@ std::string DecodeTextAuto(std::string_view ABytes) {
 
 std::string ByteOrderMark(TTextEncoding AEncoding) {
   switch (AEncoding) {
-    case TTextEncoding::teUtf8:
-      return "\xEF\xBB\xBF";
-    case TTextEncoding::teUtf16LE:
-      return "\xFF\xFE";
-    case TTextEncoding::teUtf16BE:
-      return "\xFE\xFF";
-    case TTextEncoding::teWindows1251:
-      return {};
+    case TTextEncoding::teUtf8: return "\xEF\xBB\xBF";
+    case TTextEncoding::teUtf16LE: return "\xFF\xFE";
+    case TTextEncoding::teUtf16BE: return "\xFE\xFF";
+    case TTextEncoding::teWindows1251: return {};
   }
   return {};
 }
@@ -259,20 +246,18 @@ std::string ByteOrderMark(TTextEncoding AEncoding) {
 std::string UpperCase(std::string_view AText) {
   const std::u16string text = Utf8ToUtf16(AText);
   const int32_t length = IcuLength(text.size());
-  return Utf16ToUtf8(IcuFill<std::u16string>(
-      text.size(), "u_strToUpper", [&](char16_t* ADest, int32_t ACapacity, UErrorCode& ACode) {
-        return u_strToUpper(reinterpret_cast<UChar*>(ADest), ACapacity, AsUChars(text), length, RussianLocale,
-                            &ACode);
+  return Utf16ToUtf8(
+      IcuFill<std::u16string>(text.size(), "u_strToUpper", [&](char16_t* ADest, int32_t ACapacity, UErrorCode& ACode) {
+        return u_strToUpper(reinterpret_cast<UChar*>(ADest), ACapacity, AsUChars(text), length, RussianLocale, &ACode);
       }));
 }
 
 std::string LowerCase(std::string_view AText) {
   const std::u16string text = Utf8ToUtf16(AText);
   const int32_t length = IcuLength(text.size());
-  return Utf16ToUtf8(IcuFill<std::u16string>(
-      text.size(), "u_strToLower", [&](char16_t* ADest, int32_t ACapacity, UErrorCode& ACode) {
-        return u_strToLower(reinterpret_cast<UChar*>(ADest), ACapacity, AsUChars(text), length, RussianLocale,
-                            &ACode);
+  return Utf16ToUtf8(
+      IcuFill<std::u16string>(text.size(), "u_strToLower", [&](char16_t* ADest, int32_t ACapacity, UErrorCode& ACode) {
+        return u_strToLower(reinterpret_cast<UChar*>(ADest), ACapacity, AsUChars(text), length, RussianLocale, &ACode);
       }));
 }
 
@@ -291,8 +276,7 @@ bool SameAsciiText(std::string_view A, std::string_view B) {
 
 std::uint32_t TextHash(std::string_view AText, int ACount) {
   const std::u16string text = Utf8ToUtf16(AText);
-  const std::size_t count =
-      ACount <= 0 ? text.size() : std::min(text.size(), static_cast<std::size_t>(ACount));
+  const std::size_t count = ACount <= 0 ? text.size() : std::min(text.size(), static_cast<std::size_t>(ACount));
   std::uint32_t hash = 0;
   for (std::size_t i = 0; i < count; ++i) hash = std::rotl(hash, 2) ^ text[i];
   return hash;

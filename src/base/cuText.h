@@ -10,8 +10,8 @@
 namespace nuvra {
 
 // --- UTF-8 / UTF-16 -------------------------------------------------------------------------------------
-std::u16string Utf8ToUtf16(std::string_view AText);   // invalid bytes become U+FFFD
-std::string Utf16ToUtf8(std::u16string_view AText);   // unpaired surrogates become U+FFFD
+std::u16string Utf8ToUtf16(std::string_view AText);  // invalid bytes become U+FFFD
+std::string Utf16ToUtf8(std::u16string_view AText);  // unpaired surrogates become U+FFFD
 bool IsValidUtf8(std::string_view ABytes);
 
 // Length in UTF-16 code units.
@@ -55,8 +55,8 @@ bool SameAsciiText(std::string_view A, std::string_view B);
 std::uint32_t TextHash(std::string_view AText, int ACount);
 
 // --- Small helpers ---------------------------------------------------------------------------------------
-std::string Trim(std::string_view AText);        // removes characters with codes up to 32 at both ends
-std::string TrimRight(std::string_view AText);   // the same at the end only
+std::string Trim(std::string_view AText);       // removes characters with codes up to 32 at both ends
+std::string TrimRight(std::string_view AText);  // the same at the end only
 bool StartsText(std::string_view APrefix, std::string_view AText);  // case-insensitive, locale rules
 
 }  // namespace nuvra

@@ -35,22 +35,14 @@ bool TryTextToBoolean(std::string_view AText, bool& AValue) {
 
 std::string_view VarTypeName(TVarType AType) {
   switch (AType) {
-    case TVarType::vtNull:
-      return "Null";
-    case TVarType::vtBoolean:
-      return "Boolean";
-    case TVarType::vtInteger:
-      return "Integer";
-    case TVarType::vtFloat:
-      return "Float";
-    case TVarType::vtCurrency:
-      return "Currency";
-    case TVarType::vtDateTime:
-      return "DateTime";
-    case TVarType::vtString:
-      return "String";
-    case TVarType::vtArray:
-      return "Array";
+    case TVarType::vtNull: return "Null";
+    case TVarType::vtBoolean: return "Boolean";
+    case TVarType::vtInteger: return "Integer";
+    case TVarType::vtFloat: return "Float";
+    case TVarType::vtCurrency: return "Currency";
+    case TVarType::vtDateTime: return "DateTime";
+    case TVarType::vtString: return "String";
+    case TVarType::vtArray: return "Array";
   }
   return "Unknown";
 }
@@ -72,22 +64,14 @@ void TVariant::RaiseCannotConvert(std::string_view AKind) const {
 
 std::string TVariant::AsString() const {
   switch (VarType()) {
-    case TVarType::vtNull:
-      return {};
-    case TVarType::vtBoolean:
-      return std::get<bool>(FValue) ? "True" : "False";
-    case TVarType::vtInteger:
-      return IntToStr(std::get<std::int64_t>(FValue));
-    case TVarType::vtFloat:
-      return FloatToStrGeneral(std::get<double>(FValue));
-    case TVarType::vtCurrency:
-      return CurrencyToStr(std::get<TCurrency>(FValue));
-    case TVarType::vtDateTime:
-      return DateTimeToStr(std::get<TDateTimeValue>(FValue).Value);
-    case TVarType::vtString:
-      return std::get<std::string>(FValue);
-    case TVarType::vtArray:
-      break;
+    case TVarType::vtNull: return {};
+    case TVarType::vtBoolean: return std::get<bool>(FValue) ? "True" : "False";
+    case TVarType::vtInteger: return IntToStr(std::get<std::int64_t>(FValue));
+    case TVarType::vtFloat: return FloatToStrGeneral(std::get<double>(FValue));
+    case TVarType::vtCurrency: return CurrencyToStr(std::get<TCurrency>(FValue));
+    case TVarType::vtDateTime: return DateTimeToStr(std::get<TDateTimeValue>(FValue).Value);
+    case TVarType::vtString: return std::get<std::string>(FValue);
+    case TVarType::vtArray: break;
   }
   RaiseCannotConvert("String");
 }
@@ -95,16 +79,13 @@ std::string TVariant::AsString() const {
 bool TVariant::AsBoolean() const {
   bool result = false;
   switch (VarType()) {
-    case TVarType::vtBoolean:
-      return std::get<bool>(FValue);
+    case TVarType::vtBoolean: return std::get<bool>(FValue);
     case TVarType::vtString:
       if (TryTextToBoolean(std::get<std::string>(FValue), result)) return result;
       break;
     case TVarType::vtNull:
-    case TVarType::vtArray:
-      break;
-    default:
-      return AsFloat() != 0;
+    case TVarType::vtArray: break;
+    default: return AsFloat() != 0;
   }
   RaiseCannotConvert("Boolean");
 }
@@ -113,12 +94,9 @@ std::int64_t TVariant::AsInteger() const {
   std::int64_t result = 0;
   double number = 0;
   switch (VarType()) {
-    case TVarType::vtBoolean:
-      return std::get<bool>(FValue) ? 1 : 0;
-    case TVarType::vtInteger:
-      return std::get<std::int64_t>(FValue);
-    case TVarType::vtCurrency:
-      return std::get<TCurrency>(FValue).RoundToUnitsHalfEven().Raw() / TCurrency::Scale;
+    case TVarType::vtBoolean: return std::get<bool>(FValue) ? 1 : 0;
+    case TVarType::vtInteger: return std::get<std::int64_t>(FValue);
+    case TVarType::vtCurrency: return std::get<TCurrency>(FValue).RoundToUnitsHalfEven().Raw() / TCurrency::Scale;
     case TVarType::vtFloat:
     case TVarType::vtDateTime:
       if (TryRoundToInt64(AsFloat(), result)) return result;
@@ -130,8 +108,7 @@ std::int64_t TVariant::AsInteger() const {
       break;
     }
     case TVarType::vtNull:
-    case TVarType::vtArray:
-      break;
+    case TVarType::vtArray: break;
   }
   RaiseCannotConvert("Integer");
 }
@@ -139,22 +116,16 @@ std::int64_t TVariant::AsInteger() const {
 double TVariant::AsFloat() const {
   double result = 0;
   switch (VarType()) {
-    case TVarType::vtBoolean:
-      return std::get<bool>(FValue) ? 1 : 0;
-    case TVarType::vtInteger:
-      return double(std::get<std::int64_t>(FValue));
-    case TVarType::vtFloat:
-      return std::get<double>(FValue);
-    case TVarType::vtCurrency:
-      return std::get<TCurrency>(FValue).ToDouble();
-    case TVarType::vtDateTime:
-      return std::get<TDateTimeValue>(FValue).Value;
+    case TVarType::vtBoolean: return std::get<bool>(FValue) ? 1 : 0;
+    case TVarType::vtInteger: return double(std::get<std::int64_t>(FValue));
+    case TVarType::vtFloat: return std::get<double>(FValue);
+    case TVarType::vtCurrency: return std::get<TCurrency>(FValue).ToDouble();
+    case TVarType::vtDateTime: return std::get<TDateTimeValue>(FValue).Value;
     case TVarType::vtString:
       if (TryStrToFloat(std::get<std::string>(FValue), result)) return result;
       break;
     case TVarType::vtNull:
-    case TVarType::vtArray:
-      break;
+    case TVarType::vtArray: break;
   }
   RaiseCannotConvert("Float");
 }
@@ -162,12 +133,9 @@ double TVariant::AsFloat() const {
 TCurrency TVariant::AsCurrency() const {
   TCurrency result;
   switch (VarType()) {
-    case TVarType::vtBoolean:
-      return TCurrency::FromInt(std::get<bool>(FValue) ? 1 : 0);
-    case TVarType::vtInteger:
-      return TCurrency::FromInt(std::get<std::int64_t>(FValue));
-    case TVarType::vtCurrency:
-      return std::get<TCurrency>(FValue);
+    case TVarType::vtBoolean: return TCurrency::FromInt(std::get<bool>(FValue) ? 1 : 0);
+    case TVarType::vtInteger: return TCurrency::FromInt(std::get<std::int64_t>(FValue));
+    case TVarType::vtCurrency: return std::get<TCurrency>(FValue);
     case TVarType::vtFloat:
     case TVarType::vtDateTime:
       if (TCurrency::TryFromDouble(AsFloat(), result)) return result;
@@ -176,8 +144,7 @@ TCurrency TVariant::AsCurrency() const {
       if (TryStrToCurrency(std::get<std::string>(FValue), result)) return result;
       break;
     case TVarType::vtNull:
-    case TVarType::vtArray:
-      break;
+    case TVarType::vtArray: break;
   }
   RaiseCannotConvert("Currency");
 }
@@ -188,15 +155,13 @@ TDateTime TVariant::AsDateTime() const {
     case TVarType::vtInteger:
     case TVarType::vtFloat:
     case TVarType::vtCurrency:
-    case TVarType::vtDateTime:
-      return AsFloat();
+    case TVarType::vtDateTime: return AsFloat();
     case TVarType::vtString:
       if (TryStrToDateTime(std::get<std::string>(FValue), result)) return result;
       break;
     case TVarType::vtNull:
     case TVarType::vtBoolean:
-    case TVarType::vtArray:
-      break;
+    case TVarType::vtArray: break;
   }
   RaiseCannotConvert("DateTime");
 }

@@ -24,9 +24,9 @@ class TVariant {
   TVariant(bool AValue) : FValue(AValue) {}
   // Any integer type except bool and the character types (a char is text, not a number).
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
-             !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>)
-  TVariant(T AValue) : FValue(static_cast<std::int64_t>(AValue)) {}
+  requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
+           !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>) TVariant(T AValue)
+      : FValue(static_cast<std::int64_t>(AValue)) {}
   TVariant(double AValue) : FValue(AValue) {}
   TVariant(TCurrency AValue) : FValue(AValue) {}
   TVariant(std::string AValue) : FValue(std::move(AValue)) {}
@@ -74,8 +74,8 @@ class TVariant {
     friend bool operator==(const TDateTimeValue&, const TDateTimeValue&) = default;
   };
   // The alternatives are in TVarType order.
-  using TValue = std::variant<std::monostate, bool, std::int64_t, double, TCurrency, TDateTimeValue,
-                              std::string, std::vector<TVariant>>;
+  using TValue = std::variant<std::monostate, bool, std::int64_t, double, TCurrency, TDateTimeValue, std::string,
+                              std::vector<TVariant>>;
   explicit TVariant(TDateTimeValue AValue) : FValue(AValue) {}
   [[noreturn]] void RaiseCannotConvert(std::string_view AKind) const;
   TValue FValue;

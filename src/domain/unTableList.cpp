@@ -27,8 +27,7 @@ void RegisterTables(TNuvraTableDescriptors& ATables) {
   add(&DepotInstsTable, "TDepotInstsTable", "D", "DepotInsts", {ntoArchiving});
   add(&ClientsTable, "TClientsTable", "C", "Clients",
       {ntoAllowTune, ntoUseMarksTable, ntoUsePrevMarks, ntoArchiving, ntoAllowImport, ntoAttachedFiles,
-       ntoUseInFacadeSearch, ntoShowFacadeSearchFilterButton, ntoForceTreeDotLines,
-       ntoForceAllowUniteSelectedRecords});
+       ntoUseInFacadeSearch, ntoShowFacadeSearchFilterButton, ntoForceTreeDotLines, ntoForceAllowUniteSelectedRecords});
   add(&BSOTable, "TBSOTable", "B5", "BSO", {ntoAllowTune, ntoArchiving, ntoUseInFacadeSearch});
   add(&SalaryTable, "TSalaryTable", "C5", "Salary", {ntoAllowTune});
   add(&PartnerCalcsTable, "TPartnerCalcsTable", "P6", "PartnerCalcs", {ntoAllowTune});
@@ -45,8 +44,7 @@ void RegisterTables(TNuvraTableDescriptors& ATables) {
   add(&LoyaltyCardsTable, "TLoyaltyCardsTable", "B0", "LoyaltyCards", {ntoUseMarksTable, ntoAllowImport});
   add(&MultiCurrencyTypesTable, "TMultiCurrencyTypesTable", "M1", "MultiCurrencyTypes",
       {ntoAllowImport, ntoSmallDictionary});
-  add(&MultiCurrencyRatesTable, "TMultiCurrencyRatesTable", "M2", "MultiCurrencyRates",
-      {ntoArchiving, ntoAllowImport});
+  add(&MultiCurrencyRatesTable, "TMultiCurrencyRatesTable", "M2", "MultiCurrencyRates", {ntoArchiving, ntoAllowImport});
   add(&CashboxDeletionTypesTable, "TCashboxOperationsTable", "M2", "CashboxDeletionTypes",
       {ntoAllowImport, ntoSmallDictionary});
   add(&CashboxSubtypesTable, "TCashboxSubtypesTable", "M3", "CashboxSubtypes", {ntoAllowImport, ntoSmallDictionary});

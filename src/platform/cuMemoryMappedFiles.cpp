@@ -24,9 +24,7 @@ std::string TMemoryMappedFile::ObjectName(std::string_view AName) {
   return result;
 }
 
-bool TMemoryMappedFile::Unlink(std::string_view AName) {
-  return ::shm_unlink(ObjectName(AName).c_str()) == 0;
-}
+bool TMemoryMappedFile::Unlink(std::string_view AName) { return ::shm_unlink(ObjectName(AName).c_str()) == 0; }
 
 TMemoryMappedFile::TMemoryMappedFile(std::string_view AName, std::size_t ASize) : FName(AName), FSize(ASize) {
   const std::string object = ObjectName(AName);

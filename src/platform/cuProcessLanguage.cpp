@@ -8,14 +8,13 @@ namespace nuvra {
 namespace {
 
 constexpr TLanguageInfo cKnownLanguages[] = {
-    {1049, "RUS", "ru"}, {1033, "ENU", "en"}, {2057, "ENG", "en"}, {1058, "UKR", "uk"},
-    {1059, "BEL", "be"}, {1087, "KKZ", "kk"}, {1091, "UZB", "uz"}, {1088, "KYR", "ky"},
-    {1067, "HYE", "hy"}, {1079, "KAT", "ka"}, {1068, "AZE", "az"}, {1064, "TAJ", "tg"},
-    {1090, "TUK", "tk"}, {1062, "LVI", "lv"}, {1063, "LTH", "lt"}, {1061, "ETI", "et"},
-    {1031, "DEU", "de"}, {1036, "FRA", "fr"}, {3082, "ESN", "es"}, {1040, "ITA", "it"},
-    {1045, "PLK", "pl"}, {1029, "CSY", "cs"}, {1026, "BGR", "bg"}, {1048, "ROM", "ro"},
-    {1055, "TRK", "tr"}, {2070, "PTG", "pt"}, {1046, "PTB", "pt"}, {2052, "CHS", "zh"},
-    {1041, "JPN", "ja"}, {1042, "KOR", "ko"}, {1037, "HEB", "he"}, {1025, "ARA", "ar"},
+    {1049, "RUS", "ru"}, {1033, "ENU", "en"}, {2057, "ENG", "en"}, {1058, "UKR", "uk"}, {1059, "BEL", "be"},
+    {1087, "KKZ", "kk"}, {1091, "UZB", "uz"}, {1088, "KYR", "ky"}, {1067, "HYE", "hy"}, {1079, "KAT", "ka"},
+    {1068, "AZE", "az"}, {1064, "TAJ", "tg"}, {1090, "TUK", "tk"}, {1062, "LVI", "lv"}, {1063, "LTH", "lt"},
+    {1061, "ETI", "et"}, {1031, "DEU", "de"}, {1036, "FRA", "fr"}, {3082, "ESN", "es"}, {1040, "ITA", "it"},
+    {1045, "PLK", "pl"}, {1029, "CSY", "cs"}, {1026, "BGR", "bg"}, {1048, "ROM", "ro"}, {1055, "TRK", "tr"},
+    {2070, "PTG", "pt"}, {1046, "PTB", "pt"}, {2052, "CHS", "zh"}, {1041, "JPN", "ja"}, {1042, "KOR", "ko"},
+    {1037, "HEB", "he"}, {1025, "ARA", "ar"},
 };
 
 char AsciiUpper(char ACh) { return (ACh >= 'a' && ACh <= 'z') ? static_cast<char>(ACh - 'a' + 'A') : ACh; }

@@ -44,9 +44,8 @@ TGUID NewGUID() {
 
 std::string GUIDToString(const TGUID& AGUID) {
   char text[39];
-  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", AGUID.D1, AGUID.D2,
-                AGUID.D3, AGUID.D4[0], AGUID.D4[1], AGUID.D4[2], AGUID.D4[3], AGUID.D4[4], AGUID.D4[5],
-                AGUID.D4[6], AGUID.D4[7]);
+  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", AGUID.D1, AGUID.D2, AGUID.D3,
+                AGUID.D4[0], AGUID.D4[1], AGUID.D4[2], AGUID.D4[3], AGUID.D4[4], AGUID.D4[5], AGUID.D4[6], AGUID.D4[7]);
   return text;
 }
 

@@ -132,8 +132,8 @@ bool TWeb::IsOnline() {
   if (getifaddrs(&interfaces) != 0) return false;
   bool online = false;
   for (const ifaddrs* item = interfaces; item != nullptr && !online; item = item->ifa_next) {
-    const bool hasAddress = item->ifa_addr != nullptr &&
-                            (item->ifa_addr->sa_family == AF_INET || item->ifa_addr->sa_family == AF_INET6);
+    const bool hasAddress =
+        item->ifa_addr != nullptr && (item->ifa_addr->sa_family == AF_INET || item->ifa_addr->sa_family == AF_INET6);
     online = hasAddress && (item->ifa_flags & IFF_UP) && (item->ifa_flags & IFF_RUNNING) &&
              !(item->ifa_flags & IFF_LOOPBACK);
   }

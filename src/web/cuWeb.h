@@ -25,8 +25,7 @@ class TWeb {
   bool Get(const std::string& AURL, std::string& AResponse);
   // Sends AContent (UTF-8) with the content type AContentType, charset and accepted charset "utf-8".
   bool Post(const std::string& AURL, std::string_view AContentType, std::string_view AContent);
-  bool Post(const std::string& AURL, std::string_view AContentType, std::string_view AContent,
-            std::string& AResponse);
+  bool Post(const std::string& AURL, std::string_view AContentType, std::string_view AContent, std::string& AResponse);
 
   // Whether a network interface other than loopback is up, that is whether an Internet connection may be.
   static bool IsOnline();

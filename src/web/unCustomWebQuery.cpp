@@ -20,9 +20,8 @@ namespace nuvra {
 
 namespace {
 
-constexpr TLocalizedText CUnknownCommand = {
-    "The command in the request is not specified or is not set correctly",
-    "Команда в запросе не задана или задана некорректно"};
+constexpr TLocalizedText CUnknownCommand = {"The command in the request is not specified or is not set correctly",
+                                            "Команда в запросе не задана или задана некорректно"};
 
 // The whole text as a 64-bit integer, or 0 when it is not one; AOk tells which.
 std::int64_t TextToInt64(std::string_view AText, bool& AOk) {
@@ -158,8 +157,8 @@ void TCustomWebQuery::ExtractCommandLineDynValues(std::string_view APrefix, TIDs
 void TCustomWebQuery::CheckLoggedIn(bool AAllowEmployee, bool AAllowPartner, bool AAllowClient) const {
   WriteLog("CheckLoggedIn");
   const std::string userType = CurrentQueryEnvironment().BrowserUserType;
-  const bool admitted = (userType == "E" && AAllowEmployee) || (userType == "P" && AAllowPartner) ||
-                        (userType == "C" && AAllowClient);
+  const bool admitted =
+      (userType == "E" && AAllowEmployee) || (userType == "P" && AAllowPartner) || (userType == "C" && AAllowClient);
   if (!admitted) throw Exception("INVALIDSESSION");
 }
 
@@ -191,8 +190,7 @@ void TCustomWebQuery::MoveUploadedFile(std::string_view AName, const std::string
 
 void TCustomWebQuery::CheckAccess(const std::string& ACommand) {
   const std::string expected = CurrentWebApiKey();
-  if (!expected.empty() && !SameSecret(expected, CurrentQueryEnvironment().ApiKey))
-    throw Exception("Invalid API-key");
+  if (!expected.empty() && !SameSecret(expected, CurrentQueryEnvironment().ApiKey)) throw Exception("Invalid API-key");
 }
 
 void TCustomWebQuery::ExecuteCommand(const std::string& ACommand, TKnot& AKnot, std::vector<std::string>& AResult) {

@@ -99,7 +99,6 @@ std::string ErrorStatusLine(const std::exception& E);
 std::string FailureStatusLine(const std::exception& E);
 
 // Makes the worker's executor for a query's parameters; the worker holds one (the executor class).
-using TCustomWebQueryClass =
-    std::function<std::unique_ptr<TCustomWebQuery>(const std::vector<std::string>& AParams)>;
+using TCustomWebQueryClass = std::function<std::unique_ptr<TCustomWebQuery>(const std::vector<std::string>& AParams)>;
 
 }  // namespace nuvra

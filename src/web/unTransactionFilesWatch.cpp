@@ -56,7 +56,8 @@ std::optional<std::vector<std::string>> TTransactionFilesWatch::ListTransactionF
 
 bool TTransactionFilesWatch::IsTransactionFile(const std::string& AName) const {
   std::error_code error;
-  return IsTransactionFileName(AName) && std::filesystem::is_regular_file(std::filesystem::path(FFolder) / AName, error);
+  return IsTransactionFileName(AName) &&
+         std::filesystem::is_regular_file(std::filesystem::path(FFolder) / AName, error);
 }
 
 std::optional<TTransactionFilesWatch::TChanges> TTransactionFilesWatch::ReadChanges(
@@ -75,7 +76,8 @@ std::optional<TTransactionFilesWatch::TChanges> TTransactionFilesWatch::CompareL
   if (!current) return std::nullopt;
   TChanges changes;
   changes.Count = current->size();
-  changes.Removed = !std::includes(current->begin(), current->end(), AHeld.begin(), AHeld.end(), TransactionFileNameLess);
+  changes.Removed =
+      !std::includes(current->begin(), current->end(), AHeld.begin(), AHeld.end(), TransactionFileNameLess);
   std::set_difference(current->begin(), current->end(), AHeld.begin(), AHeld.end(), std::back_inserter(changes.Added),
                       TransactionFileNameLess);
   return changes;

@@ -46,7 +46,7 @@ class TTransactionFilesWatch {
  private:
   // What changed in the folder against the held names.
   struct TChanges {
-    bool Removed = false;             // a held file is gone, or went and came back
+    bool Removed = false;            // a held file is gone, or went and came back
     std::vector<std::string> Added;  // sorted, none held
     std::size_t Count = 0;           // the files the folder holds now
   };

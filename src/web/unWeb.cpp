@@ -255,9 +255,8 @@ void TWeb::CreateSessionObjects() {
 // data files or transactions. The database's notices to the maker (read while it opens, too) go to the
 // InformURL endpoint.
 void TWeb::OpenDataBase() {
-  FMakerNoticeHook.emplace(SetMakerNoticeSender, [](std::string_view ASource, std::string_view AText) {
-    SendInform(ASource, AText);
-  });
+  FMakerNoticeHook.emplace(SetMakerNoticeSender,
+                           [](std::string_view ASource, std::string_view AText) { SendInform(ASource, AText); });
   FDataBase = std::make_unique<TNuvraDataBase>(FDataBasePath);
   FDataBase->SetAccount(FAccount);
   FDataBase->SetBackupDataFiles(false);

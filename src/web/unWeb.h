@@ -56,7 +56,7 @@ class TWeb : private TTransactionFilesHolder {
   const std::string& DataBasePath() const { return FDataBasePath; }  // the account's folder, ends with "/"
   // The account's database; nullptr when start-up stopped before opening it.
   TNuvraDataBase* DataBase() const { return FDataBase.get(); }
-  const std::string& StartError() const { return FStartError; }      // empty when start-up succeeded
+  const std::string& StartError() const { return FStartError; }  // empty when start-up succeeded
   const std::string& MemoryMappedFileName() const { return FMemoryMappedFileName; }
   TDateTime StartDateTime() const { return FStartDateTime; }
   const TIniFile& IniFile() const { return *FIniFile; }

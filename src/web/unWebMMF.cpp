@@ -27,9 +27,9 @@ void TWebMemoryMappedFile::SetServerState(TWebMMFServerState AValue) {
 
 bool TWebMemoryMappedFile::HandOver() {
   auto expected = static_cast<std::uint8_t>(TWebMMFServerState::wssWaitForResult);
-  return StateByte(Memory(), 0).compare_exchange_strong(
-      expected, static_cast<std::uint8_t>(TWebMMFServerState::wssTakeIt), std::memory_order_acq_rel,
-      std::memory_order_acquire);
+  return StateByte(Memory(), 0)
+      .compare_exchange_strong(expected, static_cast<std::uint8_t>(TWebMMFServerState::wssTakeIt),
+                               std::memory_order_acq_rel, std::memory_order_acquire);
 }
 
 TWebMMFExecutorState TWebMemoryMappedFile::ExecutorState() const {

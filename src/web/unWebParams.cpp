@@ -104,8 +104,8 @@ bool FindWebParam(const std::vector<std::string>& AParams, std::string_view ANam
   return false;
 }
 
-void ExtractWebDynValues(const std::vector<std::string>& AParams, std::string_view APrefix,
-                         TIDs& AItems, std::vector<std::string>& AValues) {
+void ExtractWebDynValues(const std::vector<std::string>& AParams, std::string_view APrefix, TIDs& AItems,
+                         std::vector<std::string>& AValues) {
   AItems.clear();
   AValues.clear();
   for (const std::string& param : AParams) {
@@ -148,7 +148,8 @@ std::vector<std::string> ExpandWebParams(const std::vector<std::string>& AParams
       result.push_back(param);
       continue;
     }
-    std::vector<std::string> lines = ReadParamsFile(DecodeWebValue(std::string_view(param).substr(CParamsFileKey.size())));
+    std::vector<std::string> lines =
+        ReadParamsFile(DecodeWebValue(std::string_view(param).substr(CParamsFileKey.size())));
     result.insert(result.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
   }
   return result;

@@ -20,8 +20,8 @@ bool FindWebParam(const std::vector<std::string>& AParams, std::string_view ANam
 
 // For every parameter, in order, that starts with APrefix and contains "=": the text between the prefix and
 // the first "=" goes to AItems, the decoded text after it to AValues.
-void ExtractWebDynValues(const std::vector<std::string>& AParams, std::string_view APrefix,
-                         TIDs& AItems, std::vector<std::string>& AValues);
+void ExtractWebDynValues(const std::vector<std::string>& AParams, std::string_view APrefix, TIDs& AItems,
+                         std::vector<std::string>& AValues);
 
 // True for "1" and "+" and for "on", "true", "t", "yes", "y" in any letter case; false otherwise.
 bool WebStrToBool(std::string_view S);

@@ -29,7 +29,8 @@ std::string ResultText(const std::vector<std::string>& ALines) {
 
 // The query text as the log shows it: unchanged, unless a parameter holds a secret, which is masked.
 std::string LoggedTransportText(const std::string& AText, const std::vector<std::string>& AParams) {
-  if (std::none_of(AParams.begin(), AParams.end(), [](const std::string& AParam) { return MaskSecretParam(AParam) != AParam; }))
+  if (std::none_of(AParams.begin(), AParams.end(),
+                   [](const std::string& AParam) { return MaskSecretParam(AParam) != AParam; }))
     return AText;
   std::vector<std::string> masked;
   for (const auto& param : AParams) masked.push_back(MaskSecretParam(param));

@@ -90,11 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TEscapeCase{std::string("\x01\x1F", 2), false, "&#1;&#31;", false},
                     TEscapeCase{std::string("a\0b", 3), false, "a&#0;b", false},
                     TEscapeCase{"it's/ok", false, "it's/ok", false},
-                    TEscapeCase{"Привет мир", false, "Привет мир", true},
-                    TEscapeCase{"a\"b", true, "a\"\"b", true}, TEscapeCase{"a&b<c", true, "a&b<c", false},
-                    TEscapeCase{"a/b", true, "a/b", true}, TEscapeCase{"a>b", true, "a>b", true},
-                    TEscapeCase{"a\nb", true, "a\nb", true}, TEscapeCase{"a\rb", true, "a\rb", true},
-                    TEscapeCase{"a\tb", true, "a\tb", false}));
+                    TEscapeCase{"Привет мир", false, "Привет мир", true}, TEscapeCase{"a\"b", true, "a\"\"b", true},
+                    TEscapeCase{"a&b<c", true, "a&b<c", false}, TEscapeCase{"a/b", true, "a/b", true},
+                    TEscapeCase{"a>b", true, "a>b", true}, TEscapeCase{"a\nb", true, "a\nb", true},
+                    TEscapeCase{"a\rb", true, "a\rb", true}, TEscapeCase{"a\tb", true, "a\tb", false}));
 
 struct TUnescapeCase {
   std::string Text;
@@ -124,10 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TUnescapeCase{"&nbsp;&amp;", 0, 2, "&nbsp;&"}, TUnescapeCase{"a & b", 0, 1, "a & b"},
                     TUnescapeCase{"a & b;&lt;", 0, 2, "a & b;<"}, TUnescapeCase{"&&amp;", 0, 2, "&&"},
                     TUnescapeCase{"&#55357;&#56832;", 0, 2, "\xF0\x9F\x98\x80"},
-                    TUnescapeCase{"&#55357;x", 0, 1, "\xEF\xBF\xBDx"},
-                    TUnescapeCase{"a\"\"b\"\"c", -1, 0, "a\"b\"c"}, TUnescapeCase{"\"\"\"\"", -1, 0, "\"\""},
-                    TUnescapeCase{"a\"\"b\"\"c", 2, 0, "a\"\"b\"c"}, TUnescapeCase{"\"\"\"", -1, 0, "\"\""},
-                    TUnescapeCase{"&quot;\"\"", -1, 1, "\"\""}));
+                    TUnescapeCase{"&#55357;x", 0, 1, "\xEF\xBF\xBDx"}, TUnescapeCase{"a\"\"b\"\"c", -1, 0, "a\"b\"c"},
+                    TUnescapeCase{"\"\"\"\"", -1, 0, "\"\""}, TUnescapeCase{"a\"\"b\"\"c", 2, 0, "a\"\"b\"c"},
+                    TUnescapeCase{"\"\"\"", -1, 0, "\"\""}, TUnescapeCase{"&quot;\"\"", -1, 1, "\"\""}));
 
 struct THtmlCase {
   std::string Text;

@@ -46,11 +46,11 @@ TEST(cuCurrency, ProductsAndQuotientsRoundHalvesToEven) {
     std::int64_t ExpectedRaw;
   };
   const TCase cases[] = {
-      {Raw(5) * 0.5, 2},                                   // 2.5 -> 2
-      {Raw(7) * 0.5, 4},                                   // 3.5 -> 4
-      {Raw(-5) * 0.5, -2},                                 // -2.5 -> -2
-      {Raw(15000) * Raw(1), 2},                            // 1.5 * 0.0001 = 1.5 units -> 2
-      {Raw(25000) * Raw(1), 2},                            // 2.5 units -> 2
+      {Raw(5) * 0.5, 2},         // 2.5 -> 2
+      {Raw(7) * 0.5, 4},         // 3.5 -> 4
+      {Raw(-5) * 0.5, -2},       // -2.5 -> -2
+      {Raw(15000) * Raw(1), 2},  // 1.5 * 0.0001 = 1.5 units -> 2
+      {Raw(25000) * Raw(1), 2},  // 2.5 units -> 2
       {Raw(-25000) * Raw(1), -2},
       {TCurrency::FromDouble(1234.5678) * 3, 37037034},
       {TCurrency::FromInt(7) * 2u, 140000},
@@ -72,9 +72,8 @@ TEST(cuCurrency, ResultsRoundToTwoDecimalsHalvesAwayFromZero) {
   struct TCase {
     std::int64_t Raw, Expected;
   };
-  const TCase cases[] = {{123450, 123500}, {-123450, -123500}, {123449, 123400}, {50, 100},
-                         {-50, -100},      {49, 0},            {-49, 0},         {100, 100},
-                         {0, 0}};
+  const TCase cases[] = {{123450, 123500}, {-123450, -123500}, {123449, 123400}, {50, 100}, {-50, -100},
+                         {49, 0},          {-49, 0},           {100, 100},       {0, 0}};
   for (const TCase& c : cases) EXPECT_EQ(Raw(c.Raw).RoundTo2().Raw(), c.Expected) << c.Raw;
 }
 
@@ -113,9 +112,14 @@ TEST(cuCurrency, StoredText) {
     std::int64_t Raw;
     const char* Text;
   };
-  const TCase cases[] = {{12345000, "1234.5"}, {-1, "-0.0001"},   {0, "0"},     {1000000, "100"},
-                         {10, "0.001"},        {-12345678, "-1234.5678"},
-                         {INT64_MIN, "-922337203685477.5808"}, {INT64_MAX, "922337203685477.5807"}};
+  const TCase cases[] = {{12345000, "1234.5"},
+                         {-1, "-0.0001"},
+                         {0, "0"},
+                         {1000000, "100"},
+                         {10, "0.001"},
+                         {-12345678, "-1234.5678"},
+                         {INT64_MIN, "-922337203685477.5808"},
+                         {INT64_MAX, "922337203685477.5807"}};
   for (const TCase& c : cases) {
     EXPECT_EQ(CurrencyToStr(Raw(c.Raw)), c.Text);
     EXPECT_EQ(StrToCurrency(c.Text).Raw(), c.Raw) << c.Text;
@@ -127,9 +131,9 @@ TEST(cuCurrency, ReadingTextRoundsHalvesToEvenOnTheDecimalDigits) {
     const char* Text;
     std::int64_t Raw;
   };
-  const TCase cases[] = {{"0.00005", 0},   {"0.00015", 2},      {"0.000151", 2},  {"0.00025", 2},
-                         {"0.000250001", 3}, {"-0.00015", -2},  {"1e2", 1000000}, {"+1.5", 15000},
-                         {".5", 5000},     {"12.", 120000},     {"0.99999", 10000}};
+  const TCase cases[] = {{"0.00005", 0},     {"0.00015", 2},   {"0.000151", 2},   {"0.00025", 2},
+                         {"0.000250001", 3}, {"-0.00015", -2}, {"1e2", 1000000},  {"+1.5", 15000},
+                         {".5", 5000},       {"12.", 120000},  {"0.99999", 10000}};
   for (const TCase& c : cases) EXPECT_EQ(StrToCurrency(c.Text).Raw(), c.Raw) << c.Text;
   for (const char* bad : {"", "1,5", "abc", "1 000", "922337203685477.5808", "1e20", "nan"}) {
     TCurrency value = Raw(7);

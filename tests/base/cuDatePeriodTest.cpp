@@ -13,9 +13,9 @@ TEST(cuDatePeriod, ContainsWithOpenBounds) {
     TDateTime Date;
     bool Expected;
   };
-  const TCase cases[] = {{{D1, D3}, D1, true},  {{D1, D3}, D3, true},  {{D1, D3}, D3 + 0.5, false},
-                         {{D1, D3}, D1 - 1, false}, {{0, D3}, -5, true}, {{D1, 0}, D4, true},
-                         {{0, 0}, D2, true},    {{D2, 0}, D1, false}};
+  const TCase cases[] = {{{D1, D3}, D1, true},      {{D1, D3}, D3, true}, {{D1, D3}, D3 + 0.5, false},
+                         {{D1, D3}, D1 - 1, false}, {{0, D3}, -5, true},  {{D1, 0}, D4, true},
+                         {{0, 0}, D2, true},        {{D2, 0}, D1, false}};
   for (const TCase& c : cases)
     EXPECT_EQ(c.Period.Contains(c.Date), c.Expected) << c.Period.Start << ".." << c.Period.Finish << " " << c.Date;
 }
@@ -41,12 +41,9 @@ TEST(cuDatePeriod, IntersectionAndUnion) {
     TDatePeriod A, B, Intersection, Union;
   };
   const TCase cases[] = {
-      {{D1, D3}, {D2, D4}, {D2, D3}, {D1, D4}},
-      {{D1, D2}, {D3, D4}, {D3, D2}, {D1, D4}},
-      {{0, D3}, {D2, 0}, {D2, D3}, {0, 0}},
-      {{D1, 0}, {D2, D4}, {D2, D4}, {D1, 0}},
-      {{0, 0}, {D2, D3}, {D2, D3}, {0, 0}},
-      {{0, 0}, {0, 0}, {0, 0}, {0, 0}},
+      {{D1, D3}, {D2, D4}, {D2, D3}, {D1, D4}}, {{D1, D2}, {D3, D4}, {D3, D2}, {D1, D4}},
+      {{0, D3}, {D2, 0}, {D2, D3}, {0, 0}},     {{D1, 0}, {D2, D4}, {D2, D4}, {D1, 0}},
+      {{0, 0}, {D2, D3}, {D2, D3}, {0, 0}},     {{0, 0}, {0, 0}, {0, 0}, {0, 0}},
       {{-3, -1}, {0, -2}, {-3, -2}, {0, -1}},
   };
   for (const TCase& c : cases) {
@@ -62,15 +59,10 @@ TEST(cuDatePeriod, OldAndNewIntersectionTestsDifferOnTouchingBounds) {
     bool Old, New;
   };
   const TCase cases[] = {
-      {{D1, D3}, {D2, D4}, true, true},
-      {{D1, D2}, {D2, D3}, false, true},   // touching: the new test counts it
-      {{D2, D3}, {D1, D2}, false, true},
-      {{D2, D2}, {D2, D2}, false, true},   // a one-day period against itself
-      {{D1, D2}, {D3, D4}, false, false},
-      {{D3, D4}, {D1, D2}, false, false},
-      {{0, 0}, {D1, D2}, true, true},
-      {{D3, 0}, {0, D2}, false, false},
-      {{D2, 0}, {0, D2}, false, true},
+      {{D1, D3}, {D2, D4}, true, true},   {{D1, D2}, {D2, D3}, false, true},  // touching: the new test counts it
+      {{D2, D3}, {D1, D2}, false, true},  {{D2, D2}, {D2, D2}, false, true},  // a one-day period against itself
+      {{D1, D2}, {D3, D4}, false, false}, {{D3, D4}, {D1, D2}, false, false}, {{0, 0}, {D1, D2}, true, true},
+      {{D3, 0}, {0, D2}, false, false},   {{D2, 0}, {0, D2}, false, true},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(c.A.IntersectedOld(c.B), c.Old) << c.A.Start << ".." << c.A.Finish << " / " << c.B.Start;

@@ -22,8 +22,7 @@ struct TParts {
 
 TParts Decode(TDateTime AValue) {
   TParts parts{};
-  DecodeDateTime(AValue, parts.Year, parts.Month, parts.Day, parts.Hour, parts.Minute, parts.Second,
-                 parts.Millisecond);
+  DecodeDateTime(AValue, parts.Year, parts.Month, parts.Day, parts.Hour, parts.Minute, parts.Second, parts.Millisecond);
   return parts;
 }
 
@@ -37,9 +36,8 @@ TEST(cuDateTime, DayNumbersOfKnownDates) {
     int Year, Month, Day;
     TDateTime Expected;
   };
-  const TCase cases[] = {{1899, 12, 30, 0},        {1899, 12, 29, -1},    {1900, 1, 1, 2},
-                         {2000, 2, 29, 36585},     {2024, 3, 5, March5},  {1, 1, 1, -693593},
-                         {9999, 12, 31, 2958465},  {1600, 3, 1, -109511}};
+  const TCase cases[] = {{1899, 12, 30, 0},    {1899, 12, 29, -1}, {1900, 1, 1, 2},         {2000, 2, 29, 36585},
+                         {2024, 3, 5, March5}, {1, 1, 1, -693593}, {9999, 12, 31, 2958465}, {1600, 3, 1, -109511}};
   for (const TCase& c : cases) {
     EXPECT_EQ(EncodeDate(c.Year, c.Month, c.Day), c.Expected) << c.Year << "-" << c.Month << "-" << c.Day;
     EXPECT_EQ(Decode(c.Expected), (TParts{c.Year, c.Month, c.Day, 0, 0, 0, 0}));
@@ -113,7 +111,7 @@ TEST(cuDateTime, WeekDays) {
     int DayOfWeek, DayOfTheWeek;
   };
   const TCase cases[] = {{March5, 3, 2}, {March5 - 1, 2, 1}, {March5 + 5, 1, 7}, {March5 + 4.9, 7, 6},
-                         {0, 7, 6},      {-1, 6, 5},          {-7, 7, 6}};
+                         {0, 7, 6},      {-1, 6, 5},         {-7, 7, 6}};
   for (const TCase& c : cases) {
     EXPECT_EQ(DayOfWeek(c.Date), c.DayOfWeek) << c.Date;
     EXPECT_EQ(DayOfTheWeek(c.Date), c.DayOfTheWeek) << c.Date;
@@ -297,13 +295,13 @@ TEST_F(cuDateTimeZone, LocalAndGMTInSummerAndWinter) {
 TEST_F(cuDateTimeZone, SkippedAndRepeatedHoursUseTheOffsetBeforeTheChange) {
   UseZone("Europe/Berlin");
   // 02:30 on 31 March 2024 does not exist (02:00 became 03:00); it is read with winter time.
-  EXPECT_TRUE(SameDateTime(LocalToGMT(EncodeDateTime(2024, 3, 31, 2, 30, 0, 0)),
-                           EncodeDateTime(2024, 3, 31, 1, 30, 0, 0)));
+  EXPECT_TRUE(
+      SameDateTime(LocalToGMT(EncodeDateTime(2024, 3, 31, 2, 30, 0, 0)), EncodeDateTime(2024, 3, 31, 1, 30, 0, 0)));
   // 02:30 on 27 October 2024 happened twice; the first time, in summer time, is taken.
-  EXPECT_TRUE(SameDateTime(LocalToGMT(EncodeDateTime(2024, 10, 27, 2, 30, 0, 0)),
-                           EncodeDateTime(2024, 10, 27, 0, 30, 0, 0)));
-  EXPECT_TRUE(SameDateTime(GMTToLocal(EncodeDateTime(2024, 10, 27, 1, 30, 0, 0)),
-                           EncodeDateTime(2024, 10, 27, 2, 30, 0, 0)));
+  EXPECT_TRUE(
+      SameDateTime(LocalToGMT(EncodeDateTime(2024, 10, 27, 2, 30, 0, 0)), EncodeDateTime(2024, 10, 27, 0, 30, 0, 0)));
+  EXPECT_TRUE(
+      SameDateTime(GMTToLocal(EncodeDateTime(2024, 10, 27, 1, 30, 0, 0)), EncodeDateTime(2024, 10, 27, 2, 30, 0, 0)));
 }
 
 TEST_F(cuDateTimeZone, NowFollowsTheZone) {

@@ -70,10 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Values, IniFileIntegerTest,
                          ::testing::Values(TIntegerCase{"0", 0}, TIntegerCase{"12", 12}, TIntegerCase{"-3", -3},
                                            TIntegerCase{"+4", 4}, TIntegerCase{"0x1F", 31}, TIntegerCase{"$10", 16},
                                            TIntegerCase{"2147483647", 2147483647},
-                                           TIntegerCase{"-2147483648", -2147483647 - 1},
-                                           TIntegerCase{"2147483648", 99}, TIntegerCase{"--5", 99},
-                                           TIntegerCase{"1a", 99}, TIntegerCase{"yes", 99}, TIntegerCase{"", 99},
-                                           TIntegerCase{"-", 99}));
+                                           TIntegerCase{"-2147483648", -2147483647 - 1}, TIntegerCase{"2147483648", 99},
+                                           TIntegerCase{"--5", 99}, TIntegerCase{"1a", 99}, TIntegerCase{"yes", 99},
+                                           TIntegerCase{"", 99}, TIntegerCase{"-", 99}));
 
 }  // namespace
 }  // namespace nuvra

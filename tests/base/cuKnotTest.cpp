@@ -147,7 +147,9 @@ TEST(TKnot, ParamLookupFindsLongNamesThatShareTheirFirstEightCharacters) {
 }
 
 TEST(TKnot, ParamNameHashIsTheIdentifierHashOfTheFirstEightCharacters) {
-  for (const std::string name : {"", "ID", "Name", "ParameterOne", "Имя", "abcdefgЖ", "abcdefghЖ", "\xF0\x9F\x98\x80" "ab"})
+  for (const std::string name : {"", "ID", "Name", "ParameterOne", "Имя", "abcdefgЖ", "abcdefghЖ",
+                                 "\xF0\x9F\x98\x80"
+                                 "ab"})
     EXPECT_EQ(KnotNameHash(name), TextHash(name, 8)) << name;
   EXPECT_EQ(KnotNameHash("AB"), (std::uint32_t('A') << 2) ^ 'B');
 }
@@ -266,8 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TDateTextCase{"12:30:15", false, true, EncodeTime(12, 30, 15, 0)},
                     TDateTextCase{"24:00", false, true, -1}, TDateTextCase{"12", false, true, -1},
                     TDateTextCase{"2024.03.05 10:20", true, true, EncodeDateTime(2024, 3, 5, 10, 20, 0, 0)},
-                    TDateTextCase{"2024.03.05", true, true, -1},
-                    TDateTextCase{"99999999999.1.1", true, false, -1}));
+                    TDateTextCase{"2024.03.05", true, true, -1}, TDateTextCase{"99999999999.1.1", true, false, -1}));
 
 TEST(TKnot, ColorsUseNamesUnlessToldOtherwise) {
   const TColor navy = 128 << 16;

@@ -136,16 +136,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedKnotText,
     testing::Values(TMalformedCase{"", "empty text"}, TMalformedCase{" \r\n\t", "only blanks"},
                     TMalformedCase{"<!-- only a comment -->", "only a comment"},
-                    TMalformedCase{"<!-- unterminated", "unterminated comment"},
-                    TMalformedCase{"text", "no element"}, TMalformedCase{"<", "a lone <"},
-                    TMalformedCase{"<>", "empty name"}, TMalformedCase{"<<a/>", "< after <"},
-                    TMalformedCase{"<a", "truncated start tag"}, TMalformedCase{"<a b=\"x/>", "ends inside quotes"},
-                    TMalformedCase{"<a/ x>", "/ not followed by >"}, TMalformedCase{"<a =1/>", "empty parameter name"},
-                    TMalformedCase{"<a>", "no end tag"}, TMalformedCase{"<a>text", "text without end tag"},
+                    TMalformedCase{"<!-- unterminated", "unterminated comment"}, TMalformedCase{"text", "no element"},
+                    TMalformedCase{"<", "a lone <"}, TMalformedCase{"<>", "empty name"},
+                    TMalformedCase{"<<a/>", "< after <"}, TMalformedCase{"<a", "truncated start tag"},
+                    TMalformedCase{"<a b=\"x/>", "ends inside quotes"}, TMalformedCase{"<a/ x>", "/ not followed by >"},
+                    TMalformedCase{"<a =1/>", "empty parameter name"}, TMalformedCase{"<a>", "no end tag"},
+                    TMalformedCase{"<a>text", "text without end tag"},
                     TMalformedCase{"<a></b>", "end tag of another element"},
                     TMalformedCase{"<a></a >", "closing tag with a space before >"},
-                    TMalformedCase{"<a><b></a>", "unbalanced sub-element"},
-                    TMalformedCase{"<a/><b/>", "a second root"}, TMalformedCase{"<a/>tail", "text after the root"},
+                    TMalformedCase{"<a><b></a>", "unbalanced sub-element"}, TMalformedCase{"<a/><b/>", "a second root"},
+                    TMalformedCase{"<a/>tail", "text after the root"},
                     TMalformedCase{"<a>\x01\x02</a>", "value empty once control characters are cut"},
                     TMalformedCase{"</a>", "an end tag first"}));
 
@@ -241,9 +241,33 @@ class TRandomKnots {
   }
 
   std::string Text() {
-    static const std::vector<std::string> pieces{
-        "a", "Z", " ", "  ", "\"", "\"\"", "'", "&", "&amp;", "&#10;", "<", ">", "/", "=", "\t", "\r\n", "\n",
-        std::string(1, '\0'), "\x01", "\x1F", "Привет", "ё", "\xF0\x9F\x98\x80", ";", "#", "!--", "?>"};
+    static const std::vector<std::string> pieces{"a",
+                                                 "Z",
+                                                 " ",
+                                                 "  ",
+                                                 "\"",
+                                                 "\"\"",
+                                                 "'",
+                                                 "&",
+                                                 "&amp;",
+                                                 "&#10;",
+                                                 "<",
+                                                 ">",
+                                                 "/",
+                                                 "=",
+                                                 "\t",
+                                                 "\r\n",
+                                                 "\n",
+                                                 std::string(1, '\0'),
+                                                 "\x01",
+                                                 "\x1F",
+                                                 "Привет",
+                                                 "ё",
+                                                 "\xF0\x9F\x98\x80",
+                                                 ";",
+                                                 "#",
+                                                 "!--",
+                                                 "?>"};
     std::string text;
     const int count = Below(7);
     for (int i = 0; i < count; ++i) text += Pick(pieces);
@@ -396,9 +420,8 @@ TEST(KnotFiles, AMissingFileRaisesTheLocalizedNotFoundError) {
   const std::string path = folder / "missing.xml";
   TKnot knot;
   const TLanguageID saved = Localization().ActiveLanguage();
-  for (const auto& [language, expected] :
-       {std::pair{cLanguageEnglish, "File not found: " + path},
-        std::pair{cLanguageRussian, "Файл не\u00A0найден: " + path}}) {
+  for (const auto& [language, expected] : {std::pair{cLanguageEnglish, "File not found: " + path},
+                                           std::pair{cLanguageRussian, "Файл не\u00A0найден: " + path}}) {
     Localization().SetActiveLanguage(language);
     try {
       knot.LoadFromFile(path);

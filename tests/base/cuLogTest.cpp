@@ -148,9 +148,7 @@ TEST_F(LogTest, ExistingFileIsKeptAndTheLogTakesTheNextFreeName) {
 
 TEST_F(LogTest, FileCountLimitDeletesTheFirstFilesByName) {
   for (const char* name : {"a1.txt", "a2.txt", "a3.txt", "a4.txt", "a5.txt", "keep.dat"}) FTemp.WriteFile(name, "");
-  {
-    TLog log(FTemp / "z.txt", 0, 3);
-  }
+  { TLog log(FTemp / "z.txt", 0, 3); }
   std::vector<std::string> left;
   for (const auto& file : FilesIn(FTemp.Path())) left.push_back(file.filename().string());
   EXPECT_EQ(left, (std::vector<std::string>{"a4.txt", "a5.txt", "keep.dat", "z.txt"}));
@@ -160,9 +158,7 @@ TEST_F(LogTest, FileCountLimitDeletesTheFirstFilesByName) {
   EXPECT_EQ(EntryText(lines[1]), "Log.DeleteOldFiles.OK");
 }
 
-TEST_F(LogTest, FileThatCannotBeCreatedRaises) {
-  EXPECT_THROW(TLog(FTemp / "no-such-folder/run.txt", 0, 0), EOSError);
-}
+TEST_F(LogTest, FileThatCannotBeCreatedRaises) { EXPECT_THROW(TLog(FTemp / "no-such-folder/run.txt", 0, 0), EOSError); }
 
 TEST_F(LogTest, ProcessWideFunctionsDoNothingWithoutMajorLog) {
   ASSERT_EQ(TLog::MajorLog(), nullptr);

@@ -14,8 +14,7 @@ namespace {
 // A node with a name that writes every hook it receives into a shared journal.
 class TJournalNode : public TNode {
  public:
-  TJournalNode(std::string AName, std::vector<std::string>* AJournal)
-      : FName(std::move(AName)), FJournal(AJournal) {}
+  TJournalNode(std::string AName, std::vector<std::string>* AJournal) : FName(std::move(AName)), FJournal(AJournal) {}
   ~TJournalNode() override { Write("deleted " + FName); }
 
   const std::string& Name() const { return FName; }
@@ -89,8 +88,7 @@ class NodeTree : public ::testing::Test {
 
   static TLines Names(const std::vector<TNode*>& ANodes) {
     TLines names;
-    for (TNode* node : ANodes)
-      names.push_back(node != nullptr ? static_cast<TJournalNode*>(node)->Name() : "nil");
+    for (TNode* node : ANodes) names.push_back(node != nullptr ? static_cast<TJournalNode*>(node)->Name() : "nil");
     return names;
   }
   static TLines SubNames(TNode* AOwner) {
@@ -100,9 +98,7 @@ class NodeTree : public ::testing::Test {
   }
   static TLines Visit(TNode* ANode, bool ASelf, bool AGoForward, bool ARecurse = true) {
     std::vector<TNode*> visited;
-    const TNodeCallback record = [&](TNode* AVisited, std::intptr_t, std::intptr_t) {
-      visited.push_back(AVisited);
-    };
+    const TNodeCallback record = [&](TNode* AVisited, std::intptr_t, std::intptr_t) { visited.push_back(AVisited); };
     if (ASelf)
       ANode->CallbackSelfAndSub(record, 0, 0, AGoForward);
     else
@@ -173,8 +169,7 @@ TEST_F(NodeTree, AbsoluteStepsWalkThePreOrder) {
   for (TNode* node = FRoot; node != nullptr; node = node->NextAbsolute()) forward.push_back(Names({node})[0]);
   EXPECT_EQ(forward, cPreOrder);
   TLines backward;
-  for (TNode* node = N("c1"); node != nullptr; node = node->PreviousAbsolute())
-    backward.push_back(Names({node})[0]);
+  for (TNode* node = N("c1"); node != nullptr; node = node->PreviousAbsolute()) backward.push_back(Names({node})[0]);
   EXPECT_EQ(backward, TLines(cPreOrder.rbegin(), cPreOrder.rend()));
   for (std::size_t i = 0; i < cPreOrder.size(); ++i)
     EXPECT_EQ(N(cPreOrder[i])->AbsoluteIndex(), static_cast<std::intptr_t>(i));
@@ -188,8 +183,7 @@ TEST_F(NodeTree, OrderTestsFollowSiblingAndPreOrder) {
   EXPECT_FALSE(N("a")->IsBefore(N("a1")));
   for (std::size_t i = 1; i < cPreOrder.size(); ++i)
     for (std::size_t j = 1; j < cPreOrder.size(); ++j)
-      EXPECT_EQ(N(cPreOrder[i])->IsAbsoluteBefore(N(cPreOrder[j])), i < j)
-          << cPreOrder[i] << " vs " << cPreOrder[j];
+      EXPECT_EQ(N(cPreOrder[i])->IsAbsoluteBefore(N(cPreOrder[j])), i < j) << cPreOrder[i] << " vs " << cPreOrder[j];
   EXPECT_TRUE(FRoot->IsAbsoluteBefore(N("a")));
   EXPECT_FALSE(N("a")->IsAbsoluteBefore(FRoot));
 }
@@ -263,8 +257,8 @@ TEST_F(NodeTree, MovingWithinTheOwnerRunsTheHooksOnce) {
 
 TEST_F(NodeTree, MovingToAnotherOwnerTellsBothOwnersAndTheNodeTwice) {
   N("a2")->SetLocation(N("c"), N("c1"));
-  EXPECT_EQ(FJournal, (TLines{"changing a2", "inserting c a2 before c1", "located a2", "sub a +nil -a2",
-                              "located a2", "sub c +a2 -nil"}));
+  EXPECT_EQ(FJournal, (TLines{"changing a2", "inserting c a2 before c1", "located a2", "sub a +nil -a2", "located a2",
+                              "sub c +a2 -nil"}));
   EXPECT_EQ(SubNames(N("a")), (TLines{"a1"}));
   EXPECT_EQ(SubNames(N("c")), (TLines{"a2", "c1"}));
   EXPECT_EQ(N("a21")->RootOwner(), FRoot);

@@ -57,13 +57,25 @@ TEST(cuNumberText, StrictIntegers) {
     bool Valid;
     std::int64_t Value;
   };
-  const TCase cases[] = {{"0", true, 0},           {"42", true, 42},       {"-42", true, -42},
-                         {"+7", true, 7},          {"007", true, 7},       {"", false, 0},
-                         {"-", false, 0},          {"+", false, 0},        {" 1", false, 0},
-                         {"1 ", false, 0},         {"1.0", false, 0},      {"1e3", false, 0},
-                         {"+-1", false, 0},        {"--1", false, 0},      {"0x10", false, 0},
-                         {"2147483647", true, 2147483647},                 {"-2147483648", true, -2147483648LL},
-                         {"2147483648", false, 0}, {"12a", false, 0}};
+  const TCase cases[] = {{"0", true, 0},
+                         {"42", true, 42},
+                         {"-42", true, -42},
+                         {"+7", true, 7},
+                         {"007", true, 7},
+                         {"", false, 0},
+                         {"-", false, 0},
+                         {"+", false, 0},
+                         {" 1", false, 0},
+                         {"1 ", false, 0},
+                         {"1.0", false, 0},
+                         {"1e3", false, 0},
+                         {"+-1", false, 0},
+                         {"--1", false, 0},
+                         {"0x10", false, 0},
+                         {"2147483647", true, 2147483647},
+                         {"-2147483648", true, -2147483648LL},
+                         {"2147483648", false, 0},
+                         {"12a", false, 0}};
   for (const TCase& c : cases) {
     int value = -1;
     EXPECT_EQ(TryStrToInt(c.Text, value), c.Valid) << c.Text;
@@ -100,12 +112,12 @@ TEST(cuNumberText, StrictFloats) {
     bool Valid;
     double Value;
   };
-  const TCase cases[] = {{"0", true, 0},       {"1.5", true, 1.5},   {"-1.5", true, -1.5},  {"+2", true, 2},
-                         {".5", true, 0.5},    {"5.", true, 5},      {"1e3", true, 1000},   {"1.5E-2", true, 0.015},
-                         {"2e+2", true, 200},  {"", false, 0},       {".", false, 0},       {"-", false, 0},
-                         {"1,5", false, 0},    {" 1", false, 0},     {"1 ", false, 0},      {"1e", false, 0},
-                         {"e5", false, 0},     {"inf", false, 0},    {"nan", false, 0},     {"1e999", false, 0},
-                         {"0x1p3", false, 0},  {"1.2.3", false, 0},  {"--1", false, 0}};
+  const TCase cases[] = {{"0", true, 0},      {"1.5", true, 1.5},  {"-1.5", true, -1.5}, {"+2", true, 2},
+                         {".5", true, 0.5},   {"5.", true, 5},     {"1e3", true, 1000},  {"1.5E-2", true, 0.015},
+                         {"2e+2", true, 200}, {"", false, 0},      {".", false, 0},      {"-", false, 0},
+                         {"1,5", false, 0},   {" 1", false, 0},    {"1 ", false, 0},     {"1e", false, 0},
+                         {"e5", false, 0},    {"inf", false, 0},   {"nan", false, 0},    {"1e999", false, 0},
+                         {"0x1p3", false, 0}, {"1.2.3", false, 0}, {"--1", false, 0}};
   for (const TCase& c : cases) {
     double value = -1;
     EXPECT_EQ(TryStrToFloat(c.Text, value), c.Valid) << c.Text;
@@ -127,8 +139,8 @@ TEST(cuNumberText, DisplayForms) {
   EXPECT_EQ(GroupThousands("-123456"), "-123" + Nbsp + "456");
   EXPECT_EQ(GroupThousands("999"), "999");
   EXPECT_EQ(IntToDisplayText(-1000), "-1" + Nbsp + "000");
-  EXPECT_EQ(IntToDisplayText(INT64_MIN), "-9" + Nbsp + "223" + Nbsp + "372" + Nbsp + "036" + Nbsp + "854" + Nbsp +
-                                             "775" + Nbsp + "808");
+  EXPECT_EQ(IntToDisplayText(INT64_MIN),
+            "-9" + Nbsp + "223" + Nbsp + "372" + Nbsp + "036" + Nbsp + "854" + Nbsp + "775" + Nbsp + "808");
   EXPECT_EQ(FloatToDisplayText(1234.5), "1" + Nbsp + "234,5");
   EXPECT_EQ(FloatToDisplayText(-0.25), "-0,25");
   EXPECT_EQ(FloatToDisplayText(1.5e20), "1,5E20");
@@ -140,10 +152,18 @@ TEST(cuNumberText, FixedDisplayRoundsHalvesAwayFromZero) {
     int Decimals;
     std::string Expected;
   };
-  const TCase cases[] = {{1.005, 2, "1,01"},          {-1.005, 2, "-1,01"},     {2.5, 0, "3"},
-                         {-2.5, 0, "-3"},              {0.004, 2, "0,00"},       {-0.004, 2, "0,00"},
-                         {999.995, 2, "1" + Nbsp + "000,00"},                    {1234567.891, 1, "1" + Nbsp + "234" + Nbsp + "567,9"},
-                         {0.000015, 5, "0,00002"},     {7, 3, "7,000"},          {1e20, 0, "100" + Nbsp + "000" + Nbsp + "000" + Nbsp + "000" + Nbsp + "000" + Nbsp + "000" + Nbsp + "000"}};
+  const TCase cases[] = {
+      {1.005, 2, "1,01"},
+      {-1.005, 2, "-1,01"},
+      {2.5, 0, "3"},
+      {-2.5, 0, "-3"},
+      {0.004, 2, "0,00"},
+      {-0.004, 2, "0,00"},
+      {999.995, 2, "1" + Nbsp + "000,00"},
+      {1234567.891, 1, "1" + Nbsp + "234" + Nbsp + "567,9"},
+      {0.000015, 5, "0,00002"},
+      {7, 3, "7,000"},
+      {1e20, 0, "100" + Nbsp + "000" + Nbsp + "000" + Nbsp + "000" + Nbsp + "000" + Nbsp + "000" + Nbsp + "000"}};
   for (const TCase& c : cases) EXPECT_EQ(FloatToFixedDisplayText(c.Value, c.Decimals), c.Expected) << c.Value;
 }
 

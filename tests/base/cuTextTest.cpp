@@ -16,7 +16,9 @@ TEST(cuText, Utf16RoundTripKeepsEveryPlane) {
 }
 
 TEST(cuText, InvalidBytesBecomeReplacementCharacters) {
-  EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), std::u16string(u"a\uFFFDb"));
+  EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                        "b"),
+            std::u16string(u"a\uFFFDb"));
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
 }
 
@@ -25,8 +27,8 @@ TEST(cuText, ValidUtf8) {
     std::string Bytes;
     bool Valid;
   };
-  const TCase cases[] = {{"", true},          {"plain", true},        {"Привет", true},   {Clef, true},
-                         {"\xC0\xAF", false}, {"\xED\xA0\x80", false}, {"\xD0", false},    {"a\x80", false}};
+  const TCase cases[] = {{"", true},          {"plain", true},         {"Привет", true}, {Clef, true},
+                         {"\xC0\xAF", false}, {"\xED\xA0\x80", false}, {"\xD0", false},  {"a\x80", false}};
   for (const TCase& c : cases) EXPECT_EQ(IsValidUtf8(c.Bytes), c.Valid) << c.Bytes;
 }
 
@@ -47,9 +49,17 @@ TEST(cuText, CutsNeverSplitASurrogatePair) {
     std::size_t Start, Count;
     std::string Expected;
   };
-  const TCase cases[] = {{0, 2, "ab"},        {0, 3, "ab"},          {0, 4, "ab" + Clef}, {0, 100, text},
-                         {3, 2, "c"},         {2, 2, Clef},          {4, 1, "c"},         {6, 5, ""},
-                         {100, 1, ""},        {1, 0, ""},            {1, SIZE_MAX, "b" + Clef + "cd"}};
+  const TCase cases[] = {{0, 2, "ab"},
+                         {0, 3, "ab"},
+                         {0, 4, "ab" + Clef},
+                         {0, 100, text},
+                         {3, 2, "c"},
+                         {2, 2, Clef},
+                         {4, 1, "c"},
+                         {6, 5, ""},
+                         {100, 1, ""},
+                         {1, 0, ""},
+                         {1, SIZE_MAX, "b" + Clef + "cd"}};
   for (const TCase& c : cases) EXPECT_EQ(Utf16Mid(text, c.Start, c.Count), c.Expected) << c.Start << "," << c.Count;
   EXPECT_EQ(Utf16Left("Привет", 3), "При");
   EXPECT_EQ(Utf16Left(text, 3), "ab");

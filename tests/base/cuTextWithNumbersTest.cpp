@@ -22,16 +22,16 @@ TEST(CompareTextWithNumbers, Order) {
   const TOrderCase cases[] = {
       {"2 floor", "10 floor", -1},
       {"Room 9", "Room 10", -1},
-      {"Room5", "Room", -1},           // a missing trailing number counts as the largest
-      {"room 5", "ROOM 5", 0},         // middle texts compare without case
-      {"Room 5", "Room5", 1},          // the middle text keeps its space
+      {"Room5", "Room", -1},    // a missing trailing number counts as the largest
+      {"room 5", "ROOM 5", 0},  // middle texts compare without case
+      {"Room 5", "Room5", 1},   // the middle text keeps its space
       {"10", "9", 1},
       {"007", "7", 0},
       {"3 a 9", "3 a 10", -1},
       {"3 b", "3 a", 1},
       {"комната 2", "Комната 10", -1},
       {"Комната", "комната", 0},
-      {"a\u0663", "a10", -1},          // ARABIC-INDIC DIGIT THREE is a decimal digit
+      {"a\u0663", "a10", -1},                                     // ARABIC-INDIC DIGIT THREE is a decimal digit
       {"99999999999999999999 x", "100000000000000000000 x", -1},  // no overflow
       {"Room 2147483648", "Room", 1},
       {"", "", 0},

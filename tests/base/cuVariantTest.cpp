@@ -87,10 +87,17 @@ TEST(cuVariant, Booleans) {
     TVariant Value;
     bool Expected;
   };
-  const TCase cases[] = {{TVariant(true), true},   {TVariant(0), false},      {TVariant(-1), true},
-                         {TVariant(0.0), false},   {TVariant(0.1), true},     {TVariant("TRUE"), true},
-                         {TVariant("false"), false}, {TVariant("0"), false}, {TVariant("2.5"), true},
-                         {TVariant(TCurrency()), false}, {TVariant::FromDateTime(1), true}};
+  const TCase cases[] = {{TVariant(true), true},
+                         {TVariant(0), false},
+                         {TVariant(-1), true},
+                         {TVariant(0.0), false},
+                         {TVariant(0.1), true},
+                         {TVariant("TRUE"), true},
+                         {TVariant("false"), false},
+                         {TVariant("0"), false},
+                         {TVariant("2.5"), true},
+                         {TVariant(TCurrency()), false},
+                         {TVariant::FromDateTime(1), true}};
   for (const TCase& c : cases) EXPECT_EQ(c.Value.AsBoolean(), c.Expected) << c.Value.AsString();
 }
 
@@ -115,8 +122,7 @@ TEST(cuVariant, ImpossibleConversionsRaiseWithAClearMessage) {
       {TVariant(1), "Could not convert a value of type Integer to Array", [](const TVariant& V) { V.AsArray(); }},
       {TVariant::FromArray({}), "Could not convert a value of type Array to Float",
        [](const TVariant& V) { V.AsFloat(); }},
-      {TVariant(1e30), "Could not convert a value of type Float to Integer",
-       [](const TVariant& V) { V.AsInteger(); }},
+      {TVariant(1e30), "Could not convert a value of type Float to Integer", [](const TVariant& V) { V.AsInteger(); }},
       {TVariant(1e30), "Could not convert a value of type Float to Currency",
        [](const TVariant& V) { V.AsCurrency(); }},
   };

@@ -100,9 +100,7 @@ TEST(ModuleDescriptorsTest, RegistryIsOrderedByWeightThenRegistration) {
   EXPECT_EQ(modules.Items(modules.Count() - 1).Code(), 21);
 }
 
-TEST(ModuleDescriptorsTest, ProcessWideRegistryIsOneObject) {
-  EXPECT_EQ(&ModuleDescriptors(), &ModuleDescriptors());
-}
+TEST(ModuleDescriptorsTest, ProcessWideRegistryIsOneObject) { EXPECT_EQ(&ModuleDescriptors(), &ModuleDescriptors()); }
 
 TEST(ModuleDescriptorsTest, CodesAreUniqueAndUnknownCodesHaveNoDescriptor) {
   const TModuleDescriptors& modules = ModuleDescriptors();

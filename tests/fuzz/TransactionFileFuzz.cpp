@@ -4,12 +4,12 @@
 // "Add", "Edit" with ".Difference", "Delete", temporary transactions). Every value is displayed afterwards.
 // A damaged file may fail with its error text, never otherwise.
 
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "TransactionFuzzTable.h"
 #include "cuException.h"

@@ -36,9 +36,9 @@ class TIncludeLayers {
 
  private:
   struct TFile {
-    std::string Path;    // relative to the root
-    std::string Folder;  // the layer folder it sits in
-    std::string Unit;    // the file name without its extension
+    std::string Path;                   // relative to the root
+    std::string Folder;                 // the layer folder it sits in
+    std::string Unit;                   // the file name without its extension
     std::vector<std::string> Includes;  // the quoted includes, as written
   };
 
@@ -116,7 +116,8 @@ class TIncludeLayers {
   }
 
   // Tarjan's algorithm: the components of more than one unit.
-  static std::vector<std::set<std::string>> StronglyConnected(const std::map<std::string, std::set<std::string>>& AEdges) {
+  static std::vector<std::set<std::string>> StronglyConnected(
+      const std::map<std::string, std::set<std::string>>& AEdges) {
     std::map<std::string, int> index, low;
     std::set<std::string> onStack;
     std::vector<std::string> stack;

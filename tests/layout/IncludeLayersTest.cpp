@@ -16,12 +16,18 @@ namespace {
 
 // The layers of src/, lowest first; a new folder is placed here, and nowhere else.
 const TLayerOrder cSourceLayers = {
-    "platform",           "base",
-    "storage/bytes",      "storage/columns",
-    "storage/contracts",  "storage/transactions",
-    "storage/fields",     "storage/tables",
-    "storage/tablefiles", "storage/systemtables",
-    "storage/database",   "domain",
+    "platform",
+    "base",
+    "storage/bytes",
+    "storage/columns",
+    "storage/contracts",
+    "storage/transactions",
+    "storage/fields",
+    "storage/tables",
+    "storage/tablefiles",
+    "storage/systemtables",
+    "storage/database",
+    "domain",
     "web",
 };
 

@@ -27,16 +27,11 @@ TEST_P(NormalizePathTest, UnifiesSeparatorsAndRemovesParentSteps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, NormalizePathTest,
-    ::testing::Values(TPathCase{"/opt/web/logs/", "/opt/web/logs/"},
-                      TPathCase{"/opt/web\\logs\\", "/opt/web/logs/"},
-                      TPathCase{"/opt/web/\\\\logs//", "/opt/web/logs/"},
-                      TPathCase{"/opt/web/../logs/", "/opt/logs/"},
-                      TPathCase{"/opt/web\\..\\..\\logs\\", "/logs/"},
-                      TPathCase{"/opt/a/b/../../c/", "/opt/c/"},
-                      TPathCase{"/../logs/", "/../logs/"},
-                      TPathCase{"/opt/web/..", "/opt/web/.."},
-                      TPathCase{"./web/../logs/", "./web/../logs/"},
-                      TPathCase{"", ""}));
+    ::testing::Values(TPathCase{"/opt/web/logs/", "/opt/web/logs/"}, TPathCase{"/opt/web\\logs\\", "/opt/web/logs/"},
+                      TPathCase{"/opt/web/\\\\logs//", "/opt/web/logs/"}, TPathCase{"/opt/web/../logs/", "/opt/logs/"},
+                      TPathCase{"/opt/web\\..\\..\\logs\\", "/logs/"}, TPathCase{"/opt/a/b/../../c/", "/opt/c/"},
+                      TPathCase{"/../logs/", "/../logs/"}, TPathCase{"/opt/web/..", "/opt/web/.."},
+                      TPathCase{"./web/../logs/", "./web/../logs/"}, TPathCase{"", ""}));
 
 TEST(PathsTest, TrailingDelimiterAndRelativePaths) {
   EXPECT_EQ(IncludeTrailingPathDelimiter("/data"), "/data/");

@@ -47,7 +47,8 @@ std::vector<fs::path> ScenarioFiles() {
 // A case name from the file name: letters and digits kept, anything else "_".
 std::string CaseName(const ::testing::TestParamInfo<fs::path>& AInfo) {
   std::string name = AInfo.param.stem().string();
-  std::replace_if(name.begin(), name.end(), [](unsigned char C) { return std::isalnum(C) == 0; }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](unsigned char C) { return std::isalnum(C) == 0; }, '_');
   return name;
 }
 
@@ -65,8 +66,8 @@ class TScenarioRun {
   // Every step in order; a step that cannot be carried out ends the run there.
   void Run() {
     for (const TScenarioStep& step : FScript.Steps()) {
-      SCOPED_TRACE(::testing::Message() << FScript.Path().string() << ":" << step.Line << ": " << step.Keyword
-                                        << " " << step.Argument);
+      SCOPED_TRACE(::testing::Message() << FScript.Path().string() << ":" << step.Line << ": " << step.Keyword << " "
+                                        << step.Argument);
       try {
         RunStep(step);
       } catch (const std::exception& E) {

@@ -176,8 +176,8 @@ inline std::string WriteByColumnsFile(const TNuvraTable& ATable, const TOldFileO
   for (TNuvraField* field : fields) columns.push_back(ColumnBlock(*field, index, strings));
   TCodecWriter texts;
   WriteStringList(texts, strings);
-  return ByColumnsFileOfBlocks(ByColumnsDataBlock(HeaderOf(ATable, NamesOf(fields), AOptions), columns),
-                               texts.Bytes(), AOptions);
+  return ByColumnsFileOfBlocks(ByColumnsDataBlock(HeaderOf(ATable, NamesOf(fields), AOptions), columns), texts.Bytes(),
+                               AOptions);
 }
 
 // --- "By rows" --------------------------------------------------------------------------------------------
@@ -257,8 +257,7 @@ using TCodedValue = std::pair<std::uint8_t, std::string>;
 // the format leaves out (null, False).
 inline std::optional<TCodedValue> EncodeRowValue(TNuvraField& AField, TByRowsFile& AFile) {
   if (AField.IsNull()) return std::nullopt;
-  const auto sized = [](std::int64_t AValue, std::uint8_t AOtherCode,
-                        std::string AOther) -> TCodedValue {
+  const auto sized = [](std::int64_t AValue, std::uint8_t AOtherCode, std::string AOther) -> TCodedValue {
     if (AValue == 0) return {cRowCodeZero, ""};
     if (AValue > 0 && AValue <= 0xFF) return {cRowCode8, U8(static_cast<std::uint8_t>(AValue))};
     if (AValue > 0 && AValue <= 0xFFFF) return {cRowCode16, U16(static_cast<std::uint16_t>(AValue))};
@@ -273,8 +272,7 @@ inline std::optional<TCodedValue> EncodeRowValue(TNuvraField& AField, TByRowsFil
   if (auto* number = dynamic_cast<TNuvraCustomFloatField*>(&AField)) {
     const double value = number->Value();
     if (value == std::floor(value) && value >= 0 && value <= 0xFFFFFFFF) {
-      if (value > 0xFFFF)
-        return TCodedValue{cRowCode32, LE(static_cast<std::uint32_t>(value), 4)};
+      if (value > 0xFFFF) return TCodedValue{cRowCode32, LE(static_cast<std::uint32_t>(value), 4)};
       return sized(static_cast<std::int64_t>(value), cRowCode64, F64(value));
     }
     return TCodedValue{cRowCode64, F64(value)};

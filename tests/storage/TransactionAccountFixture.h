@@ -32,17 +32,18 @@ class TTransactionAccountTest : public ::testing::Test {
   // The registry holds "Tests" with AOptions; call before anything else when a test needs options.
   void Register(TNuvraTableOptions AOptions = {}) {
     TNuvraTableClass& tests = FRegistry.DefineClass("TTestTable");
-    tests.SetCreateFunc([](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor,
-                           TTableDataBaseLink* ADataBase) {
-      return std::make_unique<TTestTable>(ADataBase, ADescriptor.Options());
-    });
+    tests.SetCreateFunc(
+        [](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor, TTableDataBaseLink* ADataBase) {
+          return std::make_unique<TTestTable>(ADataBase, ADescriptor.Options());
+        });
     FRegistry.Add(&GAccountTestsVar, tests, "T", "Tests", AOptions);
   }
 
   std::string Folder() const { return FFolder.Path().string() + "/"; }
 
-  // Writes the table file of "Tests" of the database "AccountBase" with the records ARecords (name, count) and returns their identifiers;
-  // the transaction files the appends wrote are removed again, so the table file is the whole account.
+  // Writes the table file of "Tests" of the database "AccountBase" with the records ARecords (name, count) and returns
+  // their identifiers; the transaction files the appends wrote are removed again, so the table file is the whole
+  // account.
   std::vector<TID> WriteTableFile(const std::vector<std::pair<std::string, int>>& ARecords) {
     std::vector<TID> ids;
     {
@@ -60,8 +61,7 @@ class TTransactionAccountTest : public ::testing::Test {
   }
 
   // Writes a transaction file AName for the database ADataBaseID whose actions AFill adds to the root.
-  void WriteTransaction(const std::string& AName, const std::function<void(TKnot&)>& AFill,
-                        const TID& ADataBaseID) {
+  void WriteTransaction(const std::string& AName, const std::function<void(TKnot&)>& AFill, const TID& ADataBaseID) {
     const auto transaction = TNuvraTransaction::CreateNew(ADataBaseID, "NuvraApartments", "8.35");
     AFill(transaction->Data());
     transaction->SaveToFile(Folder() + AName);

@@ -36,8 +36,7 @@ class TLoopbackHttpServer {
     address.sin_port = 0;
     socklen_t length = sizeof(address);
     if (::bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(FListener, 16) != 0 ||
-        ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::listen(FListener, 16) != 0 || ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
       ::close(FListener);
       throw std::runtime_error("cannot listen on 127.0.0.1");
     }

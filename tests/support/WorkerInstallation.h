@@ -36,7 +36,8 @@ class TWorkerInstallation {
     std::error_code error;
     fs::create_hard_link(BuildProgram(AProgram), FProgram, error);
     if (error) fs::copy_file(BuildProgram(AProgram), FProgram);
-    FTemp.WriteFile("bin/" + name + ".ini", "[Settings]\nDataBasePath=../accounts\nPollInterval=20\nLog=1\nLogPath=logs\n");
+    FTemp.WriteFile("bin/" + name + ".ini",
+                    "[Settings]\nDataBasePath=../accounts\nPollInterval=20\nLog=1\nLogPath=logs\n");
   }
 
   const TTempFolder& Temp() const { return FTemp; }

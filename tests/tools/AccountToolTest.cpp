@@ -147,9 +147,11 @@ TEST_P(TRoundTripTest, DumpGivesBackTheDescribedRecords) {
 const TRoundTripCase cRoundTripCases[] = {
     {"OneFile", json::object(), {"Kinds.dax"}},
     {"TwoRecordsPerFile", {{"maxRecordsPerFile", 2}}, {"Kinds.dax", "Kinds20240210.dax"}},
-    {"OneRecordPerFileKeepsADayTogether", {{"maxRecordsPerFile", 1}},
+    {"OneRecordPerFileKeepsADayTogether",
+     {{"maxRecordsPerFile", 1}},
      {"Kinds.dax", "Kinds20240210.dax", "Kinds20240301.dax"}},
-    {"GivenFileStarts", {{"fileStarts", {"2024-02-01", "2024-06-01"}}},
+    {"GivenFileStarts",
+     {{"fileStarts", {"2024-02-01", "2024-06-01"}}},
      {"Kinds.dax", "Kinds20240201.dax", "Kinds20240601.dax"}},
     {"FileStartOnTheFirstAllowedDay", {{"fileStarts", {"1900-01-01"}}}, {"Kinds.dax", "Kinds19000101.dax"}},
 };
@@ -174,7 +176,8 @@ TEST_F(TAccountToolTest, AppendedTransactionShowsInTheDump) {
       {"action": "Edit", "table": "Kinds",
        "record": {"ID": "rec1", "Count.Difference": 10, "Price.Difference": "0.4322", "Flag": false, "Text": null}},
       {"action": "Delete", "table": "Kinds", "record": {"ID": "rec4"}}
-  ]})"), &FRegistry);
+  ]})"),
+                                             &FRegistry);
   EXPECT_TRUE(name.ends_with("{K}.ts")) << name;
   // The file holds what the worker writes: the difference form for the integer field that asks for it, the
   // new value for the other one.
@@ -326,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, TDescriptionFaultTest, ::testing::ValuesIn(cDes
 TEST_F(TAccountToolTest, ListingMarksDamagedTransactionFiles) {
   Write({{"dataBaseID", "ListingDataBase000001"}, {"tables", {{{"name", "Kinds"}, {"records", KindsRecords()}}}}});
   const std::string good = AppendTransaction(Account(), json::parse(R"({"actions": [
-      {"action": "Edit", "table": "Kinds", "record": {"ID": "rec1", "Count": 3}}]})"), &FRegistry);
+      {"action": "Edit", "table": "Kinds", "record": {"ID": "rec1", "Count": 3}}]})"),
+                                             &FRegistry);
   const std::string unreadable = "20240101_000000001{K}TOOL.ts";
   FFolder.WriteFile("account/" + unreadable, "not a transaction");
   const auto other = TNuvraTransaction::CreateNew("OtherDataBase0000001", "Test", "1.0");

@@ -144,8 +144,9 @@ TEST_F(TAccountToolProcessTest, AFileStartBefore1900IsRefusedBeforeAnythingIsWri
   const TProcessResult result =
       WriteDescription(R"({"tables": [{"name": "Days", "fileStarts": ["1899-12-31"], "records": []}]})");
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Stderr, "NuvraAccountTool: tables[0].fileStarts[0]: a data file cannot start on 1899-12-31 "
-                           "(data files start on 1900-01-01 or later)\n");
+  EXPECT_EQ(result.Stderr,
+            "NuvraAccountTool: tables[0].fileStarts[0]: a data file cannot start on 1899-12-31 "
+            "(data files start on 1900-01-01 or later)\n");
   EXPECT_FALSE(fs::exists(Account()));
 }
 

@@ -26,10 +26,10 @@ void RegisterTestsTable() {
   RegisterDomainSchema();
   TNuvraTableDescriptors& registry = TableDescriptors();
   TNuvraTableClass& tests = registry.DefineClass("TTestTable");
-  tests.SetCreateFunc([](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor,
-                         TTableDataBaseLink* ADataBase) {
-    return std::make_unique<test::TTestTable>(ADataBase, ADescriptor.Options());
-  });
+  tests.SetCreateFunc(
+      [](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor, TTableDataBaseLink* ADataBase) {
+        return std::make_unique<test::TTestTable>(ADataBase, ADescriptor.Options());
+      });
   registry.Add(&GTestsVar, tests, "T", "Tests");
 }
 
@@ -69,8 +69,9 @@ class TCounterQuery : public TCustomWebQuery {
 int main(int argc, char* argv[]) {
   nuvra::SetCommandLine(argc, argv);
   nuvra::RegisterTestsTable();
-  nuvra::TWeb web([](const std::vector<std::string>& AParams) { return std::make_unique<nuvra::TCounterQuery>(AParams); },
-                  std::vector<std::string>(argv + 1, argv + argc));
+  nuvra::TWeb web(
+      [](const std::vector<std::string>& AParams) { return std::make_unique<nuvra::TCounterQuery>(AParams); },
+      std::vector<std::string>(argv + 1, argv + argc));
   nuvra::TNuvraTable* tests = web.DataBase() != nullptr ? nuvra::GTestsVar : nullptr;
   if (tests != nullptr) tests->AddRef();
   web.Execute(std::cout);

@@ -39,10 +39,10 @@ void RegisterTestsTable() {
   RegisterDomainSchema();
   TNuvraTableDescriptors& registry = TableDescriptors();
   TNuvraTableClass& tests = registry.DefineClass("TTestTable");
-  tests.SetCreateFunc([](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor,
-                         TTableDataBaseLink* ADataBase) {
-    return std::make_unique<test::TTestTable>(ADataBase, ADescriptor.Options());
-  });
+  tests.SetCreateFunc(
+      [](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor, TTableDataBaseLink* ADataBase) {
+        return std::make_unique<test::TTestTable>(ADataBase, ADescriptor.Options());
+      });
   registry.Add(&GTestsVar, tests, "T", "Tests");
 }
 
@@ -126,8 +126,9 @@ class TDigestQuery : public TCustomWebQuery {
 int main(int argc, char* argv[]) {
   nuvra::SetCommandLine(argc, argv);
   nuvra::RegisterTestsTable();
-  nuvra::TWeb web([](const std::vector<std::string>& AParams) { return std::make_unique<nuvra::TDigestQuery>(AParams); },
-                  std::vector<std::string>(argv + 1, argv + argc));
+  nuvra::TWeb web(
+      [](const std::vector<std::string>& AParams) { return std::make_unique<nuvra::TDigestQuery>(AParams); },
+      std::vector<std::string>(argv + 1, argv + argc));
   nuvra::GDataBase = web.DataBase();
   web.Execute(std::cout);
   nuvra::DigestedTables().clear();

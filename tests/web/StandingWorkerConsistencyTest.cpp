@@ -71,7 +71,8 @@ void WriteBytes(const std::string& APath, std::string_view ABytes, std::ios::ope
 json AccountDescription(const std::string& ADataBaseID) {
   json days = json::array();
   for (int i = 0; i < cFixedDays; ++i)
-    days.push_back({{"ID", "day-fixed-" + std::to_string(i)}, {"Date", "2030-01-0" + std::to_string(i + 1)},
+    days.push_back({{"ID", "day-fixed-" + std::to_string(i)},
+                    {"Date", "2030-01-0" + std::to_string(i + 1)},
                     {"OverrideWeekDay", i + 1}});
   return {{"dataBaseID", ADataBaseID},
           {"gen", {{"UseCustomCurrencyString", true}, {"CustomCurrencyString", "EUR"}}},
@@ -125,8 +126,8 @@ class StandingWorkerConsistency : public ::testing::Test {
   }
 
   void WriteAccount(const json& ADescription, const std::string& AFolder) const {
-    const std::string description = Temp().WriteFile("actions/account-" + std::to_string(++FFileCount) + ".json",
-                                                     ADescription.dump());
+    const std::string description =
+        Temp().WriteFile("actions/account-" + std::to_string(++FFileCount) + ".json", ADescription.dump());
     const test::TProcessResult written = RunTool({"write", description, AFolder});
     ASSERT_EQ(written.ExitCode, 0) << written.Stderr;
   }
@@ -194,14 +195,16 @@ class StandingWorkerConsistency : public ::testing::Test {
     const std::string answer = FStanding->Ask(AParams);
     if (answer == "<no answer>") {
       ADD_FAILURE() << Where(AMoment) << "the standing worker did not answer (" << FStanding->Process().ExitText()
-                    << ")\n" << FolderReport();
+                    << ")\n"
+                    << FolderReport();
       StartStandingWorker();
       return std::nullopt;
     }
     const std::string status = answer.substr(0, answer.find("\r\n"));
     if (status != "OK") {
-      const bool namesOne = std::any_of(FUnreadable.begin(), FUnreadable.end(),
-                                        [&](const std::string& AName) { return status.find(AName) != std::string::npos; });
+      const bool namesOne = std::any_of(FUnreadable.begin(), FUnreadable.end(), [&](const std::string& AName) {
+        return status.find(AName) != std::string::npos;
+      });
       EXPECT_TRUE(namesOne) << Where(AMoment) << "the standing worker answered \"" << status
                             << "\", which names no file that cannot be read; unreadable now:\n"
                             << Joined(FUnreadable);
@@ -237,7 +240,8 @@ class StandingWorkerConsistency : public ::testing::Test {
                             << (fresh.Tables.empty() ? "" : fresh.Tables.front());
     if (standing && !standing->Ok())
       ADD_FAILURE() << Where(AMoment) << "the standing worker answered \"" << standing->Status
-                    << "\" though every file can be read\n" << FolderReport();
+                    << "\" though every file can be read\n"
+                    << FolderReport();
     if (!standing || !standing->Ok() || !fresh.Ok()) return Remembered(fresh);
     ++FCompared;
     if (standing->Tables != fresh.Tables) {
@@ -265,8 +269,8 @@ class StandingWorkerConsistency : public ::testing::Test {
                         std::inserter(added, added.end()));
     std::set_difference(FSettledFiles.begin(), FSettledFiles.end(), now.begin(), now.end(),
                         std::inserter(removed, removed.end()));
-    return "  files added since the previous comparison:\n" + Joined(added) +
-           "  files removed since then:\n" + Joined(removed) + "  files that cannot be read:\n" + Joined(FUnreadable);
+    return "  files added since the previous comparison:\n" + Joined(added) + "  files removed since then:\n" +
+           Joined(removed) + "  files that cannot be read:\n" + Joined(FUnreadable);
   }
 
   // --- the savers -----------------------------------------------------------------------------------------
@@ -301,11 +305,13 @@ class StandingWorkerConsistency : public ::testing::Test {
   // Adds a day, edits a fixed one and deletes one added in an earlier round, when there is one.
   TSaver DaysSaver(const std::string& ATag) {
     const std::string added = "day-" + ATag;
-    TActions actions = {Action("Add", "Days", {{"ID", added}, {"Date", RandomDate()}, {"OverrideWeekDay", Random(1, 7)}}),
-                    Action("Edit", "Days", {{"ID", FixedDay()}, {"OverrideWeekDay", Random(1, 7)}})};
+    TActions actions = {
+        Action("Add", "Days", {{"ID", added}, {"Date", RandomDate()}, {"OverrideWeekDay", Random(1, 7)}}),
+        Action("Edit", "Days", {{"ID", FixedDay()}, {"OverrideWeekDay", Random(1, 7)}})};
     std::string description = "add " + added;
     if (!FDeletableDays.empty()) {
-      const std::string deleted = FDeletableDays[static_cast<std::size_t>(Random(0, static_cast<int>(FDeletableDays.size()) - 1))];
+      const std::string deleted =
+          FDeletableDays[static_cast<std::size_t>(Random(0, static_cast<int>(FDeletableDays.size()) - 1))];
       std::erase(FDeletableDays, deleted);
       actions.push_back(Action("Delete", "Days", {{"ID", deleted}}));
       description += ", delete " + deleted;
@@ -344,8 +350,8 @@ class StandingWorkerConsistency : public ::testing::Test {
     for (std::size_t i = 0; i < savers.size(); ++i)
       threads.emplace_back([&, i] {
         const int timeout = savers[i].KillAfterMs > 0 ? savers[i].KillAfterMs : 60000;
-        results[i] = test::RunProcess(savers[i].Program, savers[i].Arguments, {"TMPDIR=" + (Temp() / "tmp")}, {},
-                                      timeout);
+        results[i] =
+            test::RunProcess(savers[i].Program, savers[i].Arguments, {"TMPDIR=" + (Temp() / "tmp")}, {}, timeout);
         --running;
       });
     for (int query = 0; running > 0; ++query) {
@@ -365,8 +371,8 @@ class StandingWorkerConsistency : public ::testing::Test {
       return;
     }
     const bool saved = AResult.ExitCode == 0 && (!ASaver.AnswersQuery || AResult.Stdout.starts_with("OK"));
-    EXPECT_TRUE(saved) << Where("the savers") << ASaver.Description << " failed (exit " << AResult.ExitCode
-                       << "):\n" << AResult.Stdout << AResult.Stderr;
+    EXPECT_TRUE(saved) << Where("the savers") << ASaver.Description << " failed (exit " << AResult.ExitCode << "):\n"
+                       << AResult.Stdout << AResult.Stderr;
     if (saved && !ASaver.AddedDay.empty()) FDeletableDays.push_back(ASaver.AddedDay);
   }
 

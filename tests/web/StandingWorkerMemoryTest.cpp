@@ -85,8 +85,8 @@ TEST(StandingWorkerMemory, StaysWithinTwoMegabytesFromTheHundredthToTheFiveThous
     if (saved + cFilesPerQuery == cFirstFiles) afterFirstFiles = ResidentKB(worker->Process().Pid());
   }
   const long afterAllFiles = ResidentKB(worker->Process().Pid());
-  std::cout << "resident memory after " << cFirstFiles << " files: " << afterFirstFiles << " kB, after "
-            << cAllFiles << " files: " << afterAllFiles << " kB\n";
+  std::cout << "resident memory after " << cFirstFiles << " files: " << afterFirstFiles << " kB, after " << cAllFiles
+            << " files: " << afterAllFiles << " kB\n";
   EXPECT_LE(afterAllFiles - afterFirstFiles, cAllowedGrowthKB)
       << "after " << cFirstFiles << " files: " << afterFirstFiles << " kB, after " << cAllFiles
       << " files: " << afterAllFiles << " kB";

@@ -51,7 +51,8 @@ class TWorkerInstallation {
     std::error_code error;
     fs::create_hard_link(std::string(build) + "/" + AProgram, FProgram, error);
     if (error) fs::copy_file(std::string(build) + "/" + AProgram, FProgram);
-    FTemp.WriteFile("bin/" + name + ".ini", "[Settings]\nDataBasePath=../accounts\nPollInterval=20\nLog=1\nLogPath=logs\n");
+    FTemp.WriteFile("bin/" + name + ".ini",
+                    "[Settings]\nDataBasePath=../accounts\nPollInterval=20\nLog=1\nLogPath=logs\n");
   }
   std::string Account() const { return FTemp / "accounts/acc-1"; }
   // Everything the workers of the installation logged.

@@ -67,8 +67,8 @@ class StandingWorkerTest : public ::testing::Test {
   void TearDown() override { TMemoryMappedFile::Unlink(FClientBlockName); }
 
   void WriteSettings(int APollInterval) {
-    FTemp.WriteFile("bin/EchoWorker.ini", "[Settings]\nDataBasePath=../accounts\nPollInterval=" +
-                                              std::to_string(APollInterval) + "\n");
+    FTemp.WriteFile("bin/EchoWorker.ini",
+                    "[Settings]\nDataBasePath=../accounts\nPollInterval=" + std::to_string(APollInterval) + "\n");
   }
   std::string Worker() const { return (FTemp.Path() / "bin/EchoWorker").string(); }
 

@@ -10,15 +10,15 @@
 
 #include "../storage/OldFormatWriters.h"
 #include "AccountSettingsFiles.h"
-#include "LoopbackHttpServer.h"
 #include "InProcessWorker.h"
+#include "LoopbackHttpServer.h"
 #include "TempFolder.h"
 #include "cuLog.h"
 #include "cuPaths.h"
+#include "unCustomWebQuery.h"
 #include "unMakerNotice.h"
 #include "unNuvraTableGuards.h"
 #include "unNuvraTableLoading.h"
-#include "unCustomWebQuery.h"
 #include "unQueryEnvironment.h"
 #include "unWeb.h"
 
@@ -69,11 +69,10 @@ TEST_P(WorkerDataBaseTest, StartUpTakesTheAccountsSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkerDataBaseTest,
-    ::testing::Values(
-        TSettingsCase{"EmptyAccount", std::nullopt, cSystemCurrency, ""},
-        TSettingsCase{"CustomCurrency", TAccountSettings{"k1", "", true, "EUR"}, "EUR", "k1"},
-        TSettingsCase{"CustomTextNotChosen", TAccountSettings{"", "", false, "EUR"}, cSystemCurrency, ""},
-        TSettingsCase{"EmptyCustomTextChosen", TAccountSettings{"", "", true, ""}, "", ""}),
+    ::testing::Values(TSettingsCase{"EmptyAccount", std::nullopt, cSystemCurrency, ""},
+                      TSettingsCase{"CustomCurrency", TAccountSettings{"k1", "", true, "EUR"}, "EUR", "k1"},
+                      TSettingsCase{"CustomTextNotChosen", TAccountSettings{"", "", false, "EUR"}, cSystemCurrency, ""},
+                      TSettingsCase{"EmptyCustomTextChosen", TAccountSettings{"", "", true, ""}, "", ""}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 // A start-up that stops before the database leaves no database and no key check behind.
@@ -102,8 +101,8 @@ class WorkerDeprecatedFormatTest : public ::testing::Test {
 
   // Starts and ends a worker for the account with AInformURL as its report address; returns its log.
   std::string RunWorker(const std::string& AInformURL) {
-    const TProgramSettings settings("[Settings]\nDataBasePath=" + FFolder.Path().string() + "\nLog=1\nLogPath=" +
-                                    (FFolder / "logs") + "\nInformURL=" + AInformURL + "\n");
+    const TProgramSettings settings("[Settings]\nDataBasePath=" + FFolder.Path().string() +
+                                    "\nLog=1\nLogPath=" + (FFolder / "logs") + "\nInformURL=" + AInformURL + "\n");
     {
       const TWeb web(BaseQueryClass(), {"db=acc-1"});
       EXPECT_EQ(web.StartError(), "");
@@ -125,8 +124,8 @@ TEST_F(WorkerDeprecatedFormatTest, TheFirstOlderFileIsReportedOnceToTheInformEnd
             "GET /inform.php?source=NuvraApartments.8.35.NuvraDataBase.WEB&text=acc-1+-+DeprecatedFileFormat "
             "HTTP/1.1");
   std::size_t at = 0;
-  for (const char* line : {"DeprecatedFileFormat", "SNTNO.Begin", "SNTNO.End", "DataBase.UserDefined.Begin",
-                           "DataBase.UserDefined.End"}) {
+  for (const char* line :
+       {"DeprecatedFileFormat", "SNTNO.Begin", "SNTNO.End", "DataBase.UserDefined.Begin", "DataBase.UserDefined.End"}) {
     const auto found = log.find(line, at);
     ASSERT_NE(found, std::string::npos) << line << "\n" << log;
     at = found;

@@ -122,25 +122,23 @@ TEST_P(WorkerStartErrorTest, AnswersWithTheStartError) {
   EXPECT_EQ(Answer(GetParam().Arguments), std::vector<std::string>{GetParam().Answer});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WorkerStartErrorTest,
-    ::testing::Values(
-        TStartErrorCase{{}, cNoDataBaseIDRu},
-        // "lang=" takes effect only after the account is checked.
-        TStartErrorCase{{"lang=en", "command=GetOrders"}, cNoDataBaseIDRu},
-        // Keys are case-sensitive.
-        TStartErrorCase{{"DB=abc", "command=GetOrders"}, cNoDataBaseIDRu},
-        TStartErrorCase{{"db=null"}, cNoDataBaseIDRu},
-        TStartErrorCase{{"db=abc", "db=undefined"}, cNoDataBaseIDRu},
-        TStartErrorCase{{"db=my_db"}, "Invalid database identifier"},
-        TStartErrorCase{{"db=a b"}, "Invalid database identifier"},
-        TStartErrorCase{{"db=ab{BR}c"}, "Invalid database identifier"},
-        TStartErrorCase{{"db=абв"}, "Invalid database identifier"},
-        TStartErrorCase{{"db=../abc"}, "Invalid database identifier"},
-        TStartErrorCase{{"db=My-Db-01"}, cNoFolderRu},
-        TStartErrorCase{{"db=missing", "lang=en"}, cNoFolderEn},
-        TStartErrorCase{{"db=missing", "lang=EN"}, cNoFolderEn},
-        TStartErrorCase{{"db=missing", "lang=de"}, cNoFolderRu}));
+INSTANTIATE_TEST_SUITE_P(Cases, WorkerStartErrorTest,
+                         ::testing::Values(TStartErrorCase{{}, cNoDataBaseIDRu},
+                                           // "lang=" takes effect only after the account is checked.
+                                           TStartErrorCase{{"lang=en", "command=GetOrders"}, cNoDataBaseIDRu},
+                                           // Keys are case-sensitive.
+                                           TStartErrorCase{{"DB=abc", "command=GetOrders"}, cNoDataBaseIDRu},
+                                           TStartErrorCase{{"db=null"}, cNoDataBaseIDRu},
+                                           TStartErrorCase{{"db=abc", "db=undefined"}, cNoDataBaseIDRu},
+                                           TStartErrorCase{{"db=my_db"}, "Invalid database identifier"},
+                                           TStartErrorCase{{"db=a b"}, "Invalid database identifier"},
+                                           TStartErrorCase{{"db=ab{BR}c"}, "Invalid database identifier"},
+                                           TStartErrorCase{{"db=абв"}, "Invalid database identifier"},
+                                           TStartErrorCase{{"db=../abc"}, "Invalid database identifier"},
+                                           TStartErrorCase{{"db=My-Db-01"}, cNoFolderRu},
+                                           TStartErrorCase{{"db=missing", "lang=en"}, cNoFolderEn},
+                                           TStartErrorCase{{"db=missing", "lang=EN"}, cNoFolderEn},
+                                           TStartErrorCase{{"db=missing", "lang=de"}, cNoFolderRu}));
 
 struct TUnknownCommandCase {
   std::vector<std::string> Arguments;
@@ -150,8 +148,7 @@ struct TUnknownCommandCase {
   }
 };
 
-class WorkerUnknownCommandTest : public WorkerStartTest,
-                                 public ::testing::WithParamInterface<TUnknownCommandCase> {};
+class WorkerUnknownCommandTest : public WorkerStartTest, public ::testing::WithParamInterface<TUnknownCommandCase> {};
 
 TEST_P(WorkerUnknownCommandTest, EmptyAccountFolderAnswersTheQuery) {
   WriteSettings("Log=0\r\n");
@@ -190,11 +187,18 @@ TEST_F(WorkerStartTest, LogFileFollowsTheFolderRulesAndTheLineFormat) {
   for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, cEntryLine)) << line;
   const auto texts = LevelsAndTexts(lines);
   EXPECT_EQ(texts.front(), "I;NuvraApartments 8.35");
-  const std::vector<std::string> expected{
-      "I;ParamStr[1] db=abc", "I;ParamStr[2] command=Nope", "I;TempPath " + (FTemp / "tmp") + "/",
-      "I;Path " + (FTemp / "web/abc") + "/", "I;EnabledModules ", "I;WorkMode SingleQuery", "I;Web.Execute.Begin",
-      "I;Web.ExecuteQueryFromCommandLine.Begin", "I;Query.Execute.Begin", "I;Query.Execute.End",
-      "I;Web.ExecuteQueryFromCommandLine.End", "I;Web.Execute.End"};
+  const std::vector<std::string> expected{"I;ParamStr[1] db=abc",
+                                          "I;ParamStr[2] command=Nope",
+                                          "I;TempPath " + (FTemp / "tmp") + "/",
+                                          "I;Path " + (FTemp / "web/abc") + "/",
+                                          "I;EnabledModules ",
+                                          "I;WorkMode SingleQuery",
+                                          "I;Web.Execute.Begin",
+                                          "I;Web.ExecuteQueryFromCommandLine.Begin",
+                                          "I;Query.Execute.Begin",
+                                          "I;Query.Execute.End",
+                                          "I;Web.ExecuteQueryFromCommandLine.End",
+                                          "I;Web.Execute.End"};
   for (const auto& entry : expected) EXPECT_TRUE(Contains(texts, entry)) << entry;
 }
 
@@ -258,9 +262,7 @@ TEST_F(WorkerStartTest, SecretsNeverAppearInClearInTheLog) {
 struct TApiKeyCase {
   std::vector<std::string> Arguments;
   std::string Status;
-  friend void PrintTo(const TApiKeyCase& ACase, std::ostream* AOut) {
-    test::PrintQuotedList(ACase.Arguments, *AOut);
-  }
+  friend void PrintTo(const TApiKeyCase& ACase, std::ostream* AOut) { test::PrintQuotedList(ACase.Arguments, *AOut); }
 };
 
 class WorkerApiKeyTest : public WorkerStartTest, public ::testing::WithParamInterface<TApiKeyCase> {};
@@ -336,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WorkerSessionTest,
     ::testing::Values(
         TSessionCase{"abc-E5-x", {"I;BrowserUserType E", "I;BrowserUserID 5", "I;BrowserUserLogin x"}},
-        TSessionCase{"abc-E3J8kQ-ivan.p", {"I;BrowserUserType E", "I;BrowserUserID 3J8kQ", "I;BrowserUserLogin ivan.p"}},
+        TSessionCase{"abc-E3J8kQ-ivan.p",
+                     {"I;BrowserUserType E", "I;BrowserUserID 3J8kQ", "I;BrowserUserLogin ivan.p"}},
         TSessionCase{"abc-Pid-log-in", {"I;BrowserUserType P", "I;BrowserUserID id", "I;BrowserUserLogin log-in"}},
         TSessionCase{"abc-Cк1-логин", {"I;BrowserUserType C", "I;BrowserUserID к1", "I;BrowserUserLogin логин"}},
         TSessionCase{"abd-E5-x",

@@ -82,8 +82,9 @@ TEST_F(CommandRunnerTest, EachCommandGetsItsOwnPrefixedParameters) {
   EXPECT_EQ(recorder.Made[0], (TLines{"command=GetOrders", "state=1", "x=a=b"}));
   EXPECT_EQ(recorder.Made[1], (TLines{"command=GetTasks", "count=10"}));
   EXPECT_EQ(result,
-            (TLines{"OK", "<Result><GetOrders><Order State=\"1\"/></GetOrders><GetTasks><Task Count=\"10\"/></GetTasks>"
-                          "</Result>"}));
+            (TLines{"OK",
+                    "<Result><GetOrders><Order State=\"1\"/></GetOrders><GetTasks><Task Count=\"10\"/></GetTasks>"
+                    "</Result>"}));
 }
 
 struct TCombinedCase {

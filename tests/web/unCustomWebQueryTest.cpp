@@ -100,9 +100,12 @@ TEST_F(CustomWebQueryTest, AnUnknownOrMissingCommandIsRejectedInTheProcessLangua
 
 TEST_F(CustomWebQueryTest, ReadsTheCallerVersion) {
   const std::pair<const char*, const char*> cases[] = {
-      {"version=12", "<Result Version=\"12\"/>\r\n"},  {"version=abc", "<Result Version=\"0\"/>\r\n"},
-      {"version=", "<Result Version=\"0\"/>\r\n"},      {"other=1", "<Result Version=\"0\"/>\r\n"},
-      {"version=99999999999", "<Result Version=\"0\"/>\r\n"}, {"version=-3", "<Result Version=\"-3\"/>\r\n"},
+      {"version=12", "<Result Version=\"12\"/>\r\n"},
+      {"version=abc", "<Result Version=\"0\"/>\r\n"},
+      {"version=", "<Result Version=\"0\"/>\r\n"},
+      {"other=1", "<Result Version=\"0\"/>\r\n"},
+      {"version=99999999999", "<Result Version=\"0\"/>\r\n"},
+      {"version=-3", "<Result Version=\"-3\"/>\r\n"},
   };
   for (const auto& [param, expected] : cases)
     EXPECT_EQ(ExecuteQuery({"command=Version", param}), (TLines{"OK", expected})) << param;
@@ -116,9 +119,8 @@ struct TApiKeyCase {
 
 TEST_F(CustomWebQueryTest, ChecksTheApiKeyWhenTheSettingsHoldOne) {
   const TApiKeyCase cases[] = {
-      {nullptr, "", true},         {nullptr, "any", true},     {"", "any", true},
-      {"s3cret", "s3cret", true},  {"s3cret", "s3cre", false}, {"s3cret", "s3cret ", false},
-      {"s3cret", "S3CRET", false}, {"s3cret", "", false},
+      {nullptr, "", true},        {nullptr, "any", true},       {"", "any", true},           {"s3cret", "s3cret", true},
+      {"s3cret", "s3cre", false}, {"s3cret", "s3cret ", false}, {"s3cret", "S3CRET", false}, {"s3cret", "", false},
   };
   for (const auto& c : cases) {
     if (c.WebApiKey == nullptr) {
@@ -140,9 +142,9 @@ struct TLoggedInCase {
 
 TEST_F(CustomWebQueryTest, CheckLoggedInAdmitsOnlyTheAllowedUserTypes) {
   const TLoggedInCase cases[] = {
-      {"E", true, false, false, true},  {"E", false, true, true, false}, {"P", false, true, false, true},
-      {"P", true, false, true, false},  {"C", false, false, true, true}, {"C", true, true, false, false},
-      {"", true, true, true, false},    {"X", true, true, true, false},  {"e", true, true, true, false},
+      {"E", true, false, false, true}, {"E", false, true, true, false}, {"P", false, true, false, true},
+      {"P", true, false, true, false}, {"C", false, false, true, true}, {"C", true, true, false, false},
+      {"", true, true, true, false},   {"X", true, true, true, false},  {"e", true, true, true, false},
   };
   const TTestQuery query({"command=Ping"});
   for (const auto& c : cases) {
@@ -178,8 +180,7 @@ TEST_F(CustomWebQueryTest, CheckTableActiveNamesAnInactiveTable) {
     TCustomWebQuery::CheckTableActive(TFakeTable("CashBox", false));
     FAIL() << "no exception";
   } catch (const Exception& E) {
-    EXPECT_STREQ(E.what(),
-                 "Таблица \"CashBox\" не является активной. Вероятно отключены требуемые для таблицы модули");
+    EXPECT_STREQ(E.what(), "Таблица \"CashBox\" не является активной. Вероятно отключены требуемые для таблицы модули");
   }
 }
 
@@ -217,8 +218,8 @@ class LoggedQueryTest : public CustomWebQueryTest {
 };
 
 TEST_F(LoggedQueryTest, LogsTheParametersWithSecretsMasked) {
-  const TTestQuery query({"command=Ping", "password=hunter2", "NewPassword=swordfish", "UserPsw=abc123",
-                          "apikey=K-42", "name=Ivan"});
+  const TTestQuery query(
+      {"command=Ping", "password=hunter2", "NewPassword=swordfish", "UserPsw=abc123", "apikey=K-42", "name=Ivan"});
   const std::string log = LogText();
   for (const char* secret : {"hunter2", "swordfish", "abc123", "K-42"}) EXPECT_EQ(log.find(secret), std::string::npos);
   for (const char* line : {";I;Params:\r\n", ";I;command=Ping\r\n", ";I;password=***\r\n", ";I;NewPassword=***\r\n",

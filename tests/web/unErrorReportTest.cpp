@@ -53,7 +53,7 @@ class ErrorReportTest : public ::testing::Test {
   test::TLoopbackHttpServer FServer;
   TQueryEnvironment FEnvironment;
   THookInstallation<TQueryEnvironmentProvider> FEnvironmentHook{SetQueryEnvironmentProvider,
-                                                                 [this] { return FEnvironment; }};
+                                                                [this] { return FEnvironment; }};
 };
 
 TEST_F(ErrorReportTest, ASevereFailureIsReportedToTheInformEndpoint) {
@@ -72,8 +72,9 @@ struct TSeverityCase {
 
 TEST_F(ErrorReportTest, OnlyTheSevereKindsAreReported) {
   const TSeverityCase cases[] = {
-      {"EReadProtectedFile", "EReadProtectedFile%3A+%D0%A4%D0%B0%D0%B9%D0%BB+%D0%BF%D0%BE%D0%B2%D1%80%D0%B5%D0%B6%D0%B4"
-                             "%D1%91%D0%BD"},
+      {"EReadProtectedFile",
+       "EReadProtectedFile%3A+%D0%A4%D0%B0%D0%B9%D0%BB+%D0%BF%D0%BE%D0%B2%D1%80%D0%B5%D0%B6%D0%B4"
+       "%D1%91%D0%BD"},
       {"EOutOfMemory", "EOutOfMemory%3A+Out+of+memory"},
       {"bad_alloc", "EOutOfMemory%3A+std%3A%3Abad_alloc"},
       {"EInvalidOperation", "EInvalidOperation%3A+Invalid+operation"},
@@ -90,8 +91,7 @@ TEST_F(ErrorReportTest, OnlyTheSevereKindsAreReported) {
       continue;
     }
     ASSERT_EQ(requests.size(), ++expectedCount) << c.Kind;
-    EXPECT_NE(requests.back().RequestLine.find(std::string("&text=") + c.ReportedText + " HTTP/1.1"),
-              std::string::npos)
+    EXPECT_NE(requests.back().RequestLine.find(std::string("&text=") + c.ReportedText + " HTTP/1.1"), std::string::npos)
         << requests.back().RequestLine;
   }
 }

@@ -28,8 +28,8 @@ TEST(QueryEnvironment, WithoutAWorkerOnlyTheTemporaryFolderIsKnown) {
 
 TEST(QueryEnvironment, ComesFromTheCurrentWorkerAndItsSettings) {
   test::TTempFolder folder;
-  const TProgramSettings settings("[Settings]\nInformURL=https://inform.example\nDataBasePath=" +
-                                  (folder / "missing") + "\n");
+  const TProgramSettings settings("[Settings]\nInformURL=https://inform.example\nDataBasePath=" + (folder / "missing") +
+                                  "\n");
   const TWeb web(BaseQueryClass(), {"db=acc-1", "apikey=k1"});
   const TQueryEnvironment environment = CurrentQueryEnvironment();
   EXPECT_EQ(environment.Account, "acc-1");
@@ -39,9 +39,10 @@ TEST(QueryEnvironment, ComesFromTheCurrentWorkerAndItsSettings) {
 }
 
 TEST(QueryEnvironment, AnInstalledProviderWinsUntilRemoved) {
-  SetQueryEnvironmentProvider([] { return TQueryEnvironment{.Account = "x", .TempPath = "/t/", .ApiKey = "",
-                                                           .BrowserUserType = "C", .MachineID = "WEB",
-                                                           .InformURL = ""}; });
+  SetQueryEnvironmentProvider([] {
+    return TQueryEnvironment{
+        .Account = "x", .TempPath = "/t/", .ApiKey = "", .BrowserUserType = "C", .MachineID = "WEB", .InformURL = ""};
+  });
   EXPECT_EQ(CurrentQueryEnvironment().BrowserUserType, "C");
   SetQueryEnvironmentProvider({});
   EXPECT_EQ(CurrentQueryEnvironment().BrowserUserType, "");

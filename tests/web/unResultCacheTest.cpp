@@ -68,9 +68,7 @@ TEST_F(ResultCacheTest, CleaningRemovesOnlyCacheFilesOlderThanHalfAnHour) {
   EXPECT_TRUE(fs::exists(other));
 }
 
-TEST_F(ResultCacheTest, CleaningAMissingFolderDoesNothing) {
-  EXPECT_NO_THROW(CleanCachedFiles(FFolder / "missing/"));
-}
+TEST_F(ResultCacheTest, CleaningAMissingFolderDoesNothing) { EXPECT_NO_THROW(CleanCachedFiles(FFolder / "missing/")); }
 
 }  // namespace
 }  // namespace nuvra

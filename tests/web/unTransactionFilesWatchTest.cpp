@@ -164,7 +164,8 @@ TEST_P(TransactionFilesWatchTest, AHeldFileRemovedAndWrittenAgainReloadsEverythi
   Touch("1.ts");
   Check();
   // A listing cannot tell the new file from the old one; the kernel's reports can.
-  const std::vector<TReloadCall> expected = GetParam() ? std::vector<TReloadCall>{{true, {}}} : std::vector<TReloadCall>{};
+  const std::vector<TReloadCall> expected =
+      GetParam() ? std::vector<TReloadCall>{{true, {}}} : std::vector<TReloadCall>{};
   EXPECT_EQ(Calls(), expected);
 }
 

@@ -20,11 +20,11 @@ struct TDecodeCase {
 
 TEST(DecodeWebValue, DecodesTheFrontEndsMarkers) {
   const TDecodeCase cases[] = {
-      {"undefined", ""},          {"null", ""},
-      {"Null", "Null"},           {"nullx", "nullx"},
-      {"a{BR}b", "a\r\nb"},       {"say {QUOTE}hi{QUOTE}", "say \"hi\""},
-      {"{BR}{BR}", "\r\n\r\n"},   {"{br}", "{br}"},
-      {"plain", "plain"},         {"", ""},
+      {"undefined", ""},        {"null", ""},
+      {"Null", "Null"},         {"nullx", "nullx"},
+      {"a{BR}b", "a\r\nb"},     {"say {QUOTE}hi{QUOTE}", "say \"hi\""},
+      {"{BR}{BR}", "\r\n\r\n"}, {"{br}", "{br}"},
+      {"plain", "plain"},       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeWebValue(c.Value), c.Expected) << c.Value;
 }
@@ -67,16 +67,19 @@ struct TDateCase {
 
 TEST(WebStrToDate, ReadsTheThreeShapes) {
   const TDateCase cases[] = {
-      {"2024-03-05", 2024, 3, 5}, {"2024.03.05", 2024, 3, 5}, {"2024/03-05", 2024, 3, 5},
-      {"05.03.2024", 2024, 3, 5}, {"05/03/2024", 2024, 3, 5}, {"05.03.24", 2024, 3, 5},
-      {"31-12-99", 2099, 12, 31}, {"2024-02-29", 2024, 2, 29}, {"1000-01-01", 1000, 1, 1},
-      {"2999-12-31", 2999, 12, 31},
-      {"2024-02-30", 0, 0, 0},    {"2023-02-29", 0, 0, 0},    {"2024-04-31", 0, 0, 0},
-      {"2024/3/5", 0, 0, 0},      {"0999-01-01", 0, 0, 0},    {"3000-01-01", 0, 0, 0},
-      {"2024-13-01", 0, 0, 0},    {"2024-00-10", 0, 0, 0},    {"2024-01-00", 0, 0, 0},
-      {"2024_03_05", 0, 0, 0},    {"2024-0a-05", 0, 0, 0},    {"", 0, 0, 0},
-      {"05.03.2024 ", 0, 0, 0},   {"5.3.2024", 0, 0, 0},      {"+5.03.24", 0, 0, 0},
-      {"05.-3.24", 0, 0, 0},
+      {"2024-03-05", 2024, 3, 5}, {"2024.03.05", 2024, 3, 5},
+      {"2024/03-05", 2024, 3, 5}, {"05.03.2024", 2024, 3, 5},
+      {"05/03/2024", 2024, 3, 5}, {"05.03.24", 2024, 3, 5},
+      {"31-12-99", 2099, 12, 31}, {"2024-02-29", 2024, 2, 29},
+      {"1000-01-01", 1000, 1, 1}, {"2999-12-31", 2999, 12, 31},
+      {"2024-02-30", 0, 0, 0},    {"2023-02-29", 0, 0, 0},
+      {"2024-04-31", 0, 0, 0},    {"2024/3/5", 0, 0, 0},
+      {"0999-01-01", 0, 0, 0},    {"3000-01-01", 0, 0, 0},
+      {"2024-13-01", 0, 0, 0},    {"2024-00-10", 0, 0, 0},
+      {"2024-01-00", 0, 0, 0},    {"2024_03_05", 0, 0, 0},
+      {"2024-0a-05", 0, 0, 0},    {"", 0, 0, 0},
+      {"05.03.2024 ", 0, 0, 0},   {"5.3.2024", 0, 0, 0},
+      {"+5.03.24", 0, 0, 0},      {"05.-3.24", 0, 0, 0},
   };
   for (const auto& c : cases) {
     const TDateTime expected = c.Year == 0 ? 0 : EncodeDate(c.Year, c.Month, c.Day);
@@ -108,18 +111,16 @@ struct TEncodingCase {
 TEST_F(ExpandWebParamsTest, ReplacesAParamsFileByItsLinesInEveryEncoding) {
   const std::string text = "command=AddClient\r\nname=Иван Петров\nnote=a b\r\rlast=1\r\n";
   const TEncodingCase cases[] = {
-      {"utf8-bom.txt", TTextEncoding::teUtf8, true},
-      {"utf8.txt", TTextEncoding::teUtf8, false},
-      {"utf16le.txt", TTextEncoding::teUtf16LE, true},
-      {"utf16be.txt", TTextEncoding::teUtf16BE, true},
+      {"utf8-bom.txt", TTextEncoding::teUtf8, true},       {"utf8.txt", TTextEncoding::teUtf8, false},
+      {"utf16le.txt", TTextEncoding::teUtf16LE, true},     {"utf16be.txt", TTextEncoding::teUtf16BE, true},
       {"cp1251.txt", TTextEncoding::teWindows1251, false},
   };
   for (const auto& c : cases) {
     const std::string bytes = (c.WithMark ? ByteOrderMark(c.Encoding) : "") + EncodeText(text, c.Encoding);
     const std::string file = FFolder.WriteFile(c.Name, bytes);
-    EXPECT_EQ(ExpandWebParams({"db=x", "CommandLineParamsFile=" + file, "tail=2"}),
-              (std::vector<std::string>{"db=x", "command=AddClient", "name=Иван Петров", "note=a b", "", "last=1",
-                                        "tail=2"}))
+    EXPECT_EQ(
+        ExpandWebParams({"db=x", "CommandLineParamsFile=" + file, "tail=2"}),
+        (std::vector<std::string>{"db=x", "command=AddClient", "name=Иван Петров", "note=a b", "", "last=1", "tail=2"}))
         << c.Name;
   }
 }

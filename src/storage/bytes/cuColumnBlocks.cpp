@@ -58,13 +58,10 @@ TColumnBlockFlags NullFlags(std::size_t ACount, const TBooleanArray& ANulls) {
   return flags;
 }
 
-bool HasValueSection(TColumnBlockFlags AFlags) {
-  return !AFlags.Contains(cbfAllNull) && !AFlags.Contains(cbfAllZero);
-}
+bool HasValueSection(TColumnBlockFlags AFlags) { return !AFlags.Contains(cbfAllNull) && !AFlags.Contains(cbfAllZero); }
 
 // Header, entry count and, unless every entry is null, the null map.
-void WriteBlockStart(TCodecWriter& AStream, TColumnBlockFlags AFlags, std::size_t ACount,
-                     const TBooleanArray& ANulls) {
+void WriteBlockStart(TCodecWriter& AStream, TColumnBlockFlags AFlags, std::size_t ACount, const TBooleanArray& ANulls) {
   AStream.WriteUInt32LE(static_cast<std::uint32_t>(ColumnBlockFormat));
   AStream.WriteUInt32LE(AFlags.Raw());
   WriteUIntVar(AStream, CheckedCount(ACount));
@@ -77,7 +74,7 @@ void WriteBlockStart(TCodecWriter& AStream, TColumnBlockFlags AFlags, std::size_
 struct TBlockStart {
   TColumnBlockFlags Flags;
   std::size_t Count = 0;
-  TBooleanArray Nulls;       // empty without a null map
+  TBooleanArray Nulls;      // empty without a null map
   std::size_t Present = 0;  // entries that have a value
 
   bool ValuesFollow() const { return HasValueSection(Flags); }
@@ -190,8 +187,7 @@ void WriteScaledBlock(TCodecWriter& AStream, const std::vector<typename TScale::
 }
 
 template <typename TScale>
-TNullableColumn<std::vector<typename TScale::TValue>> ReadScaledBlock(TCodecReader& AStream,
-                                                                      std::size_t AMaxCount) {
+TNullableColumn<std::vector<typename TScale::TValue>> ReadScaledBlock(TCodecReader& AStream, std::size_t AMaxCount) {
   TBlockStart start = ReadBlockStart(AStream, AMaxCount);
   const bool allIntegral = start.Flags.Contains(cbfAllIntegral);
   TBooleanArray mask;
@@ -332,8 +328,7 @@ void WriteDateBlock(TCodecWriter& AStream, const TDateArray& AValues, const TBoo
   });
 }
 
-void WriteTimeBlock(TCodecWriter& AStream, const TTimeArray& AValues, const TBooleanArray& ANulls,
-                    bool AWithSeconds) {
+void WriteTimeBlock(TCodecWriter& AStream, const TTimeArray& AValues, const TBooleanArray& ANulls, bool AWithSeconds) {
   TColumnBlockFlags flags = NullFlags(AValues.size(), ANulls);
   if (AWithSeconds) flags.Include(cbfWithSeconds);
   WriteBlockStart(AStream, flags, AValues.size(), ANulls);
@@ -413,8 +408,8 @@ TNullableColumn<TTimeArray> ReadTimeBlock(TCodecReader& AStream, std::size_t AMa
 }
 
 TTextArray ReadStringBlock(TCodecReader& AStream, std::size_t AMaxCount) {
-  const TBlockStart start = ReadBlockStart(AStream, AMaxCount,
-                                           TColumnBlockFlags().Include(cbfHasNulls).Include(cbfDictionary));
+  const TBlockStart start =
+      ReadBlockStart(AStream, AMaxCount, TColumnBlockFlags().Include(cbfHasNulls).Include(cbfDictionary));
   return ReadTexts<TTextArray>(AStream, start, [&]() { return ReadUTF8String(AStream); });
 }
 

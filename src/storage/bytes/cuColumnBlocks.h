@@ -36,7 +36,10 @@ class TColumnBlockFlags {
   static constexpr TColumnBlockFlags FromRaw(std::uint32_t ABits) { return TColumnBlockFlags(ABits); }
 
   constexpr bool Contains(TColumnBlockFlag AFlag) const { return (FBits & Bit(AFlag)) != 0; }
-  constexpr TColumnBlockFlags& Include(TColumnBlockFlag AFlag) { FBits |= Bit(AFlag); return *this; }
+  constexpr TColumnBlockFlags& Include(TColumnBlockFlag AFlag) {
+    FBits |= Bit(AFlag);
+    return *this;
+  }
   constexpr std::uint32_t Raw() const { return FBits; }
   friend constexpr bool operator==(TColumnBlockFlags A, TColumnBlockFlags B) = default;
 
@@ -79,8 +82,7 @@ void WriteCurrencyBlock(TCodecWriter& AStream, const TCurrencyArray& AValues, co
 // Day numbers must be finite and below 2^53 in magnitude; their fractions are dropped.
 void WriteDateBlock(TCodecWriter& AStream, const TDateArray& AValues, const TBooleanArray& ANulls);
 // Times keep hours and minutes, and seconds when AWithSeconds; milliseconds are dropped.
-void WriteTimeBlock(TCodecWriter& AStream, const TTimeArray& AValues, const TBooleanArray& ANulls,
-                    bool AWithSeconds);
+void WriteTimeBlock(TCodecWriter& AStream, const TTimeArray& AValues, const TBooleanArray& ANulls, bool AWithSeconds);
 void WriteStringBlock(TCodecWriter& AStream, const TTextArray& AValues);
 // Writes positions into the field's text table ATable, appending the texts it does not hold yet (through
 // AIndex); the caller writes the table after the block.

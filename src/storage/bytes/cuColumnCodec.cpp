@@ -47,7 +47,6 @@ TUnsigned ZigZag(TSigned AValue) {
   return (static_cast<TUnsigned>(AValue) << 1) ^ static_cast<TUnsigned>(AValue >> (sizeof(TSigned) * 8 - 1));
 }
 
-
 }  // namespace
 
 void RaiseValueOutOfRange() { throw Exception("Значение вне диапазона"); }
@@ -57,8 +56,7 @@ void WriteUIntVar(TCodecWriter& AStream, std::uint32_t AValue) { WriteVarUnsigne
 void WriteUInt64Var(TCodecWriter& AStream, std::uint64_t AValue) { WriteVarUnsigned(AStream, AValue); }
 
 std::uint32_t ReadLongUIntVar(TCodecReader& AStream) {
-  return static_cast<std::uint32_t>(
-      ReadVarUnsigned(AStream, 5, 14, std::numeric_limits<std::uint32_t>::max()));
+  return static_cast<std::uint32_t>(ReadVarUnsigned(AStream, 5, 14, std::numeric_limits<std::uint32_t>::max()));
 }
 
 std::uint64_t ReadLongUInt64Var(TCodecReader& AStream) {
@@ -68,7 +66,6 @@ std::uint64_t ReadLongUInt64Var(TCodecReader& AStream) {
 void WriteIntVar(TCodecWriter& AStream, std::int32_t AValue) { WriteUIntVar(AStream, ZigZag(AValue)); }
 
 void WriteInt64Var(TCodecWriter& AStream, std::int64_t AValue) { WriteUInt64Var(AStream, ZigZag(AValue)); }
-
 
 void WriteUTF8String(TCodecWriter& AStream, std::string_view AText) {
   if (AText.size() > std::numeric_limits<std::uint32_t>::max()) RaiseValueOutOfRange();

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <string>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "cuCodecStream.h"

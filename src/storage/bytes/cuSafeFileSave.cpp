@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include <fcntl.h>
@@ -161,8 +161,8 @@ bool TSafeFileSave::PublishAs(const std::string& AFileName) {
 
 bool SaveFileIfAbsent(const std::string& AFileName, std::string_view ABytes, mode_t AMode) {
   const std::size_t slash = AFileName.rfind('/');
-  const std::string_view name = slash == std::string::npos ? std::string_view(AFileName)
-                                                           : std::string_view(AFileName).substr(slash + 1);
+  const std::string_view name =
+      slash == std::string::npos ? std::string_view(AFileName) : std::string_view(AFileName).substr(slash + 1);
   TSafeFileSave save(FolderOf(AFileName), FileNameStem(name), ABytes, AMode);
   return save.PublishAs(AFileName);
 }
@@ -187,7 +187,8 @@ bool IsSafeSaveTempFileName(std::string_view AName) {
   constexpr std::size_t suffixLength = 6;
   const std::size_t mark = AName.rfind(cSafeSaveTempMark);
   if (mark == std::string_view::npos || AName.size() - mark - cSafeSaveTempMark.size() != suffixLength) return false;
-  return std::all_of(AName.end() - suffixLength, AName.end(), [](char ACh) { return std::isxdigit(static_cast<unsigned char>(ACh)); });
+  return std::all_of(AName.end() - suffixLength, AName.end(),
+                     [](char ACh) { return std::isxdigit(static_cast<unsigned char>(ACh)); });
 }
 
 void RemoveStaleTempFiles(const std::string& AFolder, const std::vector<std::string>& AFileNames,

@@ -51,9 +51,10 @@ class TSafeFileSave {
 };
 
 // Saves ABytes into AFolder under the name ABuildName gives, through the temporary file "saving.new-XXXXXX".
-// The name is asked for only once the bytes are flushed, just before the move, so names that carry the time of the save follow the order in which files
-// appear in the folder as closely as the clock allows. While that name is taken, waits ARetryDelay and asks
-// ABuildName again (a builder that includes the time then gives a new name). Returns the name used.
+// The name is asked for only once the bytes are flushed, just before the move, so names that carry the time of the save
+// follow the order in which files appear in the folder as closely as the clock allows. While that name is taken, waits
+// ARetryDelay and asks ABuildName again (a builder that includes the time then gives a new name). Returns the name
+// used.
 std::string SaveNewFile(const std::string& AFolder, std::string_view ABytes, mode_t AMode,
                         const std::function<std::string()>& ABuildName, std::chrono::milliseconds ARetryDelay);
 

@@ -17,25 +17,17 @@ void WriteLength(TCodecWriter& AStream, std::size_t ALength, TCompressedLengthFo
                                 : std::size_t(std::numeric_limits<std::int32_t>::max());
   if (ALength > limit) RaiseValueOutOfRange();
   switch (AForm) {
-    case TCompressedLengthForm::clfInt64Var:
-      WriteInt64Var(AStream, static_cast<std::int64_t>(ALength));
-      break;
-    case TCompressedLengthForm::clfIntVar:
-      WriteIntVar(AStream, static_cast<std::int32_t>(ALength));
-      break;
-    case TCompressedLengthForm::clfInt32:
-      AStream.WriteUInt32LE(static_cast<std::uint32_t>(ALength));
-      break;
+    case TCompressedLengthForm::clfInt64Var: WriteInt64Var(AStream, static_cast<std::int64_t>(ALength)); break;
+    case TCompressedLengthForm::clfIntVar: WriteIntVar(AStream, static_cast<std::int32_t>(ALength)); break;
+    case TCompressedLengthForm::clfInt32: AStream.WriteUInt32LE(static_cast<std::uint32_t>(ALength)); break;
   }
 }
 
 // The compressed length as stored; the fixed form treats every value below 1 as 0.
 std::int64_t ReadLength(TCodecReader& AStream, TCompressedLengthForm AForm) {
   switch (AForm) {
-    case TCompressedLengthForm::clfInt64Var:
-      return ReadInt64Var(AStream);
-    case TCompressedLengthForm::clfIntVar:
-      return ReadIntVar(AStream);
+    case TCompressedLengthForm::clfInt64Var: return ReadInt64Var(AStream);
+    case TCompressedLengthForm::clfIntVar: return ReadIntVar(AStream);
     case TCompressedLengthForm::clfInt32:
       return std::max<std::int64_t>(0, static_cast<std::int32_t>(AStream.ReadUInt32LE()));
   }
@@ -79,9 +71,7 @@ void WriteSealedBlock(TCodecWriter& AStream, std::string_view APlain, const TTab
   AStream.WriteBytes(sealed.data(), sealed.size());
 }
 
-std::string_view ReadSealedBlockBytes(TCodecReader& AStream) {
-  return ReadBoundedBytes(AStream, cDigestPrefixSize);
-}
+std::string_view ReadSealedBlockBytes(TCodecReader& AStream) { return ReadBoundedBytes(AStream, cDigestPrefixSize); }
 
 std::string OpenSealedBlock(std::string_view ABlock, const TTableFileCipher& ACipher) {
   if (ABlock.size() < cDigestPrefixSize) RaiseInvalidFileStructure();

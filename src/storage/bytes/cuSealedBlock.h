@@ -24,8 +24,7 @@ void WriteCompressedBlock(TCodecWriter& AStream, std::string_view ABytes,
 // Reads a compressed block and returns its decompressed bytes. A length longer than the bytes left, or
 // negative in the variable forms, fails with "Invalid file structure"; 0 (and, in the fixed form, anything
 // below 1) is the empty block. Bad zlib data and output beyond AMaxSize raise ECompressionError.
-std::string ReadCompressedBlock(TCodecReader& AStream,
-                                TCompressedLengthForm AForm = TCompressedLengthForm::clfInt64Var,
+std::string ReadCompressedBlock(TCodecReader& AStream, TCompressedLengthForm AForm = TCompressedLengthForm::clfInt64Var,
                                 std::size_t AMaxSize = cDefaultMaxDecompressedSize);
 
 // Writes APlain as a sealed block: WriteInt64Var of L, the first 16 bytes of the SHA-256 digest of APlain,

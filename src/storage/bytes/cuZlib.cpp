@@ -29,8 +29,7 @@ std::string ZlibCompress(std::string_view ABytes, int ALevel) {
   uLongf size = compressBound(static_cast<uLong>(ABytes.size()));
   std::string packed(size, '\0');
   const int code = compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                             reinterpret_cast<const Bytef*>(ABytes.data()), static_cast<uLong>(ABytes.size()),
-                             ALevel);
+                             reinterpret_cast<const Bytef*>(ABytes.data()), static_cast<uLong>(ABytes.size()), ALevel);
   if (code != Z_OK) RaiseZlibError(code);
   packed.resize(size);
   packed.shrink_to_fit();

@@ -28,44 +28,30 @@ std::string ReadInt32Text(TCodecReader& AStream) {
 
 std::int32_t ReadRowInteger(TCodecReader& AStream, std::uint8_t ACode) {
   switch (ACode) {
-    case cRowCodeZero:
-      return 0;
-    case cRowCode8:
-      return AStream.ReadByte();
-    case cRowCode16:
-      return ReadUInt16LE(AStream);
-    default:
-      return ReadInt32LE(AStream);
+    case cRowCodeZero: return 0;
+    case cRowCode8: return AStream.ReadByte();
+    case cRowCode16: return ReadUInt16LE(AStream);
+    default: return ReadInt32LE(AStream);
   }
 }
 
 double ReadRowFloat(TCodecReader& AStream, std::uint8_t ACode) {
   switch (ACode) {
-    case cRowCodeZero:
-      return 0;
-    case cRowCode8:
-      return AStream.ReadByte();
-    case cRowCode16:
-      return ReadUInt16LE(AStream);
-    case cRowCode32:
-      return AStream.ReadUInt32LE();
-    default:
-      return AStream.ReadDouble();
+    case cRowCodeZero: return 0;
+    case cRowCode8: return AStream.ReadByte();
+    case cRowCode16: return ReadUInt16LE(AStream);
+    case cRowCode32: return AStream.ReadUInt32LE();
+    default: return AStream.ReadDouble();
   }
 }
 
 TCurrency ReadRowCurrency(TCodecReader& AStream, std::uint8_t ACode) {
   switch (ACode) {
-    case cRowCodeZero:
-      return TCurrency();
-    case cRowCode8:
-      return TCurrency::FromRaw(AStream.ReadByte() * cCurrencyScale);
-    case cRowCode16:
-      return TCurrency::FromRaw(ReadUInt16LE(AStream) * cCurrencyScale);
-    case cRowCode32:
-      return TCurrency::FromRaw(static_cast<std::int64_t>(AStream.ReadUInt32LE()) * cCurrencyScale);
-    default:
-      return TCurrency::FromRaw(static_cast<std::int64_t>(AStream.ReadUInt64LE()));
+    case cRowCodeZero: return TCurrency();
+    case cRowCode8: return TCurrency::FromRaw(AStream.ReadByte() * cCurrencyScale);
+    case cRowCode16: return TCurrency::FromRaw(ReadUInt16LE(AStream) * cCurrencyScale);
+    case cRowCode32: return TCurrency::FromRaw(static_cast<std::int64_t>(AStream.ReadUInt32LE()) * cCurrencyScale);
+    default: return TCurrency::FromRaw(static_cast<std::int64_t>(AStream.ReadUInt64LE()));
   }
 }
 
@@ -87,29 +73,14 @@ const std::string& ReadRowText(TCodecReader& AStream, std::uint8_t ACode, const 
 
 void SkipRowValue(TCodecReader& AStream, std::uint8_t ACode) {
   switch (ACode) {
-    case cRowCode8:
-      AStream.ReadBytes(1);
-      break;
-    case cRowCode16:
-      AStream.ReadBytes(2);
-      break;
-    case cRowCode32:
-      AStream.ReadBytes(4);
-      break;
-    case cRowCode64:
-      AStream.ReadBytes(8);
-      break;
-    case cRowCodeBytes8:
-      AStream.ReadBytes(AStream.ReadByte());
-      break;
-    case cRowCodeBytes16:
-      AStream.ReadBytes(ReadUInt16LE(AStream));
-      break;
-    case cRowCodeBytes32:
-      AStream.ReadBytes(AStream.ReadUInt32LE());
-      break;
-    default:
-      break;
+    case cRowCode8: AStream.ReadBytes(1); break;
+    case cRowCode16: AStream.ReadBytes(2); break;
+    case cRowCode32: AStream.ReadBytes(4); break;
+    case cRowCode64: AStream.ReadBytes(8); break;
+    case cRowCodeBytes8: AStream.ReadBytes(AStream.ReadByte()); break;
+    case cRowCodeBytes16: AStream.ReadBytes(ReadUInt16LE(AStream)); break;
+    case cRowCodeBytes32: AStream.ReadBytes(AStream.ReadUInt32LE()); break;
+    default: break;
   }
 }
 

@@ -81,16 +81,11 @@ std::string ByRowsContentID(TCodecReader& AStream) {
 std::string GetContentIDFromData(std::string_view AData, const TNuvraTableSaveFormatClass& AFormat) {
   TCodecReader reader(AData);
   switch (AFormat.Version) {
-    case cByColumnsV3FormatVersion:
-      return ByColumnsV3ContentID(reader);
-    case cByColumnsV2FormatVersion:
-      return ByColumnsV2ContentID(reader);
-    case cByColumnsFormatVersion:
-      return ByColumnsContentID(reader);
-    case cByRowsFormatVersion:
-      return ByRowsContentID(reader);
-    default:
-      RaiseInvalidFileFormat();
+    case cByColumnsV3FormatVersion: return ByColumnsV3ContentID(reader);
+    case cByColumnsV2FormatVersion: return ByColumnsV2ContentID(reader);
+    case cByColumnsFormatVersion: return ByColumnsContentID(reader);
+    case cByRowsFormatVersion: return ByRowsContentID(reader);
+    default: RaiseInvalidFileFormat();
   }
 }
 

@@ -80,10 +80,9 @@ std::string CheckFileDataBaseID(std::string_view AFileID, std::string_view AData
 TAppVersion ParseAppVersion(std::string_view AText) {
   TAppVersion version;
   const std::size_t point = AText.find('.');
-  const bool valid = point == std::string_view::npos
-                         ? ParseNumber(AText, version.Major)
-                         : ParseNumber(AText.substr(0, point), version.Major) &&
-                               ParseNumber(AText.substr(point + 1), version.Minor);
+  const bool valid = point == std::string_view::npos ? ParseNumber(AText, version.Major)
+                                                     : ParseNumber(AText.substr(0, point), version.Major) &&
+                                                           ParseNumber(AText.substr(point + 1), version.Minor);
   return valid ? version : TAppVersion{};
 }
 

@@ -41,8 +41,8 @@ const TNuvraTableSaveFormatClass* TNuvraTableSaveFormats::GetFromFile(const std:
 const TNuvraTableSaveFormats& TableSaveFormats() {
   static const TNuvraTableSaveFormats formats = [] {
     TNuvraTableSaveFormats list;
-    for (const TNuvraTableSaveFormatClass* format : {&cByRowsFormat, &cByColumnsFormat, &cByColumnsV2Format,
-                                                     &cByColumnsV3Format}) {
+    for (const TNuvraTableSaveFormatClass* format :
+         {&cByRowsFormat, &cByColumnsFormat, &cByColumnsV2Format, &cByColumnsV3Format}) {
       list.Add(*format);
     }
     return list;

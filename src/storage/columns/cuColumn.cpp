@@ -24,7 +24,10 @@ void TColumn::MatchRecordCount(int ARecordCount) {
   if (FCount < ARecordCount) {
     AddValues(ARecordCount - FCount);
   } else if (FCount > ARecordCount) {
-    if (ARecordCount == 0) ClearValues(); else DeleteValues(ARecordCount, FCount - ARecordCount);
+    if (ARecordCount == 0)
+      ClearValues();
+    else
+      DeleteValues(ARecordCount, FCount - ARecordCount);
   }
 }
 

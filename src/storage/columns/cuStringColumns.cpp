@@ -44,7 +44,8 @@ void TStringColumn::SetValues(int ARecordIndex, std::string_view AValue) {
 }
 
 int TStringColumn::IndexOf(std::string_view AValue, int AFromIndex) const {
-  return FindCell(AFromIndex, SameValue({}, AValue), [&](const std::string& ACell) { return SameValue(ACell, AValue); });
+  return FindCell(AFromIndex, SameValue({}, AValue),
+                  [&](const std::string& ACell) { return SameValue(ACell, AValue); });
 }
 
 // --- TDuplicatedStringColumn ----------------------------------------------------------------------------

@@ -135,7 +135,10 @@ void TStringItems::Delete(PStringItem AItem) {
     --AItem->RefCount;
     return;
   }
-  if (AItem->Prev != nullptr) AItem->Prev->Next = AItem->Next; else FFirsts[BucketOf(AItem->Hash)] = AItem->Next;
+  if (AItem->Prev != nullptr)
+    AItem->Prev->Next = AItem->Next;
+  else
+    FFirsts[BucketOf(AItem->Hash)] = AItem->Next;
   if (AItem->Next != nullptr) AItem->Next->Prev = AItem->Prev;
   delete AItem;
   --FItemCount;

@@ -44,8 +44,7 @@ TEnumItem& TEnum::Add(int AID, int AImageIndex, std::string_view ACaption, TEnum
   return Insert(Count(), AID, AImageIndex, ACaption, AOptions);
 }
 
-TEnumItem& TEnum::Insert(int AIndex, int AID, int AImageIndex, std::string_view ACaption,
-                         TEnumItemOptions AOptions) {
+TEnumItem& TEnum::Insert(int AIndex, int AID, int AImageIndex, std::string_view ACaption, TEnumItemOptions AOptions) {
   const int index = std::clamp(AIndex, 0, Count());
   auto item = std::make_unique<TEnumItem>(AID, AImageIndex, ACaption, AOptions);
   return **FItems.insert(FItems.begin() + index, std::move(item));

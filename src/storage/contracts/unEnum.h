@@ -66,7 +66,8 @@ class TEnum {
   TEnumItem& Add(int AID, int AImageIndex, std::string_view ACaption, TEnumItemOptions AOptions = {});
   TEnumItem& Insert(int AIndex, int AID, int AImageIndex, std::string_view ACaption, TEnumItemOptions AOptions = {});
   // An item with IsUnion and the ids; its own ID stays 0.
-  TEnumItem& AddUnion(std::vector<int> AIDs, int AImageIndex, std::string_view ACaption, TEnumItemOptions AOptions = {});
+  TEnumItem& AddUnion(std::vector<int> AIDs, int AImageIndex, std::string_view ACaption,
+                      TEnumItemOptions AOptions = {});
   // Deep copy, module dependencies included.
   void Assign(const TEnum& ASource);
   void Clear() { FItems.clear(); }

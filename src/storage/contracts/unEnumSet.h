@@ -19,14 +19,26 @@ class TEnumSet {
   bool Contains(E AMember) const { return FBits.test(Index(AMember)); }
   bool IsEmpty() const { return FBits.none(); }
   std::size_t Count() const { return FBits.count(); }
-  TEnumSet& Include(E AMember) { FBits.set(Index(AMember)); return *this; }
-  TEnumSet& Exclude(E AMember) { FBits.reset(Index(AMember)); return *this; }
-  TEnumSet& Set(E AMember, bool AValue) { FBits.set(Index(AMember), AValue); return *this; }
+  TEnumSet& Include(E AMember) {
+    FBits.set(Index(AMember));
+    return *this;
+  }
+  TEnumSet& Exclude(E AMember) {
+    FBits.reset(Index(AMember));
+    return *this;
+  }
+  TEnumSet& Set(E AMember, bool AValue) {
+    FBits.set(Index(AMember), AValue);
+    return *this;
+  }
 
   TEnumSet operator+(const TEnumSet& AOther) const { return FromBits(FBits | AOther.FBits); }
   TEnumSet operator-(const TEnumSet& AOther) const { return FromBits(FBits & ~AOther.FBits); }
   TEnumSet operator*(const TEnumSet& AOther) const { return FromBits(FBits & AOther.FBits); }
-  TEnumSet& operator+=(const TEnumSet& AOther) { FBits |= AOther.FBits; return *this; }
+  TEnumSet& operator+=(const TEnumSet& AOther) {
+    FBits |= AOther.FBits;
+    return *this;
+  }
   bool operator==(const TEnumSet&) const = default;
   // The members as bits (member i is bit i); only for sets of at most 64 members.
   unsigned long long Bits() const { return FBits.to_ullong(); }

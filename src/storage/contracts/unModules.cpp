@@ -6,9 +6,8 @@
 namespace nuvra {
 
 TModuleDescriptor::TModuleDescriptor(TModuleCode AOwnerCode, TModuleCode ACode, int ASortWeight, int AImageIndex,
-                                     std::string_view ACaption, std::string_view ADescription,
-                                     std::string_view ALink, TModuleOptions AOptions,
-                                     PNuvraTable ACheckReallyUsedTable,
+                                     std::string_view ACaption, std::string_view ADescription, std::string_view ALink,
+                                     TModuleOptions AOptions, PNuvraTable ACheckReallyUsedTable,
                                      TModuleDescriptorCheckReallyUsedProc ACheckReallyUsedProc)
     : FOwnerCode(AOwnerCode),
       FCode(ACode),
@@ -31,19 +30,18 @@ TModuleDescriptor& TModuleDescriptor::NeedModules(const TModuleCodes& AModules) 
   return *this;
 }
 
-TModuleDescriptor& TModuleDescriptors::Add(TModuleCode AOwnerCode, TModuleCode ACode, int ASortWeight,
-                                           int AImageIndex, std::string_view ACaption,
-                                           std::string_view ADescription, std::string_view ALink,
-                                           TModuleOptions AOptions, PNuvraTable ACheckReallyUsedTable,
+TModuleDescriptor& TModuleDescriptors::Add(TModuleCode AOwnerCode, TModuleCode ACode, int ASortWeight, int AImageIndex,
+                                           std::string_view ACaption, std::string_view ADescription,
+                                           std::string_view ALink, TModuleOptions AOptions,
+                                           PNuvraTable ACheckReallyUsedTable,
                                            TModuleDescriptorCheckReallyUsedProc ACheckReallyUsedProc) {
-  auto descriptor = std::make_unique<TModuleDescriptor>(AOwnerCode, ACode, ASortWeight, AImageIndex, ACaption,
-                                                        ADescription, ALink, AOptions, ACheckReallyUsedTable,
-                                                        std::move(ACheckReallyUsedProc));
+  auto descriptor =
+      std::make_unique<TModuleDescriptor>(AOwnerCode, ACode, ASortWeight, AImageIndex, ACaption, ADescription, ALink,
+                                          AOptions, ACheckReallyUsedTable, std::move(ACheckReallyUsedProc));
   // After every descriptor of equal or lower weight: the first one that weighs more.
-  const auto position = std::upper_bound(FItems.begin(), FItems.end(), ASortWeight,
-                                         [](int AWeight, const std::unique_ptr<TModuleDescriptor>& AItem) {
-                                           return AWeight < AItem->SortWeight();
-                                         });
+  const auto position = std::upper_bound(
+      FItems.begin(), FItems.end(), ASortWeight,
+      [](int AWeight, const std::unique_ptr<TModuleDescriptor>& AItem) { return AWeight < AItem->SortWeight(); });
   return **FItems.insert(position, std::move(descriptor));
 }
 

@@ -16,9 +16,8 @@ namespace {
 // character.
 bool IsPlainFileNamePart(std::string_view APart) {
   if (APart.empty()) return false;
-  return std::none_of(APart.begin(), APart.end(), [](char ACh) {
-    return ACh == '/' || ACh == '\\' || static_cast<unsigned char>(ACh) < 32;
-  });
+  return std::none_of(APart.begin(), APart.end(),
+                      [](char ACh) { return ACh == '/' || ACh == '\\' || static_cast<unsigned char>(ACh) < 32; });
 }
 
 std::string RecordFilePrefix(const TID& ARecord) { return ARecord + "-"; }

@@ -1,9 +1,9 @@
 #include "unFieldCalc.h"
 
 #include "cuScopeGuard.h"
+#include "cuTable.h"
 #include "cuTypedColumns.h"
 #include "unFormulaInterface.h"
-#include "cuTable.h"
 #include "unNuvraFieldHost.h"
 
 namespace nuvra {

@@ -49,7 +49,9 @@ class TNuvraCustomFieldCellCalc {
 class TNuvraFieldCalcByEvent final : public TNuvraCustomFieldCellCalc {
  public:
   TNuvraFieldCalcByEvent(TNuvraField& AField, TNuvraFieldCalcEvent AOnCalc, TNuvraFieldCalcEvent AOnCalcWholeColumn)
-      : TNuvraCustomFieldCellCalc(AField), FOnCalc(std::move(AOnCalc)), FOnCalcWholeColumn(std::move(AOnCalcWholeColumn)) {}
+      : TNuvraCustomFieldCellCalc(AField),
+        FOnCalc(std::move(AOnCalc)),
+        FOnCalcWholeColumn(std::move(AOnCalcWholeColumn)) {}
   void CalculateAll() override;
 
  protected:

@@ -5,7 +5,8 @@
 
 namespace nuvra {
 
-TNuvraCustomDataCell::TNuvraCustomDataCell(TNuvraCustomFieldsContainer* AOwner) : FTable(AOwner->GetTable()), FHost(AOwner->GetHost()) {
+TNuvraCustomDataCell::TNuvraCustomDataCell(TNuvraCustomFieldsContainer* AOwner)
+    : FTable(AOwner->GetTable()), FHost(AOwner->GetHost()) {
   SetOwner(AOwner);
 }
 
@@ -74,8 +75,7 @@ bool TNuvraCustomDataCell::GetIsNull() {
 }
 
 void TNuvraCustomDataCell::UpdateActiveByModules(bool AParentActive, const TModuleCodes& AEnabledModules) {
-  FActiveByModules =
-      AParentActive && (!FModuleDepending || FModuleDepending->ActiveForEnabledModules(AEnabledModules));
+  FActiveByModules = AParentActive && (!FModuleDepending || FModuleDepending->ActiveForEnabledModules(AEnabledModules));
   for (TNuvraCustomDataCell* cell : SubCells(false)) cell->UpdateActiveByModules(FActiveByModules, AEnabledModules);
 }
 
@@ -108,8 +108,6 @@ std::vector<TNuvraCustomDataCell*> TNuvraCustomDataCell::SubCells(bool AOnlyData
   return result;
 }
 
-void TNuvraCustomDataCell::ReportFieldAttribs() const {
-  FHost->NotifyChanges({TNuvraTableChange::ntcFieldAttribs});
-}
+void TNuvraCustomDataCell::ReportFieldAttribs() const { FHost->NotifyChanges({TNuvraTableChange::ntcFieldAttribs}); }
 
 }  // namespace nuvra

@@ -6,8 +6,8 @@
 #include "cuLocalization.h"
 #include "cuLog.h"
 #include "unFieldCalc.h"
-#include "unNuvraFieldKindsOther.h"
 #include "unNuvraFieldHost.h"
+#include "unNuvraFieldKindsOther.h"
 #include "unPassword.h"
 
 namespace nuvra {
@@ -20,8 +20,8 @@ constexpr TLocalizedText cOverriderCaption = {"Custom value for %1", "Особо
 constexpr int cMaxDependantDepth = 64;
 }  // namespace
 
-TNuvraField::TNuvraField(TNuvraCustomFieldsContainer* AOwner, std::string_view AFieldName,
-                         std::string_view ACaption, TNuvraFieldOptions AOptions)
+TNuvraField::TNuvraField(TNuvraCustomFieldsContainer* AOwner, std::string_view AFieldName, std::string_view ACaption,
+                         TNuvraFieldOptions AOptions)
     : TNuvraCustomDataCell(AOwner),
       FOptions(AOptions),
       FFieldName(AFieldName),
@@ -32,8 +32,7 @@ TNuvraField::TNuvraField(TNuvraCustomFieldsContainer* AOwner, std::string_view A
 }
 
 TNuvraField::~TNuvraField() {
-  for (int index = 0; index < GetHost()->FieldCount(); ++index)
-    GetHost()->Fields(index)->RemoveDependentField(this);
+  for (int index = 0; index < GetHost()->FieldCount(); ++index) GetHost()->Fields(index)->RemoveDependentField(this);
   GetHost()->UnregisterField(this);
   FCalc.reset();
   FDeferredData.reset();
@@ -68,9 +67,7 @@ std::string TNuvraField::AsDisplayText(TNuvraDisplayValueOptions) { return GetAs
 
 std::string TNuvraField::AsSortValue() { return GetAsVariant().AsString(); }
 
-std::string TNuvraField::AsSummaryValue(const TVariant& AValue, TNuvraDisplayValueOptions) {
-  return AValue.AsString();
-}
+std::string TNuvraField::AsSummaryValue(const TVariant& AValue, TNuvraDisplayValueOptions) { return AValue.AsString(); }
 
 bool TNuvraField::GetLink(TNuvraTable*& ARefTo, TIDs& AIDs) {
   ARefTo = nullptr;
@@ -122,8 +119,9 @@ void TNuvraField::ForEachLoadedEntry(std::size_t AEntryCount, int ABeginIndex, i
                                      const std::function<void(std::size_t, int)>& AStore) {
   if (AEntryCount != MaxBlockEntries(ARecordCount, ARecordsToLoad)) throw Exception("Invalid data block size");
   std::size_t kept = AEntryCount;
-  if (ARecordsToLoad != nullptr) kept = static_cast<std::size_t>(std::count_if(
-      ARecordsToLoad->begin(), ARecordsToLoad->end(), [](std::uint8_t AFlag) { return AFlag != 0; }));
+  if (ARecordsToLoad != nullptr)
+    kept = static_cast<std::size_t>(
+        std::count_if(ARecordsToLoad->begin(), ARecordsToLoad->end(), [](std::uint8_t AFlag) { return AFlag != 0; }));
   if (ABeginIndex < 0 || static_cast<std::int64_t>(ABeginIndex) + static_cast<std::int64_t>(kept) >
                              static_cast<std::int64_t>(GetHost()->RecordCount()))
     throw Exception("Invalid data block size");

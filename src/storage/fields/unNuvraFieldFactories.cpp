@@ -36,9 +36,9 @@ TField* AddRefFieldOf(TNuvraFieldOwner* AOwner, std::string_view AFieldName, std
 
 void AddWeekDayField(TNuvraFieldOwner* AOwner, TNuvraDateField* ADate) {
   using enum TNuvraFieldOption;
-  TNuvraEnumField* weekDay = AddEnumField(AOwner, ADate->FieldName() + "WD",
-                                          ADate->Caption() + ": " + GetLocalizedText(cWeekDayCaption),
-                                          {foReadOnly, foNoStore});
+  TNuvraEnumField* weekDay =
+      AddEnumField(AOwner, ADate->FieldName() + "WD", ADate->Caption() + ": " + GetLocalizedText(cWeekDayCaption),
+                   {foReadOnly, foNoStore});
   for (int day = 1; day <= 7; ++day) weekDay->Enum().Add(day, -1, GetLocalizedText(cWeekDayNames[day - 1]));
   weekDay->InitCalcByEvent({ADate}, [ADate](TNuvraField& AField) {
     if (ADate->HasValue()) static_cast<TNuvraEnumField&>(AField).SetValue(DayOfTheWeek(ADate->Value()));

@@ -62,8 +62,25 @@ TNuvraTimeField* AddTimeField(TNuvraFieldOwner* AOwner, std::string_view AFieldN
 
 // The field classes AddFieldOfClass dispatches on.
 enum class TNuvraFieldClass : std::uint8_t {
-  fcBoolean, fcEnum, fcColor, fcCommaSeparatedString, fcCurrency, fcDate, fcFloat, fcFormula, fcImage, fcInteger,
-  fcMemo, fcPercent, fcPhone, fcPrices, fcRef, fcRefs, fcString, fcTableName, fcTime,
+  fcBoolean,
+  fcEnum,
+  fcColor,
+  fcCommaSeparatedString,
+  fcCurrency,
+  fcDate,
+  fcFloat,
+  fcFormula,
+  fcImage,
+  fcInteger,
+  fcMemo,
+  fcPercent,
+  fcPhone,
+  fcPrices,
+  fcRef,
+  fcRefs,
+  fcString,
+  fcTableName,
+  fcTime,
 };
 
 // Creates a field of AClass through its factory (reference fields without a referenced table).

@@ -16,9 +16,7 @@ TDateTime TNuvraDateField::ParseKnotForm(std::string_view AText) const {
   return ExtractDateTime(AText, 0, true, false);
 }
 
-std::string TNuvraTimeField::AsStringHHNN() {
-  return IsNull() ? std::string() : FormatDateTime("hh:nn", Value());
-}
+std::string TNuvraTimeField::AsStringHHNN() { return IsNull() ? std::string() : FormatDateTime("hh:nn", Value()); }
 
 std::string TNuvraTimeField::AsDisplayText(TNuvraDisplayValueOptions AOptions) {
   if (IsNull() && !AOptions.Contains(TNuvraDisplayValueOption::dvoNoSkipEmpty)) return {};

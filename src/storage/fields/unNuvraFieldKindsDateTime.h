@@ -20,8 +20,7 @@ class TNuvraDateTimePairLink {
 };
 
 // Date-times with a has-value flag, compared to the millisecond.
-class TNuvraCustomDateTimeField
-    : public TNuvraNullableValueField<TDateTimeColumn, TDateTime, TSameDateTime, false> {
+class TNuvraCustomDateTimeField : public TNuvraNullableValueField<TDateTimeColumn, TDateTime, TSameDateTime, false> {
  public:
   using TNuvraNullableValueField::TNuvraNullableValueField;
   // The value as shown to people: inside a date-and-time group, this field's part of the group's local

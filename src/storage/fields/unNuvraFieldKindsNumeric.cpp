@@ -27,7 +27,7 @@ std::string PadNumberText(std::string_view AText, std::size_t AWidth) {
 
 TNuvraAlignment TNuvraCustomIntegerField::DefaultAlignment() const {
   return HasOption(TNuvraFieldOption::foIntegerIsYear) ? TNuvraAlignment::taLeftJustify
-                                                        : TNuvraAlignment::taRightJustify;
+                                                       : TNuvraAlignment::taRightJustify;
 }
 
 void TNuvraCustomIntegerField::SetValueAutoClear(std::int32_t AValue) {

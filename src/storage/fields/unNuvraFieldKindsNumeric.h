@@ -100,8 +100,7 @@ class TNuvraEnumField final : public TNuvraCustomIntegerField {
 };
 
 // Doubles with a has-value flag. Knot form: the general float text with ".", empty when null.
-class TNuvraCustomFloatField
-    : public TNuvraNullableValueField<TFloatColumn, double, std::equal_to<double>, true> {
+class TNuvraCustomFloatField : public TNuvraNullableValueField<TFloatColumn, double, std::equal_to<double>, true> {
  public:
   using TNuvraNullableValueField::TNuvraNullableValueField;
   std::string FieldType() const override { return "Float"; }

@@ -46,9 +46,7 @@ void TNuvraBooleanField::SetAsVariant(const TVariant& AValue) {
   SetValue(AValue.AsBoolean());
 }
 
-bool TNuvraBooleanField::DoValueEqualsRecord(int ARecordIndex) {
-  return Value() == StoredValue(ARecordIndex);
-}
+bool TNuvraBooleanField::DoValueEqualsRecord(int ARecordIndex) { return Value() == StoredValue(ARecordIndex); }
 
 void TNuvraBooleanField::DoCopyValueFromRecord(int ARecordIndex) {
   DecodeDeferredData();
@@ -76,7 +74,8 @@ void TNuvraBooleanField::LoadColumnValues(int ABeginIndex, int ARecordCount, con
   DecodeDeferredData();
   const TBooleanArray values = ReadBooleanBlock(AStream, MaxBlockEntries(ARecordCount, ARecordsToLoad));
   ForEachLoadedEntry(values.size(), ABeginIndex, ARecordCount, ARecordsToLoad, [&](std::size_t AEntry, int ARecord) {
-    if (values[AEntry] != 0 || FValues.Get() != nullptr) FValues.Ensure(ColumnStore()).SetValues(ARecord, values[AEntry] != 0);
+    if (values[AEntry] != 0 || FValues.Get() != nullptr)
+      FValues.Ensure(ColumnStore()).SetValues(ARecord, values[AEntry] != 0);
   });
 }
 
@@ -131,8 +130,7 @@ void TNuvraCustomBlobField::SaveColumnValues(TCodecWriter& AStream, const TBoole
 void TNuvraCustomBlobField::LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad,
                                              const TTextArray& AStrings, TCodecReader& AStream) {
   DecodeDeferredData();
-  const TTextArray texts =
-      ReadDictionaryStringBlock(AStream, MaxBlockEntries(ARecordCount, ARecordsToLoad), AStrings);
+  const TTextArray texts = ReadDictionaryStringBlock(AStream, MaxBlockEntries(ARecordCount, ARecordsToLoad), AStrings);
   ForEachLoadedEntry(texts.size(), ABeginIndex, ARecordCount, ARecordsToLoad, [&](std::size_t AEntry, int ARecord) {
     std::string bytes;
     if (!HexToBytes(texts[AEntry], bytes)) bytes.clear();

@@ -4,8 +4,8 @@
 #include "cuText.h"
 #include "unFieldCalc.h"
 #include "unFormulaInterface.h"
-#include "unNuvraFieldKindsOther.h"
 #include "unNuvraFieldHost.h"
+#include "unNuvraFieldKindsOther.h"
 #include "unPassword.h"
 #include "unRowValueCodes.h"
 
@@ -167,8 +167,7 @@ void TNuvraCustomStringBasedField::LoadColumnValues(int ABeginIndex, int ARecord
                                                     const TBooleanArray* ARecordsToLoad, const TTextArray& AStrings,
                                                     TCodecReader& AStream) {
   DecodeDeferredData();
-  const TTextArray texts =
-      ReadDictionaryStringBlock(AStream, MaxBlockEntries(ARecordCount, ARecordsToLoad), AStrings);
+  const TTextArray texts = ReadDictionaryStringBlock(AStream, MaxBlockEntries(ARecordCount, ARecordsToLoad), AStrings);
   ForEachLoadedEntry(texts.size(), ABeginIndex, ARecordCount, ARecordsToLoad, [&](std::size_t AEntry, int ARecord) {
     std::string text = texts[AEntry];
     TransformValue(text);

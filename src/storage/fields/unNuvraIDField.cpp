@@ -111,8 +111,7 @@ void TNuvraIDField::Link(int ARecordIndex, std::uint32_t AHash) {
 void TNuvraIDField::Unlink(int ARecordIndex, std::uint32_t AHash) {
   const std::size_t bucket = Bucket(AHash);
   int previous = -1;
-  for (int record = FHeads[bucket]; record >= 0;
-       previous = record, record = FNext[static_cast<std::size_t>(record)]) {
+  for (int record = FHeads[bucket]; record >= 0; previous = record, record = FNext[static_cast<std::size_t>(record)]) {
     if (record != ARecordIndex) continue;
     const int next = FNext[static_cast<std::size_t>(record)];
     (previous < 0 ? FHeads[bucket] : FNext[static_cast<std::size_t>(previous)]) = next;

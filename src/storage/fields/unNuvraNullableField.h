@@ -84,15 +84,12 @@ class TNuvraNullableValueField : public TNuvraField {
     return -1;
   }
 
-  void SaveValue(TKnot& AKnot) override {
-    AKnot.WriteStr(FieldName(), IsNull() ? std::string() : KnotForm(Value()));
-  }
+  void SaveValue(TKnot& AKnot) override { AKnot.WriteStr(FieldName(), IsNull() ? std::string() : KnotForm(Value())); }
   void LoadValue(const TKnot& AKnot) override {
     if (const std::optional<std::string> text = KnotText(AKnot)) return SetValue(ParseKnotForm(*text));
     LoadMissingValue([this] { SetValue(T{}); });
   }
-  void SaveColumnValues(TCodecWriter& AStream, const TBooleanArray* ARecordsToSave, TTextIndex&,
-                        TTextArray&) override {
+  void SaveColumnValues(TCodecWriter& AStream, const TBooleanArray* ARecordsToSave, TTextIndex&, TTextArray&) override {
     BeforeAllValuesAccess();
     std::vector<T> values;
     TBooleanArray nulls;
@@ -105,15 +102,15 @@ class TNuvraNullableValueField : public TNuvraField {
   void LoadColumnValues(int ABeginIndex, int ARecordCount, const TBooleanArray* ARecordsToLoad, const TTextArray&,
                         TCodecReader& AStream) override {
     DecodeDeferredData();
-    const TNullableColumn<std::vector<T>> block = ReadColumnBlock(AStream, MaxBlockEntries(ARecordCount, ARecordsToLoad));
+    const TNullableColumn<std::vector<T>> block =
+        ReadColumnBlock(AStream, MaxBlockEntries(ARecordCount, ARecordsToLoad));
     ForEachLoadedEntry(block.Values.size(), ABeginIndex, ARecordCount, ARecordsToLoad,
                        [&](std::size_t AEntry, int ARecord) {
                          const bool hasValue = EntryHasValue(block, AEntry);
                          StoreAt(ARecord, hasValue ? block.Values[AEntry] : T{}, hasValue);
                        });
   }
-  std::vector<TVariant> ExtractColumnValues(TCodecReader& AStream, const TTextArray&,
-                                            std::size_t AMaxCount) override {
+  std::vector<TVariant> ExtractColumnValues(TCodecReader& AStream, const TTextArray&, std::size_t AMaxCount) override {
     const TNullableColumn<std::vector<T>> block = ReadColumnBlock(AStream, AMaxCount);
     std::vector<TVariant> values;
     values.reserve(block.Values.size());
@@ -153,7 +150,8 @@ class TNuvraNullableValueField : public TNuvraField {
   virtual T ParseKnotForm(std::string_view AText) const = 0;
 
   // The column block of the kind.
-  virtual void WriteColumnBlock(TCodecWriter& AStream, const std::vector<T>& AValues, const TBooleanArray& ANulls) const = 0;
+  virtual void WriteColumnBlock(TCodecWriter& AStream, const std::vector<T>& AValues,
+                                const TBooleanArray& ANulls) const = 0;
   virtual TNullableColumn<std::vector<T>> ReadColumnBlock(TCodecReader& AStream, std::size_t AMaxCount) const = 0;
   // The payload of a "By rows" value of the code ACode (unRowValueCodes.h).
   virtual T ReadRowValue(TCodecReader& AStream, std::uint8_t ACode) const = 0;

@@ -29,8 +29,6 @@ int TDaysTable::GetDayOfTheWeek(TDateTime ADate) {
   return DayOfTheWeek(day);
 }
 
-void InstallDaysTableClass(TNuvraTableDescriptors& ARegistry) {
-  DefineTableClass<TDaysTable>(ARegistry, "TDaysTable");
-}
+void InstallDaysTableClass(TNuvraTableDescriptors& ARegistry) { DefineTableClass<TDaysTable>(ARegistry, "TDaysTable"); }
 
 }  // namespace nuvra

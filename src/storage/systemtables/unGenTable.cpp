@@ -24,8 +24,6 @@ TGenTable::TGenTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, 
   NameSingleRecord(cGenRecordID);
 }
 
-void InstallGenTableClass(TNuvraTableDescriptors& ARegistry) {
-  DefineTableClass<TGenTable>(ARegistry, "TGenTable");
-}
+void InstallGenTableClass(TNuvraTableDescriptors& ARegistry) { DefineTableClass<TGenTable>(ARegistry, "TGenTable"); }
 
 }  // namespace nuvra

@@ -44,8 +44,8 @@ TLogTable::TLogTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, 
   });
   FMachineID = AddStringField(this, "MachineID", "Компьютер");
   FTarget = AddRefField(this, "Target", "Запись");
-  FDeletedRecordDisplayName = AddStringField(this, "DeletedRecordDisplayName", "Подробности", {},
-                                             static_cast<int>(cMaxDetailsLength));
+  FDeletedRecordDisplayName =
+      AddStringField(this, "DeletedRecordDisplayName", "Подробности", {}, static_cast<int>(cMaxDetailsLength));
   AddCreateDateTimeFields({foTimeFieldUseSeconds});
   AddOwnerPersonFields();
 }
@@ -83,8 +83,6 @@ void TLogTable::WriteUserActionAdd(TNuvraTransaction& ATransaction, const TUserA
   ATransaction.AddTableCharNameUsed(CharName());
 }
 
-void InstallLogTableClass(TNuvraTableDescriptors& ARegistry) {
-  DefineTableClass<TLogTable>(ARegistry, "TLogTable");
-}
+void InstallLogTableClass(TNuvraTableDescriptors& ARegistry) { DefineTableClass<TLogTable>(ARegistry, "TLogTable"); }
 
 }  // namespace nuvra

@@ -22,11 +22,11 @@ inline constexpr std::string_view cLogTableCharName = "L";
 
 // One user action as the log keeps it.
 struct TUserActionEntry {
-  int Action = 0;                // 1 login, 2 add, 5 edit, 8 delete, 9 action cancelled, 10 logout
-  std::string TableName = {};    // empty: no table
-  TID Target = {};               // the record acted on
-  std::string Details = {};      // a deleted record's display name, or the changed fields
-  TID OwnerEmployee = {};        // the session's employee and partner
+  int Action = 0;              // 1 login, 2 add, 5 edit, 8 delete, 9 action cancelled, 10 logout
+  std::string TableName = {};  // empty: no table
+  TID Target = {};             // the record acted on
+  std::string Details = {};    // a deleted record's display name, or the changed fields
+  TID OwnerEmployee = {};      // the session's employee and partner
   TID OwnerPartner = {};
   std::string MachineID = {};
 };

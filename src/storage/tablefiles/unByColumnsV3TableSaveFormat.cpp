@@ -25,8 +25,7 @@ constexpr std::int64_t cMaxInflateRatio = 1032;
 
 // Checks that AStream can hold ARecordCount records and that they fit into ATable beside its own.
 void CheckRecordsFit(const TCodecReader& AStream, std::int64_t ARecordCount, const TNuvraTable& ATable) {
-  if (ARecordCount > static_cast<std::int64_t>(AStream.Remaining()) * cMaxInflateRatio)
-    RaiseInvalidFileStructure();
+  if (ARecordCount > static_cast<std::int64_t>(AStream.Remaining()) * cMaxInflateRatio) RaiseInvalidFileStructure();
   if (ARecordCount + ATable.RecordCount() > std::numeric_limits<int>::max()) RaiseTooManyRecords();
 }
 
@@ -55,12 +54,13 @@ std::string TNuvraByColumnsV3TableSaveFormat::GetContentIDFromStream(TCodecReade
   return id;
 }
 
-void TNuvraByColumnsV3TableSaveFormat::ExtractFieldValues(
-    std::string_view ADeferredData, const TNuvraDeferredFieldsTableSaveFormatMetadata* AMetadata,
-    std::string& AFieldData, TTextArray& AStrings) {
+void TNuvraByColumnsV3TableSaveFormat::ExtractFieldValues(std::string_view ADeferredData,
+                                                          const TNuvraDeferredFieldsTableSaveFormatMetadata* AMetadata,
+                                                          std::string& AFieldData, TTextArray& AStrings) {
   const auto* metadata = dynamic_cast<const TNuvraByColumnsV3TableSaveFormatMetadata*>(AMetadata);
   if (metadata == nullptr) RaiseInvalidFileStructure();
-  TFieldBlockParts parts = SplitFieldBlockPlaintext(OpenSealedBlock(ADeferredData, TTableFileCipher(metadata->Password)));
+  TFieldBlockParts parts =
+      SplitFieldBlockPlaintext(OpenSealedBlock(ADeferredData, TTableFileCipher(metadata->Password)));
   AFieldData = std::move(parts.ColumnData);
   AStrings = std::move(parts.Texts);
 }
@@ -126,8 +126,7 @@ void TNuvraByColumnsV3TableSaveFormat::WriteFieldBlock(TCodecWriter& AStream, TN
   TCodecWriter column;
   AField.SaveColumnValues(column, ARecordsToSave, textIndex, strings);
   // Kinds without a dictionary leave their text table empty; it is then stored as an empty part.
-  WriteSealedBlock(AStream, BuildFieldBlockPlaintext(column.Bytes(), strings.empty() ? nullptr : &strings),
-                   ACipher);
+  WriteSealedBlock(AStream, BuildFieldBlockPlaintext(column.Bytes(), strings.empty() ? nullptr : &strings), ACipher);
 }
 
 // --- reading ----------------------------------------------------------------------------------------------
@@ -173,9 +172,11 @@ void TNuvraByColumnsV3TableSaveFormat::CheckDataBase(const THeader& AHeader) {
   if (auto* loading = dynamic_cast<TTableLoadingDataBase*>(dataBase)) loading->AdoptDataBaseID(kept);
 }
 
-std::unique_ptr<TBooleanArray> TNuvraByColumnsV3TableSaveFormat::ScanArchive(
-    const TCodecReader& AStream, const THeader& AHeader, const std::vector<std::string>& ANames,
-    const TTableFileCipher& ACipher, std::int64_t& ALoadCount) {
+std::unique_ptr<TBooleanArray> TNuvraByColumnsV3TableSaveFormat::ScanArchive(const TCodecReader& AStream,
+                                                                             const THeader& AHeader,
+                                                                             const std::vector<std::string>& ANames,
+                                                                             const TTableFileCipher& ACipher,
+                                                                             std::int64_t& ALoadCount) {
   TNuvraTable& table = Table();
   const auto archive = std::find(ANames.begin(), ANames.end(), cArchiveFieldName);
   if (AHeader.RecordCount == 0 || table.InArchive() == nullptr || archive == ANames.end() ||

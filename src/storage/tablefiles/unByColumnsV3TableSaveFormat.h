@@ -28,12 +28,10 @@ class TNuvraByColumnsV3TableSaveFormat : public TNuvraDeferredFieldsTableSaveFor
   std::string GetContentIDFromStream(TCodecReader& AStream) override;
   std::string GetDescription() const override { return std::string(cByColumnsV3Format.Description); }
   std::int64_t GetVersion() const override { return cByColumnsV3FormatVersion; }
-  void LoadFromStream(TCodecReader& AStream, int& ACreatedInAppVersionMajor,
-                      int& ACreatedInAppVersionMinor) override;
+  void LoadFromStream(TCodecReader& AStream, int& ACreatedInAppVersionMajor, int& ACreatedInAppVersionMinor) override;
   void SaveToStream(TCodecWriter& AStream, const TDatePeriod& APeriod) override;
-  void ExtractFieldValues(std::string_view ADeferredData,
-                          const TNuvraDeferredFieldsTableSaveFormatMetadata* AMetadata, std::string& AFieldData,
-                          TTextArray& AStrings) override;
+  void ExtractFieldValues(std::string_view ADeferredData, const TNuvraDeferredFieldsTableSaveFormatMetadata* AMetadata,
+                          std::string& AFieldData, TTextArray& AStrings) override;
   TNuvraDeferredFieldsMetadataClass GetMetadataClass() const override;
 
  private:
@@ -45,8 +43,8 @@ class TNuvraByColumnsV3TableSaveFormat : public TNuvraDeferredFieldsTableSaveFor
   void CheckDataBase(const THeader& AHeader);
   // The archive pre-scan: the records to load (null: all) and their number. AStream is left unchanged.
   std::unique_ptr<TBooleanArray> ScanArchive(const TCodecReader& AStream, const THeader& AHeader,
-                                             const std::vector<std::string>& ANames,
-                                             const TTableFileCipher& ACipher, std::int64_t& ALoadCount);
+                                             const std::vector<std::string>& ANames, const TTableFileCipher& ACipher,
+                                             std::int64_t& ALoadCount);
 };
 
 }  // namespace nuvra

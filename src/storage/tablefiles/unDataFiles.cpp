@@ -79,8 +79,7 @@ void TNuvraDataFiles::EndUpdate() {
 }
 
 void TNuvraDataFiles::Sort() {
-  std::stable_sort(FFiles.begin(), FFiles.end(),
-                   [](const auto& A, const auto& B) { return A->From() < B->From(); });
+  std::stable_sort(FFiles.begin(), FFiles.end(), [](const auto& A, const auto& B) { return A->From() < B->From(); });
 }
 
 int TNuvraDataFiles::Count() {
@@ -143,8 +142,8 @@ void TNuvraDataFiles::ListFrom(const std::vector<std::string>& AFileNames) {
     if (fileName.size() < FName.size() + cDataFileExtension.size() || !fileName.starts_with(FName) ||
         !fileName.ends_with(cDataFileExtension))
       continue;
-    const std::string_view rest = std::string_view(fileName).substr(
-        FName.size(), fileName.size() - FName.size() - cDataFileExtension.size());
+    const std::string_view rest =
+        std::string_view(fileName).substr(FName.size(), fileName.size() - FName.size() - cDataFileExtension.size());
     TDateTime from = 0;
     if (rest.empty() || TryParseFileNameDate(rest, from)) Add(from);
   }

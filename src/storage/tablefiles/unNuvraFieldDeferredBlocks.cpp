@@ -39,8 +39,8 @@ void TNuvraFieldDeferredBlocks::DecodeInto(TNuvraField& AField) {
     // An empty block holds no values: the records keep theirs.
     if (fieldData.empty()) continue;
     TCodecReader reader(fieldData);
-    AField.LoadColumnValues(item.BeginIndex, item.RecordCount,
-                            item.RecordsToLoad ? &*item.RecordsToLoad : nullptr, strings, reader);
+    AField.LoadColumnValues(item.BeginIndex, item.RecordCount, item.RecordsToLoad ? &*item.RecordsToLoad : nullptr,
+                            strings, reader);
   }
   Clear();
 }

@@ -31,8 +31,7 @@ class TNuvraFieldDeferredBlocks : public TNuvraFieldDeferredData {
  public:
   // Copies ASrcData into a new item and raises LastRecordIndex to the last record the block fills.
   void Add(std::int64_t AFormat, std::string_view ASrcData, const TBooleanArray* ARecordsToLoad,
-           std::unique_ptr<TNuvraDeferredFieldsTableSaveFormatMetadata> AMetadata, int ABeginIndex,
-           int ARecordCount);
+           std::unique_ptr<TNuvraDeferredFieldsTableSaveFormatMetadata> AMetadata, int ABeginIndex, int ARecordCount);
   void Clear();
   int Count() const { return static_cast<int>(FItems.size()); }
   const TNuvraFieldDeferredDataItem& Items(int AIndex) const { return FItems.at(static_cast<std::size_t>(AIndex)); }

@@ -21,9 +21,8 @@ void TNuvraTableSaveFormat::RaiseFormatIsReadOnly() const {
   throw Exception("Writing table files of the format " + GetDescription() + " is not supported");
 }
 
-void TNuvraDeferredFieldsTableSaveFormat::ReadFieldBlocks(TCodecReader& AStream,
-                                                          const std::vector<std::string>& ANames, int ARecordCount,
-                                                          const TFieldBlocksOfFile& AFile) {
+void TNuvraDeferredFieldsTableSaveFormat::ReadFieldBlocks(TCodecReader& AStream, const std::vector<std::string>& ANames,
+                                                          int ARecordCount, const TFieldBlocksOfFile& AFile) {
   TNuvraTable& table = Table();
   const TNuvraTableBinaryReading reading(table, ARecordCount);
   TNuvraTableLoader& loader = table.Loader();

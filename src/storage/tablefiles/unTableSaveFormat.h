@@ -80,8 +80,8 @@ class TNuvraDeferredFieldsTableSaveFormat : public TNuvraCRCCheckingTableSaveFor
   // AFieldData and its text table AStrings (both emptied first). AMetadata is null for formats without a
   // metadata class.
   virtual void ExtractFieldValues(std::string_view ADeferredData,
-                                  const TNuvraDeferredFieldsTableSaveFormatMetadata* AMetadata,
-                                  std::string& AFieldData, TTextArray& AStrings) = 0;
+                                  const TNuvraDeferredFieldsTableSaveFormatMetadata* AMetadata, std::string& AFieldData,
+                                  TTextArray& AStrings) = 0;
   // The metadata a kept block of this format keeps; null for none.
   virtual TNuvraDeferredFieldsMetadataClass GetMetadataClass() const = 0;
 

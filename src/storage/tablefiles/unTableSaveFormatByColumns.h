@@ -28,8 +28,7 @@ class TNuvraByColumnsTableSaveFormat final : public TNuvraTableSaveFormat {
   std::string GetContentIDFromStream(TCodecReader& AStream) override;
   std::string GetDescription() const override { return std::string(cByColumnsFormat.Description); }
   std::int64_t GetVersion() const override { return cByColumnsFormat.Version; }
-  void LoadFromStream(TCodecReader& AStream, int& ACreatedInAppVersionMajor,
-                      int& ACreatedInAppVersionMinor) override;
+  void LoadFromStream(TCodecReader& AStream, int& ACreatedInAppVersionMajor, int& ACreatedInAppVersionMinor) override;
   void SaveToStream(TCodecWriter&, const TDatePeriod&) override { RaiseFormatIsReadOnly(); }
 
  private:

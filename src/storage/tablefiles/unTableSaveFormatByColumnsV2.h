@@ -24,12 +24,10 @@ class TNuvraByColumnsV2TableSaveFormat final : public TNuvraDeferredFieldsTableS
   std::string GetContentIDFromStream(TCodecReader& AStream) override;
   std::string GetDescription() const override { return std::string(cByColumnsV2Format.Description); }
   std::int64_t GetVersion() const override { return cByColumnsV2Format.Version; }
-  void LoadFromStream(TCodecReader& AStream, int& ACreatedInAppVersionMajor,
-                      int& ACreatedInAppVersionMinor) override;
+  void LoadFromStream(TCodecReader& AStream, int& ACreatedInAppVersionMajor, int& ACreatedInAppVersionMinor) override;
   void SaveToStream(TCodecWriter&, const TDatePeriod&) override { RaiseFormatIsReadOnly(); }
-  void ExtractFieldValues(std::string_view ADeferredData,
-                          const TNuvraDeferredFieldsTableSaveFormatMetadata* AMetadata, std::string& AFieldData,
-                          TTextArray& AStrings) override;
+  void ExtractFieldValues(std::string_view ADeferredData, const TNuvraDeferredFieldsTableSaveFormatMetadata* AMetadata,
+                          std::string& AFieldData, TTextArray& AStrings) override;
   TNuvraDeferredFieldsMetadataClass GetMetadataClass() const override { return nullptr; }
 };
 

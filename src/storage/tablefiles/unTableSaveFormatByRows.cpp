@@ -65,8 +65,8 @@ void TNuvraByRowsTableSaveFormat::LoadRecords(TCodecReader& AData, std::int64_t 
 }
 
 void TNuvraByRowsTableSaveFormat::ReadRecordValues(TCodecReader& AData, bool AWidePositions,
-                                                   const std::vector<TNuvraField*>& AFields,
-                                                   const TTextArray& ATexts, int APreviousRecord) {
+                                                   const std::vector<TNuvraField*>& AFields, const TTextArray& ATexts,
+                                                   int APreviousRecord) {
   const std::uint16_t valueCount = ReadUInt16LE(AData);
   for (std::uint16_t value = 0; value < valueCount; ++value) {
     const std::size_t position = AWidePositions ? ReadUInt16LE(AData) : AData.ReadByte();

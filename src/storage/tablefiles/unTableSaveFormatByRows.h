@@ -26,8 +26,7 @@ class TNuvraByRowsTableSaveFormat final : public TNuvraTableSaveFormat {
   std::string GetContentIDFromStream(TCodecReader& AStream) override;
   std::string GetDescription() const override { return std::string(cByRowsFormat.Description); }
   std::int64_t GetVersion() const override { return cByRowsFormat.Version; }
-  void LoadFromStream(TCodecReader& AStream, int& ACreatedInAppVersionMajor,
-                      int& ACreatedInAppVersionMinor) override;
+  void LoadFromStream(TCodecReader& AStream, int& ACreatedInAppVersionMajor, int& ACreatedInAppVersionMinor) override;
   void SaveToStream(TCodecWriter&, const TDatePeriod&) override { RaiseFormatIsReadOnly(); }
 
  private:

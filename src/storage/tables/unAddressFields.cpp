@@ -38,27 +38,32 @@ struct TExtractedPart {
 
 constexpr TLocalizedText cPostIndexControlCaption = {"Index", "Индекс"};
 
-const TPartText cPostIndex = {"PostIndex", {"Post index", "Почтовый индекс"}, {"Post index.", "Почтовый индекс."},
-                              "POSTINDEX"};
+const TPartText cPostIndex = {
+    "PostIndex", {"Post index", "Почтовый индекс"}, {"Post index.", "Почтовый индекс."}, "POSTINDEX"};
 const TPartText cCountry = {"Country", {"Country", "Страна"}, {"Country.", "Страна."}, "COUNTRY"};
-const TPartText cRegion = {"Region", {"Region", "Регион"}, {"Region.", "Регион (край, область, республика)."},
-                           "REGION"};
+const TPartText cRegion = {
+    "Region", {"Region", "Регион"}, {"Region.", "Регион (край, область, республика)."}, "REGION"};
 const TPartText cCity = {"City", {"City", "Населенный пункт"}, {"City.", "Населенный пункт."}, "CITY"};
-const TPartText cAddress = {"Address", {"Address", "Адрес"},
-                            {"Street, house and flat.", "Улица, дом, корпус, квартира."}, "ADDRESS"};
+const TPartText cAddress = {
+    "Address", {"Address", "Адрес"}, {"Street, house and flat.", "Улица, дом, корпус, квартира."}, "ADDRESS"};
 const std::array<TExtractedPart, 4> cExtractedParts = {{
-    {{"Street", {"Street", "Улица"},
-      {"Street extracted from the address.", "Улица - значение, извлеченное из поля адреса."}, "ADDRESSSTREET"},
+    {{"Street",
+      {"Street", "Улица"},
+      {"Street extracted from the address.", "Улица - значение, извлеченное из поля адреса."},
+      "ADDRESSSTREET"},
      &TAddressParts::Street},
-    {{"House", {"House", "Дом"},
+    {{"House",
+      {"House", "Дом"},
       {"House extracted from the address.", "Дом, корпус, строение - значение, извлеченное из поля адреса."},
       "ADDRESSHOUSE"},
      &TAddressParts::House},
-    {{"Flat", {"Flat", "Квартира"},
+    {{"Flat",
+      {"Flat", "Квартира"},
       {"Flat extracted from the address.", "Квартира, офис - значение, извлеченное из поля адреса."},
       "ADDRESSFLAT"},
      &TAddressParts::Flat},
-    {{"Details", {"Details", "Дополнительные сведения"},
+    {{"Details",
+      {"Details", "Дополнительные сведения"},
       {"Additional details: floor, etc.",
        "Дополнительные сведения (подъезд, этаж, домофон) - значение, извлеченное из поля адреса."},
       "ADDRESSDETAILS"},
@@ -77,9 +82,9 @@ TNuvraFieldOptions ContinuesRowAfter(const TNuvraField* APrevious) {
 TNuvraStringField* AddPart(TNuvraCustomFieldsContainer* AOwner, const TPartNaming& ANaming, const TPartText& APart,
                            TNuvraFieldOptions AOwnOptions) {
   const std::string captionPrefix(ANaming.CaptionPrefix);
-  TNuvraStringField* field = AddStringField(AOwner, std::string(ANaming.NamePrefix) + std::string(APart.Name),
-                                            captionPrefix + GetLocalizedText(APart.Caption),
-                                            ANaming.Options + AOwnOptions);
+  TNuvraStringField* field =
+      AddStringField(AOwner, std::string(ANaming.NamePrefix) + std::string(APart.Name),
+                     captionPrefix + GetLocalizedText(APart.Caption), ANaming.Options + AOwnOptions);
   field->SetDescription(captionPrefix + GetLocalizedText(APart.Description));
   field->SetMacro(std::string(ANaming.MacroPrefix) + std::string(APart.Macro));
   field->SetCustomMacroDescriptionsPath(ANaming.MacroDescriptionsPath);
@@ -87,15 +92,12 @@ TNuvraStringField* AddPart(TNuvraCustomFieldsContainer* AOwner, const TPartNamin
 }
 }  // namespace
 
-TNuvraAddressFields::TNuvraAddressFields(TNuvraCustomFieldsContainer* AOwner, TAddressFieldsMode AMode,
-                                         std::string_view ANamePrefix, std::string_view ACaptionPrefix,
-                                         std::string_view AMacroPrefix, TNuvraFieldOptions AOptions,
-                                         std::string_view AMacroDescriptionsPath,
-                                         TNuvraFieldOptions APostIndexIncludeOptions,
-                                         TNuvraFieldOptions ACountryIncludeOptions,
-                                         TNuvraFieldOptions ARegionIncludeOptions,
-                                         TNuvraFieldOptions ACityIncludeOptions,
-                                         TNuvraFieldOptions AAddressIncludeOptions)
+TNuvraAddressFields::TNuvraAddressFields(
+    TNuvraCustomFieldsContainer* AOwner, TAddressFieldsMode AMode, std::string_view ANamePrefix,
+    std::string_view ACaptionPrefix, std::string_view AMacroPrefix, TNuvraFieldOptions AOptions,
+    std::string_view AMacroDescriptionsPath, TNuvraFieldOptions APostIndexIncludeOptions,
+    TNuvraFieldOptions ACountryIncludeOptions, TNuvraFieldOptions ARegionIncludeOptions,
+    TNuvraFieldOptions ACityIncludeOptions, TNuvraFieldOptions AAddressIncludeOptions)
     : TNuvraCustomDataCell(AOwner), FMode(AMode) {
   using enum TAddressFieldsMode;
   const TPartNaming naming{ANamePrefix, ACaptionPrefix, AMacroPrefix, AMacroDescriptionsPath, AOptions};
@@ -114,16 +116,16 @@ TNuvraAddressFields::TNuvraAddressFields(TNuvraCustomFieldsContainer* AOwner, TA
   FCity = AddPart(this, naming, cCity,
                   cSuggestedName + TNuvraFieldOptions{foIsCity, foUniFormContinuesRow} + ACityIncludeOptions);
   if (AMode == afmFullAddress || AMode == afmRegionCityStreetAddress) {
-    FAddress = AddPart(this, naming, cAddress,
-                       cTrimmed + TNuvraFieldOptions{foWidthLong, foIsStreetAddress, foUseSuggestions} +
-                           AAddressIncludeOptions);
+    FAddress = AddPart(
+        this, naming, cAddress,
+        cTrimmed + TNuvraFieldOptions{foWidthLong, foIsStreetAddress, foUseSuggestions} + AAddressIncludeOptions);
     AddStreetAddressParts(ANamePrefix, ACaptionPrefix, AMacroPrefix, AMacroDescriptionsPath, AOptions);
   }
 }
 
 void TNuvraAddressFields::AddStreetAddressParts(std::string_view ANamePrefix, std::string_view ACaptionPrefix,
-                                                std::string_view AMacroPrefix,
-                                                std::string_view AMacroDescriptionsPath, TNuvraFieldOptions AOptions) {
+                                                std::string_view AMacroPrefix, std::string_view AMacroDescriptionsPath,
+                                                TNuvraFieldOptions AOptions) {
   const TPartNaming naming{ANamePrefix, ACaptionPrefix, AMacroPrefix, AMacroDescriptionsPath, AOptions};
   const std::array<TNuvraStringField**, 4> targets = {&FStreet, &FHouse, &FFlat, &FDetails};
   TNuvraStringField* address = FAddress;

@@ -16,8 +16,7 @@ TNuvraAddressFields* AddAddressFields(TNuvraCustomFieldsContainer* AOwner, TAddr
                                       std::string_view AMacroDescriptionsPath,
                                       TNuvraFieldOptions APostIndexIncludeOptions,
                                       TNuvraFieldOptions ACountryIncludeOptions,
-                                      TNuvraFieldOptions ARegionIncludeOptions,
-                                      TNuvraFieldOptions ACityIncludeOptions,
+                                      TNuvraFieldOptions ARegionIncludeOptions, TNuvraFieldOptions ACityIncludeOptions,
                                       TNuvraFieldOptions AAddressIncludeOptions) {
   return new TNuvraAddressFields(AOwner, AMode, ANamePrefix, ACaptionPrefix, AMacroPrefix, AOptions,
                                  AMacroDescriptionsPath, APostIndexIncludeOptions, ACountryIncludeOptions,

@@ -15,15 +15,12 @@ TNuvraDateTimeFields* AddDateTimeFields(TNuvraCustomFieldsContainer* AOwner, std
                                         std::string_view ADateCaption, std::string_view ATimeCaption,
                                         TNuvraFieldOptions AOptions = {}, TNuvraFieldOptions ADateIncludeOptions = {},
                                         TNuvraFieldOptions ATimeIncludeOptions = {});
-TNuvraAddressFields* AddAddressFields(TNuvraCustomFieldsContainer* AOwner, TAddressFieldsMode AMode,
-                                      std::string_view ANamePrefix, std::string_view ACaptionPrefix,
-                                      std::string_view AMacroPrefix, TNuvraFieldOptions AOptions = {},
-                                      std::string_view AMacroDescriptionsPath = {},
-                                      TNuvraFieldOptions APostIndexIncludeOptions = {},
-                                      TNuvraFieldOptions ACountryIncludeOptions = {},
-                                      TNuvraFieldOptions ARegionIncludeOptions = {},
-                                      TNuvraFieldOptions ACityIncludeOptions = {},
-                                      TNuvraFieldOptions AAddressIncludeOptions = {});
+TNuvraAddressFields* AddAddressFields(
+    TNuvraCustomFieldsContainer* AOwner, TAddressFieldsMode AMode, std::string_view ANamePrefix,
+    std::string_view ACaptionPrefix, std::string_view AMacroPrefix, TNuvraFieldOptions AOptions = {},
+    std::string_view AMacroDescriptionsPath = {}, TNuvraFieldOptions APostIndexIncludeOptions = {},
+    TNuvraFieldOptions ACountryIncludeOptions = {}, TNuvraFieldOptions ARegionIncludeOptions = {},
+    TNuvraFieldOptions ACityIncludeOptions = {}, TNuvraFieldOptions AAddressIncludeOptions = {});
 // ALookupResultField: the field of the referenced table whose value is shown; raises EInvalidOperation when
 // missing.
 TNuvraLookupField* AddLookupField(TNuvraCustomFieldsContainer* AOwner, std::string_view AName,

@@ -16,8 +16,8 @@ namespace nuvra {
 class TNuvraDateTimeFields : public TNuvraCustomDataCell, private TNuvraDateTimePairLink {
  public:
   // CreateEx: the date field gets AOptions + ADateIncludeOptions, the time field AOptions + ATimeIncludeOptions.
-  TNuvraDateTimeFields(TNuvraCustomFieldsContainer* AOwner, std::string_view ANamePrefix,
-                       std::string_view ADateCaption, std::string_view ATimeCaption, TNuvraFieldOptions AOptions = {},
+  TNuvraDateTimeFields(TNuvraCustomFieldsContainer* AOwner, std::string_view ANamePrefix, std::string_view ADateCaption,
+                       std::string_view ATimeCaption, TNuvraFieldOptions AOptions = {},
                        TNuvraFieldOptions ADateIncludeOptions = {}, TNuvraFieldOptions ATimeIncludeOptions = {});
 
   TNuvraDateField* Date() const { return FDate; }

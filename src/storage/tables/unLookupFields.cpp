@@ -12,17 +12,16 @@ namespace nuvra {
 namespace {
 using enum TNuvraFieldOption;
 
-const TNuvraFieldOptions cWidthOptions = {foWidthShort,  foWidthSmall,   foWidthSmaller,  foWidthLonger,
-                                          foWidthLong,   foWidthLongest, foWidthSuperLong};
+const TNuvraFieldOptions cWidthOptions = {foWidthShort, foWidthSmall,   foWidthSmaller,  foWidthLonger,
+                                          foWidthLong,  foWidthLongest, foWidthSuperLong};
 // What a key never takes over from the group's options.
 const TNuvraFieldOptions cNotForKey =
-    cWidthOptions + TNuvraFieldOptions{foMinor,   foLowLevel, foFixed, foIsMajorName, foShowInEditFormCaption,
-                                       foShowInSelectForm};
+    cWidthOptions +
+    TNuvraFieldOptions{foMinor, foLowLevel, foFixed, foIsMajorName, foShowInEditFormCaption, foShowInSelectForm};
 // What the shown text never takes over from the group's options.
-const TNuvraFieldOptions cNotForShownText = {foRequired, foKey, foLinkToOwnerTable, foLinkToOwnerTableNoCopy,
-                                             foFilter};
-const TNuvraFieldOptions cNotForShownTexts = cNotForShownText + TNuvraFieldOptions{foRefsUnique,
-                                                                                  foRefsArrangeImportant, foRefsCheck};
+const TNuvraFieldOptions cNotForShownText = {foRequired, foKey, foLinkToOwnerTable, foLinkToOwnerTableNoCopy, foFilter};
+const TNuvraFieldOptions cNotForShownTexts =
+    cNotForShownText + TNuvraFieldOptions{foRefsUnique, foRefsArrangeImportant, foRefsCheck};
 
 bool HasWidth(TNuvraFieldOptions AOptions) { return !(AOptions * cWidthOptions).IsEmpty(); }
 
@@ -58,9 +57,9 @@ TNuvraLookupField::TNuvraLookupField(TNuvraCustomFieldsContainer* AOwner, std::s
     : TNuvraCustomDataCell(AOwner) {
   TNuvraTable* refTo = ReferencedTable(ALookupResultField, AName);
   FID = AddRefField(this, std::string(AName) + "ID", ACaption, refTo, KeyOptions(AOptions));
-  FName = AddStringField(this, AName, ACaption,
-                         ShownTextOptions(AOptions, cNotForShownText, ALookupResultField->Options() * cWidthOptions,
-                                          *refTo));
+  FName = AddStringField(
+      this, AName, ACaption,
+      ShownTextOptions(AOptions, cNotForShownText, ALookupResultField->Options() * cWidthOptions, *refTo));
   InitShownText(FName, FID, ALookupResultField);
 }
 
@@ -70,8 +69,7 @@ TNuvraLookupArrField::TNuvraLookupArrField(TNuvraCustomFieldsContainer* AOwner, 
     : TNuvraCustomDataCell(AOwner) {
   TNuvraTable* refTo = ReferencedTable(ALookupResultField, AName);
   FIDs = AddRefsField(this, std::string(AName) + "IDs", ACaption, refTo, KeyOptions(AOptions));
-  FNames = AddStringField(this, AName, ACaption,
-                          ShownTextOptions(AOptions, cNotForShownTexts, {foWidthLong}, *refTo));
+  FNames = AddStringField(this, AName, ACaption, ShownTextOptions(AOptions, cNotForShownTexts, {foWidthLong}, *refTo));
   InitShownText(FNames, FIDs, ALookupResultField);
 }
 

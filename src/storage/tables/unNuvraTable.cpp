@@ -34,8 +34,12 @@ TNuvraTable::TNuvraTable(std::string_view ATableName, TNuvraTableOptions AOption
 
 TNuvraTable::TNuvraTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
                          TNuvraTableOptions AOptions)
-    : FTableName(ATableName), FCharName(ACharName), FOptions(AOptions), FDataBase(ADataBase),
-      FLogChanges(ADataBase != nullptr), FTableUserAccessItemName(ATableName) {
+    : FTableName(ATableName),
+      FCharName(ACharName),
+      FOptions(AOptions),
+      FDataBase(ADataBase),
+      FLogChanges(ADataBase != nullptr),
+      FTableUserAccessItemName(ATableName) {
   LockNotifies();
   CreateStandardFields();
   CreateOwnerFields();
@@ -60,7 +64,8 @@ void TNuvraTable::NameSingleRecord(std::string_view AID) {
 
 void TNuvraTable::CreateStandardFields() {
   using enum TNuvraFieldOption;
-  FID = new TNuvraIDField(this, "ID", GetLocalizedText(cIDCaption), {foHidden, foReadOnly, foRequired, foNoDuplicate, foFixed});
+  FID = new TNuvraIDField(this, "ID", GetLocalizedText(cIDCaption),
+                          {foHidden, foReadOnly, foRequired, foNoDuplicate, foFixed});
   FID->SetMacro("ID");
   if (HasOption(TNuvraTableOption::ntoArchiving))
     FInArchive = AddIntegerField(this, "ACH", GetLocalizedText(cInArchiveCaption));

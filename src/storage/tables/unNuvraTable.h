@@ -104,7 +104,9 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   // While > 0 the table is reading its files: no defaults, no transactions, no log.
   bool IsLoading() const { return FLoading > 0; }
   void BeginLoading() { ++FLoading; }
-  void EndLoading() { if (FLoading > 0) --FLoading; }
+  void EndLoading() {
+    if (FLoading > 0) --FLoading;
+  }
   bool IsSaving() const { return FSaving > 0; }
   bool IsImporting() const { return FImporting > 0; }
   bool IsDuplicating() const { return FDuplicating > 0; }
@@ -356,7 +358,9 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   TNuvraRefField* LastEditor() const { return FLastEditor; }
   // While locked, posting an edit leaves the editors list alone.
   void LockEditors() { ++FEditorsLockCount; }
-  void UnlockEditors() { if (FEditorsLockCount > 0) --FEditorsLockCount; }
+  void UnlockEditors() {
+    if (FEditorsLockCount > 0) --FEditorsLockCount;
+  }
   // A record's display name with its identifier.
   struct TNamedRecord {
     std::string Name;

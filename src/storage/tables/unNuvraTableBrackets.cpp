@@ -1,7 +1,7 @@
 // TNuvraTable: references and lazy loading, read and update brackets.
 
-#include "cuLog.h"
 #include "cuException.h"
+#include "cuLog.h"
 #include "cuScopeGuard.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTable.h"

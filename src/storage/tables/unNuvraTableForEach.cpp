@@ -74,12 +74,9 @@ bool TNuvraTable::ForEachRead(const TIDs& AIDs, const TRecordProcess& ARecordPro
 bool TNuvraTable::CurrentMarksMatch(const TIDs& AMarks, TMarksMatch AMatch) {
   const TIDs marks = FMarks != nullptr ? FMarks->Values() : TIDs();
   switch (AMatch) {
-    case TMarksMatch::mmSame:
-      return SameIDsAnyOrder(marks, AMarks);
-    case TMarksMatch::mmAny:
-      return IDsIntersect(marks, AMarks);
-    case TMarksMatch::mmNone:
-      return AMarks.empty() || !IDsIntersect(marks, AMarks);
+    case TMarksMatch::mmSame: return SameIDsAnyOrder(marks, AMarks);
+    case TMarksMatch::mmAny: return IDsIntersect(marks, AMarks);
+    case TMarksMatch::mmNone: return AMarks.empty() || !IDsIntersect(marks, AMarks);
   }
   return false;
 }
@@ -94,7 +91,9 @@ TIDs TNuvraTable::CollectMatching(const TIDs& AMarks, TMarksMatch AMatch, TDateT
   return ids;
 }
 
-TIDs TNuvraTable::CollectAll(TDateTime AActualOnDate) { return CollectMatching({}, TMarksMatch::mmNone, AActualOnDate); }
+TIDs TNuvraTable::CollectAll(TDateTime AActualOnDate) {
+  return CollectMatching({}, TMarksMatch::mmNone, AActualOnDate);
+}
 
 TIDs TNuvraTable::CollectWithMarks(const TIDs& AMarks, TDateTime AActualOnDate) {
   return CollectMatching(AMarks, TMarksMatch::mmSame, AActualOnDate);

@@ -1,7 +1,7 @@
 #pragma once
 // Scoped brackets of a data table: a read, an update, a transaction of the table's database, a notification
-// lock, a loading mark, a quiet visit of other records, a logging lock, a reference, the binary reading of a table file's
-// records. Each ends its bracket when it goes out of scope, on every path, exceptions included.
+// lock, a loading mark, a quiet visit of other records, a logging lock, a reference, the binary reading of a table
+// file's records. Each ends its bracket when it goes out of scope, on every path, exceptions included.
 
 #include "unNuvraTable.h"
 

@@ -32,7 +32,8 @@ constexpr TLocalizedText cEnabledDescription = {
     "При добавлении новых записей в основную таблицу автоматически включать у них эту метку."};
 constexpr TLocalizedText cFormulaCaption = {"Formula", "Формула"};
 // The formula's description exists in one language only.
-constexpr std::string_view cFormulaDescription = "Метка будет включаться автоматически, если результат формулы - ИСТИНА.";
+constexpr std::string_view cFormulaDescription =
+    "Метка будет включаться автоматически, если результат формулы - ИСТИНА.";
 constexpr TLocalizedText cWithMarkCaption = {"To change a record, this mark must be enabled",
                                              "Для изменения обязательно наличие метки"};
 constexpr TLocalizedText cWithoutMarkCaption = {"To change a record, this mark must be disabled",

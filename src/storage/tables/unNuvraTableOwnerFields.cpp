@@ -38,9 +38,9 @@ void TNuvraTable::CreateOwnerFields() {
 
 void TNuvraTable::AddCreateDateTimeFields(TNuvraFieldOptions ATimeIncludeOptions) {
   using enum TNuvraFieldOption;
-  FCreateDateTime = AddDateTimeFields(this, "CR", GetLocalizedText(cCreateDateCaption),
-                                      GetLocalizedText(cCreateTimeCaption), {foReadOnly, foDateTimeIsGMT}, {},
-                                      ATimeIncludeOptions);
+  FCreateDateTime =
+      AddDateTimeFields(this, "CR", GetLocalizedText(cCreateDateCaption), GetLocalizedText(cCreateTimeCaption),
+                        {foReadOnly, foDateTimeIsGMT}, {}, ATimeIncludeOptions);
   FCreateDateTime->Date()->SetMacro("CREATEDATE");
   FCreateDateTime->Time()->SetMacro("CREATETIME");
 }

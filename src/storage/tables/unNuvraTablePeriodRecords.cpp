@@ -40,7 +40,8 @@ TNuvraTableWithNamedPeriodRecords::TNuvraTableWithNamedPeriodRecords(TTableDataB
   KeepNotesLast();
   // The marks fields follow the name, in their order.
   TNuvraField* previous = FName;
-  for (TNuvraField* field : {static_cast<TNuvraField*>(Marks()), FindField("MRN"), static_cast<TNuvraField*>(PrevMarks())}) {
+  for (TNuvraField* field :
+       {static_cast<TNuvraField*>(Marks()), FindField("MRN"), static_cast<TNuvraField*>(PrevMarks())}) {
     if (field == nullptr) continue;
     const int after = IndexOfField(previous);
     MoveField(field, IndexOfField(field) < after ? after : after + 1);

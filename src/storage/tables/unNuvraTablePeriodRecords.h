@@ -10,8 +10,8 @@ namespace nuvra {
 // calls KeepNotesLast, so "Notes" stays the last field.
 class TNuvraTableWithPeriodRecords : public TNuvraTable {
  public:
-  TNuvraTableWithPeriodRecords(TTableDataBaseLink* ADataBase, std::string_view ACharName,
-                               std::string_view ATableName, TNuvraTableOptions AOptions);
+  TNuvraTableWithPeriodRecords(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
+                               TNuvraTableOptions AOptions);
   std::string ClassName() const override { return "TNuvraTableWithPeriodRecords"; }
   TNuvraMemoField* Notes() const { return FNotes; }
 

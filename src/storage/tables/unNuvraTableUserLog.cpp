@@ -74,8 +74,7 @@ void TNuvraTable::LogUserAction(int AAction, const TID& AChangedRecord, std::str
   FDataBase->LogUserAction(AAction, *this, AChangedRecord, ADetails);
 }
 
-void TNuvraTable::FormatChangeForLog(TNuvraField* AField, bool AIsEdit, std::string& ANewText,
-                                     std::string& AOldText) {
+void TNuvraTable::FormatChangeForLog(TNuvraField* AField, bool AIsEdit, std::string& ANewText, std::string& AOldText) {
   if (dynamic_cast<TNuvraBooleanField*>(AField) != nullptr) return;
   ANewText = AField->AsDisplayText();
   if (AIsEdit && AField->SavedValue()) AOldText = OldValueText(AField, *AField->SavedValue());

@@ -8,9 +8,8 @@ namespace {
 // The first owned item that satisfies APredicate, or nullptr.
 template <class T, class TPredicate>
 T* FirstWhere(const std::vector<std::unique_ptr<T>>& AItems, TPredicate APredicate) {
-  const auto found = std::find_if(AItems.begin(), AItems.end(), [&APredicate](const std::unique_ptr<T>& AItem) {
-    return APredicate(*AItem);
-  });
+  const auto found = std::find_if(AItems.begin(), AItems.end(),
+                                  [&APredicate](const std::unique_ptr<T>& AItem) { return APredicate(*AItem); });
   return found == AItems.end() ? nullptr : found->get();
 }
 }  // namespace
@@ -18,7 +17,10 @@ T* FirstWhere(const std::vector<std::unique_ptr<T>>& AItems, TPredicate APredica
 TNuvraTableDescriptor::TNuvraTableDescriptor(PNuvraTable ATableVar, const TNuvraTableClass& ATableClass,
                                              std::string_view ACharName, std::string_view ATableName,
                                              TNuvraTableOptions AOptions)
-    : FTableClass(&ATableClass), FTableVar(ATableVar), FTableName(ATableName), FCharName(ACharName),
+    : FTableClass(&ATableClass),
+      FTableVar(ATableVar),
+      FTableName(ATableName),
+      FCharName(ACharName),
       FOptions(AOptions) {}
 
 TNuvraTableClass& TNuvraTableDescriptors::DefineClass(std::string_view AClassName) {
@@ -27,7 +29,8 @@ TNuvraTableClass& TNuvraTableDescriptors::DefineClass(std::string_view AClassNam
 }
 
 TNuvraTableClass* TNuvraTableDescriptors::FindClass(std::string_view AClassName) const {
-  return FirstWhere(FClasses, [AClassName](const TNuvraTableClass& AClass) { return AClass.ClassName() == AClassName; });
+  return FirstWhere(FClasses,
+                    [AClassName](const TNuvraTableClass& AClass) { return AClass.ClassName() == AClassName; });
 }
 
 TNuvraTableDescriptor& TNuvraTableDescriptors::Add(PNuvraTable ATableVar, const TNuvraTableClass& ATableClass,

@@ -76,11 +76,10 @@ class TNuvraTableDescriptors {
 template <class TTable>
 TNuvraTableClass& DefineTableClass(TNuvraTableDescriptors& ARegistry, std::string_view AClassName) {
   TNuvraTableClass& tableClass = ARegistry.DefineClass(AClassName);
-  tableClass.SetCreateFunc(
-      [](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor, TTableDataBaseLink* ADataBase) {
-        return std::make_unique<TTable>(ADataBase, ADescriptor.CharName(), ADescriptor.TableName(),
-                                        ADescriptor.Options());
-      });
+  tableClass.SetCreateFunc([](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor,
+                              TTableDataBaseLink* ADataBase) {
+    return std::make_unique<TTable>(ADataBase, ADescriptor.CharName(), ADescriptor.TableName(), ADescriptor.Options());
+  });
   return tableClass;
 }
 

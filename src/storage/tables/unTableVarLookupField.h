@@ -28,9 +28,9 @@ class TNuvraTableVarLookupField : public TNuvraCustomDataCell {
   void ShowReferencedName(TNuvraField& AField);
 
   PNuvraTable FRefToVar;
-  TNuvraRefField* FID;                // sub-node, owned as such
-  TNuvraStringField* FName;           // sub-node, owned as such
-  TNuvraTable* FBoundTable = nullptr; // the table whose data changes reset the shown names
+  TNuvraRefField* FID;                 // sub-node, owned as such
+  TNuvraStringField* FName;            // sub-node, owned as such
+  TNuvraTable* FBoundTable = nullptr;  // the table whose data changes reset the shown names
 };
 
 }  // namespace nuvra

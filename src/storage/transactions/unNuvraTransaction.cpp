@@ -45,10 +45,9 @@ void ParseAppVersion(std::string_view AText, int& AMajor, int& AMinor) {
   const std::size_t dot = AText.find('.');
   int major = 0;
   int minor = 0;
-  const bool valid = dot == std::string_view::npos
-                         ? ParseVersionNumber(AText, major)
-                         : ParseVersionNumber(AText.substr(0, dot), major) &&
-                               ParseVersionNumber(AText.substr(dot + 1), minor);
+  const bool valid = dot == std::string_view::npos ? ParseVersionNumber(AText, major)
+                                                   : ParseVersionNumber(AText.substr(0, dot), major) &&
+                                                         ParseVersionNumber(AText.substr(dot + 1), minor);
   AMajor = valid ? major : 0;
   AMinor = valid ? minor : 0;
 }
@@ -60,12 +59,9 @@ bool SilentMode() {
 
 }  // namespace
 
-TNuvraTransaction::TNuvraTransaction() : FData(std::make_unique<TKnot>(DocumentName)) {
-  FData->SetDynamicChildren();
-}
+TNuvraTransaction::TNuvraTransaction() : FData(std::make_unique<TKnot>(DocumentName)) { FData->SetDynamicChildren(); }
 
-std::unique_ptr<TNuvraTransaction> TNuvraTransaction::CreateNew(std::string_view ADataBaseID,
-                                                                std::string_view AAppName,
+std::unique_ptr<TNuvraTransaction> TNuvraTransaction::CreateNew(std::string_view ADataBaseID, std::string_view AAppName,
                                                                 std::string_view AAppVersion) {
   auto transaction = std::make_unique<TNuvraTransaction>();
   transaction->FDataBaseID = ADataBaseID;
@@ -130,8 +126,7 @@ void TNuvraTransaction::ReadFile(const std::string& AFileName) {
     const std::string name = NameWithoutFolder(AFileName);
     // A file of log actions only is not worth failing for.
     if (name.find("{}") != std::string::npos) return;
-    const std::string message =
-        FormatLocalizedText(ErrorReadText, {name, std::to_string(size)}) + ":\r\n" + E.what();
+    const std::string message = FormatLocalizedText(ErrorReadText, {name, std::to_string(size)}) + ":\r\n" + E.what();
     if (!SilentMode()) throw EReadProtectedFile(message);
     WriteError(message);
   }
@@ -166,9 +161,9 @@ void TNuvraTransaction::SaveToFile(const std::string& AFileName) const {
 }
 
 std::string TNuvraTransaction::SaveToFolder(const std::string& AFolder, std::string_view AMachineID) const {
-  return SaveNewFile(AFolder, EncodeTransactionFile(*FData), cTransactionFileMode,
-                     [&] { return TransactionFileName(NowUTC(), FCharNames, AMachineID); },
-                     cTransactionNameRetryDelay);
+  return SaveNewFile(
+      AFolder, EncodeTransactionFile(*FData), cTransactionFileMode,
+      [&] { return TransactionFileName(NowUTC(), FCharNames, AMachineID); }, cTransactionNameRetryDelay);
 }
 
 }  // namespace nuvra

@@ -39,8 +39,7 @@ std::string EncodeTransactionFile(const TKnot& ADocument) {
 
 void DecodeTransactionFile(std::string_view ABytes, TKnot& ADocument) {
   const std::int32_t signature = ReadSignature(ABytes);
-  if (ABytes.size() >= SignatureSize &&
-      (signature == cTransactionSignature || signature == cTransactionSignatureAlt)) {
+  if (ABytes.size() >= SignatureSize && (signature == cTransactionSignature || signature == cTransactionSignatureAlt)) {
     ADocument.LoadFromBuffer(ZlibDecompress(ABytes.substr(SignatureSize), cMaxTransactionTextSize));
     if (ADocument.IsInvalidStructure()) throw Exception("Invalid file structure");
     return;

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     }
   }
   nuvra::fuzz::WriteSeed(folder, "seed-comments",
-                  "<?xml version=\"1.0\"?>\r\n<!-- settings -->\r\n<Settings a=1 b=\"x\"\"y\" flag>\r\n"
-                  "\t<Item>&#1060;&amp;</Item>\r\n</Settings>\r\n");
+                         "<?xml version=\"1.0\"?>\r\n<!-- settings -->\r\n<Settings a=1 b=\"x\"\"y\" flag>\r\n"
+                         "\t<Item>&#1060;&amp;</Item>\r\n</Settings>\r\n");
   return 0;
 }

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "SeedCorpus.h"
 #include "../../storage/OldFormatWriters.h"
 #include "../OldTableFormatsFuzzTable.h"
+#include "SeedCorpus.h"
 #include "unApplicationSession.h"
 
 namespace {
@@ -61,8 +61,7 @@ std::string ByRowsOfEveryCode() {
 }
 
 // A file's seed: the target's format selector in place of the file's format version.
-void SaveSeed(const std::filesystem::path& AFolder, const char* AName, std::uint8_t AFormat,
-              const std::string& AFile) {
+void SaveSeed(const std::filesystem::path& AFolder, const char* AName, std::uint8_t AFormat, const std::string& AFile) {
   fuzz::WriteSeed(AFolder, AName, AFormat, std::string_view(AFile).substr(cFormatVersionSize));
 }
 

@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <string>
 
-#include "SeedCorpus.h"
 #include "../TableLoadFuzzTable.h"
-#include "cuDateTime.h"
 #include "KeyOnlyDataBase.h"
+#include "SeedCorpus.h"
+#include "cuDateTime.h"
 #include "unApplicationSession.h"
 #include "unNuvraIDField.h"
-#include "unTableFileWriting.h"
 #include "unTableDataBaseLink.h"
+#include "unTableFileWriting.h"
 #include "unTableSaveFormat.h"
 
 namespace {

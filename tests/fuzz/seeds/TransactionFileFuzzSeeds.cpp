@@ -3,15 +3,15 @@
 // one bracket holding several actions, a temporary transaction, and the other forms readers accept (the
 // second signature, the text alone without compression).
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
-#include "SeedCorpus.h"
 #include "../TransactionFuzzTable.h"
+#include "SeedCorpus.h"
 #include "cuDateTime.h"
 #include "cuText.h"
 #include "unApplicationSession.h"

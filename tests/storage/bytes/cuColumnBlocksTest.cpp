@@ -61,8 +61,7 @@ TEST(ColumnBlockBytesTest, EmptyColumnsAreHeaderAndCount) {
   EXPECT_EQ(Written([](auto& W) { WriteDateBlock(W, {}, {}); }), Concat(Header(0), {0x00, 0x00}));
   TTextArray table;
   TTextIndex index;
-  EXPECT_EQ(Written([&](auto& W) { WriteDictionaryStringBlock(W, {}, table, index); }),
-            Concat(Header(8), {0x00}));
+  EXPECT_EQ(Written([&](auto& W) { WriteDictionaryStringBlock(W, {}, table, index); }), Concat(Header(8), {0x00}));
 
   const TBytes emptyBlock = Concat(Header(0), {0x00});
   TCodecReader reader(ViewOf(emptyBlock));
@@ -96,7 +95,9 @@ TEST(ColumnBlockBytesTest, FloatsChooseTheirForm) {
   // every value whole: no mask
   EXPECT_EQ(Written([](auto& W) { WriteFloatBlock(W, {1, -2}, {}); }), Concat(Header(16), {0x02, 0x02, 0x03}));
   // one whole value among two pays for a mask: ceil(2/8) + 3 = 4 is below 5
-  EXPECT_EQ(Written([](auto& W) { WriteFloatBlock(W, {1, 0.5}, {}); }),
+  EXPECT_EQ(Written([](auto& W) {
+              WriteFloatBlock(W, {1, 0.5}, {});
+            }),
             Concat(Header(32), Concat({0x02, 0x02, 0x01, 0x02}, DoubleBytes(0.5))));
   // one whole value among sixteen does not: ceil(16/8) + 3 = 5 is not below 5
   TFloatArray mostlyFractions(16, 0.5);
@@ -115,8 +116,9 @@ TEST(ColumnBlockBytesTest, FloatsBeyondExactWholeNumbersStayRaw) {
   TCodecWriter wholeWriter;
   WriteInt64Var(wholeWriter, 9007199254740991);
   const TBytes whole = BytesOf(wholeWriter);
-  EXPECT_EQ(bytes, Concat(Concat(Concat(Header(32), {0x04, 0x04, 0x08}), Concat(DoubleBytes(big), DoubleBytes(values[1]))),
-                          Concat(DoubleBytes(values[2]), whole)));
+  EXPECT_EQ(bytes,
+            Concat(Concat(Concat(Header(32), {0x04, 0x04, 0x08}), Concat(DoubleBytes(big), DoubleBytes(values[1]))),
+                   Concat(DoubleBytes(values[2]), whole)));
   TCodecReader reader(ViewOf(bytes));
   const auto column = ReadFloatBlock(reader, AnyCount);
   EXPECT_EQ(column.Values[0], big);
@@ -178,8 +180,7 @@ TEST(ColumnBlockBytesTest, TimesKeepTheirUnit) {
   TCodecWriter seconds;
   WriteTimeBlock(seconds, {time, 0.999999999}, {}, true);
   TCodecReader secondsReader(seconds.Bytes());
-  EXPECT_EQ(ReadTimeBlock(secondsReader, AnyCount).Values,
-            (TTimeArray{(13 * 3600 + 45 * 60 + 30) / 86400.0, 0.0}));
+  EXPECT_EQ(ReadTimeBlock(secondsReader, AnyCount).Values, (TTimeArray{(13 * 3600 + 45 * 60 + 30) / 86400.0, 0.0}));
   TCodecWriter minutes;
   WriteTimeBlock(minutes, {time}, {}, false);
   TCodecReader minutesReader(minutes.Bytes());
@@ -231,11 +232,15 @@ TEST(ColumnBlockBytesTest, DictionaryKeepsGrowingOneTableAcrossBlocks) {
   TTextArray table;
   TTextIndex index;
   Written([&](auto& W) { WriteDictionaryStringBlock(W, {"x"}, table, index); });
-  EXPECT_EQ(Written([&](auto& W) { WriteDictionaryStringBlock(W, {"y", "x", "", "X"}, table, index); }),
+  EXPECT_EQ(Written([&](auto& W) {
+              WriteDictionaryStringBlock(W, {"y", "x", "", "X"}, table, index);
+            }),
             Concat(Header(8), {0x04, 0x02, 0x00, 0x01, 0x03}));
   EXPECT_EQ(table, (TTextArray{"x", "", "y", "X"}));
   // texts that are all empty write no positions and leave the table alone
-  EXPECT_EQ(Written([&](auto& W) { WriteDictionaryStringBlock(W, {"", ""}, table, index); }),
+  EXPECT_EQ(Written([&](auto& W) {
+              WriteDictionaryStringBlock(W, {"", ""}, table, index);
+            }),
             Concat(Header(12), {0x02}));
   EXPECT_EQ(table.size(), 4u);
 }
@@ -308,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ColumnBlockLimitTest, CountsBeyondWhatTheCallerTakesFailBeforeAllocating) {
   const TBytes allNull = Concat(Header(3), {0xFF, 0xFE, 0xFE, 0xFE, 0x0E});
-  for (TBlockKind kind : {TBlockKind::Integer, TBlockKind::Float, TBlockKind::Currency, TBlockKind::Date,
-                          TBlockKind::Time}) {
+  for (TBlockKind kind :
+       {TBlockKind::Integer, TBlockKind::Float, TBlockKind::Currency, TBlockKind::Date, TBlockKind::Time}) {
     EXPECT_THROW(ReadBlockOfKind(kind, allNull, 1000), Exception);
   }
   const TBytes allZero = Concat(Header(4), {0x80, 0x07});
@@ -356,9 +361,7 @@ class TColumnDraw {
       default: return static_cast<double>(Integer(12));
     }
   }
-  std::int64_t Currency() {
-    return Pick(2) ? Integer(40) * 10000 : (Pick(2) ? Integer(63) : Integer(20));
-  }
+  std::int64_t Currency() { return Pick(2) ? Integer(40) * 10000 : (Pick(2) ? Integer(63) : Integer(20)); }
   std::string Text() {
     static const char* const Words[] = {"", "a", "Привет", "ёжик", "Zürich", "long text with spaces", "b", "Ё"};
     return Words[Pick(8)];

@@ -74,7 +74,10 @@ class BadVarTest : public testing::TestWithParam<TBadVarCase> {};
 TEST_P(BadVarTest, FailsWithValueOutOfRange) {
   TCodecReader reader(ViewOf(GetParam().Bytes));
   try {
-    if (GetParam().Wide) ReadUInt64Var(reader); else ReadUIntVar(reader);
+    if (GetParam().Wide)
+      ReadUInt64Var(reader);
+    else
+      ReadUIntVar(reader);
     FAIL() << "no error";
   } catch (const Exception& E) {
     EXPECT_EQ(E.Message(), "Значение вне диапазона");
@@ -87,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadVarCase{"SixthByte", false, {0x80, 0x80, 0x80, 0x80, 0x80, 0x00}},
                     TBadVarCase{"SumBeyond32Bits", false, {0xFF, 0xFF, 0xFF, 0xFF, 0x0E}},
                     TBadVarCase{"TenthByteNotZero", true, {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}},
-                    TBadVarCase{"EleventhByte", true,
-                                {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00}},
+                    TBadVarCase{
+                        "EleventhByte", true, {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00}},
                     TBadVarCase{"SumBeyond64Bits", true, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
@@ -101,8 +104,8 @@ TEST(VarIntTest, DataEndingInsideAValueIsAStreamError) {
 }
 
 TEST(ZigZagTest, SmallMagnitudesOfEitherSignStayShort) {
-  const std::vector<std::pair<std::int32_t, TBytes>> cases = {{0, {0x00}}, {-1, {0x01}}, {1, {0x02}},
-                                                              {5, {0x0A}}, {-64, {0x7F}}};
+  const std::vector<std::pair<std::int32_t, TBytes>> cases = {
+      {0, {0x00}}, {-1, {0x01}}, {1, {0x02}}, {5, {0x0A}}, {-64, {0x7F}}};
   for (const auto& [value, bytes] : cases) {
     TCodecWriter writer;
     WriteIntVar(writer, value);

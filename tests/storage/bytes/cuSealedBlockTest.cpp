@@ -29,8 +29,7 @@ std::string ErrorOf(TRead ARead) {
 TEST(SealedBlockTest, EncryptedBlockMatchesIndependentVector) {
   // L = 35 (WriteInt64Var 46), the first 16 bytes of SHA-256 of the plaintext, the AES body under SHA-256 of
   // "DB-1" with those bytes as IV; computed with Python's hashlib and the openssl tool.
-  const std::string expected =
-      "46f25e937855d34eb29b2fbb09e2c24637c94a903348269d150d5485fbfa19c5ab883fc0";
+  const std::string expected = "46f25e937855d34eb29b2fbb09e2c24637c94a903348269d150d5485fbfa19c5ab883fc0";
   const TTableFileCipher cipher("DB-1");
   TCodecWriter writer;
   WriteSealedBlock(writer, "hello sealed block!", cipher);

@@ -60,8 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TCipherCase{17, "b246aaad85b4dd262d9010d94811e06215"},
                     TCipherCase{31, "b246aaad85b4dd262d9010d94811e06215d0d843b6e5b65c583ea1eb1641e2"},
                     TCipherCase{32, "b246aaad85b4dd262d9010d94811e062390c93fdf4240cef79948e014a428fa8"},
-                    TCipherCase{45, "b246aaad85b4dd262d9010d94811e062390c93fdf4240cef79948e014a428fa8097ede566f0f"
-                                    "b7010555410314"}));
+                    TCipherCase{45,
+                                "b246aaad85b4dd262d9010d94811e062390c93fdf4240cef79948e014a428fa8097ede566f0f"
+                                "b7010555410314"}));
 
 TEST(TableFileCipherTest, RoundTripsEveryLengthAroundTheBlockSize) {
   const TTableFileCipher cipher("DB-1");

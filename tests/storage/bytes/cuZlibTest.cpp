@@ -31,11 +31,11 @@ TEST(ZlibTest, RoundTripsSmallAndLargeData) {
 TEST(ZlibTest, RefusesDamagedStreams) {
   const std::string packed = FromHex("789ccb48cdc9c957c8402701680308b1");
   const std::string cases[] = {
-      "",                                       // no stream at all
-      packed.substr(0, packed.size() - 1),      // check value cut short
-      packed.substr(0, 2),                      // header only
-      packed + "x",                             // bytes after the stream
-      "\x78\x9c\xff\xff",                       // invalid block type
+      "",                                        // no stream at all
+      packed.substr(0, packed.size() - 1),       // check value cut short
+      packed.substr(0, 2),                       // header only
+      packed + "x",                              // bytes after the stream
+      "\x78\x9c\xff\xff",                        // invalid block type
       std::string(packed).replace(15, 1, "\0"),  // wrong check value
   };
   for (const std::string& damaged : cases) {

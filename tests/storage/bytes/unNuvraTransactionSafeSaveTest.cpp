@@ -75,7 +75,8 @@ TEST(SafeFileSaveTest, ATakenNameIsBuiltAgainAfterTheDelay) {
   std::vector<std::string> names{"taken.ts", "taken.ts", "free.ts"};
   std::size_t built = 0;
   const auto start = std::chrono::steady_clock::now();
-  const std::string saved = SaveNewFile(folder.Path().string(), "mine", 0664, [&] { return names[built++]; }, 110ms);
+  const std::string saved = SaveNewFile(
+      folder.Path().string(), "mine", 0664, [&] { return names[built++]; }, 110ms);
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(saved, "free.ts");
   EXPECT_EQ(built, 3u);
@@ -91,11 +92,14 @@ TEST(SafeFileSaveTest, TheNameIsAskedForOnlyOnceTheBytesAreWritten) {
   test::TTempFolder folder;
   std::vector<std::string> seen;
   std::string content;
-  const std::string saved = SaveNewFile(folder.Path().string(), "mine", 0664, [&] {
-    seen = FileNames(folder.Path());
-    if (seen.size() == 1) content = test::ReadWholeFile(folder / seen[0]);
-    return std::string("new.ts");
-  }, 0ms);
+  const std::string saved = SaveNewFile(
+      folder.Path().string(), "mine", 0664,
+      [&] {
+        seen = FileNames(folder.Path());
+        if (seen.size() == 1) content = test::ReadWholeFile(folder / seen[0]);
+        return std::string("new.ts");
+      },
+      0ms);
   EXPECT_EQ(saved, "new.ts");
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_TRUE(IsSafeSaveTempFileName(seen[0])) << seen[0];
@@ -104,7 +108,8 @@ TEST(SafeFileSaveTest, TheNameIsAskedForOnlyOnceTheBytesAreWritten) {
 }
 
 TEST(SafeFileSaveTest, TemporaryFileNamesEndWithTheMarkAndSixHexDigits) {
-  for (const char* name : {"saving.new-0A1B2C", "a{O}WEB.new-abcdef", ".new-000000"}) EXPECT_TRUE(IsSafeSaveTempFileName(name)) << name;
+  for (const char* name : {"saving.new-0A1B2C", "a{O}WEB.new-abcdef", ".new-000000"})
+    EXPECT_TRUE(IsSafeSaveTempFileName(name)) << name;
   for (const char* name : {"a.new-0A1B2", "a.new-0A1B2C3", "a.new-0A1B2G", "a.ts", "a.new0A1B2C"})
     EXPECT_FALSE(IsSafeSaveTempFileName(name)) << name;
 }
@@ -112,7 +117,8 @@ TEST(SafeFileSaveTest, TemporaryFileNamesEndWithTheMarkAndSixHexDigits) {
 TEST(SafeFileSaveTest, GivesUpWhenTheNameStaysTaken) {
   test::TTempFolder folder;
   folder.WriteFile("taken.ts", "other");
-  EXPECT_THROW(SaveNewFile(folder.Path().string(), "mine", 0664, [] { return std::string("taken.ts"); }, 0ms),
+  EXPECT_THROW(SaveNewFile(
+                   folder.Path().string(), "mine", 0664, [] { return std::string("taken.ts"); }, 0ms),
                EOSError);
   EXPECT_EQ(FileNames(folder.Path()), std::vector<std::string>{"taken.ts"});
 }

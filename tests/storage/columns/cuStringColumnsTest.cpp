@@ -120,8 +120,8 @@ TEST(PackedStringColumnTest, KeepsTextsAsZlibStreamsAtLevelNine) {
   EXPECT_EQ(static_cast<unsigned char>(packed[1]), 0xDA);  // the header of maximum compression
   std::string plain(text.size(), '\0');
   uLongf size = plain.size();
-  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(plain.data()), &size,
-                       reinterpret_cast<const Bytef*>(packed.data()), packed.size()),
+  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(plain.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                       packed.size()),
             Z_OK);
   EXPECT_EQ(plain, text);
   column->SetValues(1, "");

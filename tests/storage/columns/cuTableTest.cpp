@@ -160,14 +160,13 @@ TEST_P(MoveRecordsToTest, GathersTheSelectionBeforeTheTarget) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MoveRecordsToTest,
-    testing::Values(TMoveToCase{"FromBothSides", {1, 3, 6}, 5, {0, 2, 4, 1, 3, 6, 5, 7}},
-                    TMoveToCase{"TargetSelectedStays", {1, 5, 7}, 5, {0, 2, 3, 4, 1, 5, 7, 6}},
-                    TMoveToCase{"ToTheStart", {2, 6}, 0, {2, 6, 0, 1, 3, 4, 5, 7}},
-                    TMoveToCase{"ToTheEnd", {0, 3}, 8, {1, 2, 4, 5, 6, 7, 0, 3}},
-                    TMoveToCase{"NothingSelected", {}, 3, {0, 1, 2, 3, 4, 5, 6, 7}}),
-    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MoveRecordsToTest,
+                         testing::Values(TMoveToCase{"FromBothSides", {1, 3, 6}, 5, {0, 2, 4, 1, 3, 6, 5, 7}},
+                                         TMoveToCase{"TargetSelectedStays", {1, 5, 7}, 5, {0, 2, 3, 4, 1, 5, 7, 6}},
+                                         TMoveToCase{"ToTheStart", {2, 6}, 0, {2, 6, 0, 1, 3, 4, 5, 7}},
+                                         TMoveToCase{"ToTheEnd", {0, 3}, 8, {1, 2, 4, 5, 6, 7, 0, 3}},
+                                         TMoveToCase{"NothingSelected", {}, 3, {0, 1, 2, 3, 4, 5, 6, 7}}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST_F(TableTest, MoveRecordsUpAndDownMoveBlocksByOne) {
   Fill(6);

@@ -28,10 +28,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, TEnabledModulesTextTest,
                          ::testing::Values(TTextCase{"", {}}, TTextCase{"   ", {}}, TTextCase{"16", {16}},
                                            TTextCase{"16,26", {16, 26}}, TTextCase{"16 26", {16, 26}},
                                            TTextCase{" 16 , 26 ", {16, 26}}, TTextCase{"\"16\",x", {16, 0}},
-                                           TTextCase{"1,,2", {1, 0, 2}}, TTextCase{"1,", {1, 0}},
-                                           TTextCase{"abc", {0}}, TTextCase{"12abc", {0}},
-                                           TTextCase{"99999999999", {0}}, TTextCase{"-5,+7", {-5, 7}},
-                                           TTextCase{"\"1 6\"", {0}}, TTextCase{"recommended", {0}}));
+                                           TTextCase{"1,,2", {1, 0, 2}}, TTextCase{"1,", {1, 0}}, TTextCase{"abc", {0}},
+                                           TTextCase{"12abc", {0}}, TTextCase{"99999999999", {0}},
+                                           TTextCase{"-5,+7", {-5, 7}}, TTextCase{"\"1 6\"", {0}},
+                                           TTextCase{"recommended", {0}}));
 
 TEST(EnabledModulesTest, RecommendedEnablesExactlyTheRecommendedModules) {
   TModuleCodes codes = EnabledModulesFromText("Recommended");

@@ -55,12 +55,8 @@ struct TModuleCase {
 
 TEST(ModuleDepending, ActiveAndNeededModules) {
   const TModuleCase cases[] = {
-      {{}, {}, {}, true, {}},
-      {{1, 2}, {}, {1, 2, 3}, true, {}},
-      {{1, 2}, {}, {1}, false, {2}},
-      {{}, {4, 5}, {5}, true, {4}},
-      {{}, {4, 5}, {6}, false, {4, 5}},
-      {{1}, {4, 1}, {1}, true, {4, 1}},
+      {{}, {}, {}, true, {}},       {{1, 2}, {}, {1, 2, 3}, true, {}}, {{1, 2}, {}, {1}, false, {2}},
+      {{}, {4, 5}, {5}, true, {4}}, {{}, {4, 5}, {6}, false, {4, 5}},  {{1}, {4, 1}, {1}, true, {4, 1}},
   };
   for (const TModuleCase& c : cases) {
     TModuleDepending depending;

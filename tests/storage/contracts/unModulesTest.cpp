@@ -29,8 +29,11 @@ TEST(ModuleDescriptorsTest, EqualWeightsKeepRegistrationOrderAndLighterLaterModu
 TEST(ModuleDescriptorsTest, AddKeepsEveryValueAndReturnsTheDescriptor) {
   TModuleDescriptors modules;
   int calls = 0;
-  TModuleDescriptor& added = modules.Add(7, 70, 10, 3, "Модуль", "Описание", "key", {moCustom, moRecommended},
-                                         &LogTable, [&calls] { ++calls; return true; });
+  TModuleDescriptor& added =
+      modules.Add(7, 70, 10, 3, "Модуль", "Описание", "key", {moCustom, moRecommended}, &LogTable, [&calls] {
+        ++calls;
+        return true;
+      });
   EXPECT_EQ(&added, &modules.Items(0));
   EXPECT_EQ(added.OwnerCode(), 7);
   EXPECT_EQ(added.Code(), 70);

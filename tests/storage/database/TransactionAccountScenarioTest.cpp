@@ -78,12 +78,20 @@ TEST_F(TTransactionAccountScenarioTest, AnAccountLoadsWithEveryFileAppliedByName
   });
   WriteTemporary(
       "20240105_120000003{T}DESK1.ts", NowUTC() - 1.0 / 24,
-      [&](TKnot& T) { Edit(T, anna, {{"Name", "Expired"}}); },
-      [&](TKnot& R) { Edit(R, boris, {{"Count.Difference", "100"}}); });
+      [&](TKnot& T) {
+        Edit(T, anna, {{"Name", "Expired"}});
+      },
+      [&](TKnot& R) {
+        Edit(R, boris, {{"Count.Difference", "100"}});
+      });
   WriteTemporary(
       "20240105_120000004{T}DESK1.ts", NowUTC() + 1.0 / 24,
-      [&](TKnot& T) { Edit(T, clara, {{"Note", "held"}}); },
-      [&](TKnot& R) { Edit(R, clara, {{"Count.Difference", "50"}}); });
+      [&](TKnot& T) {
+        Edit(T, clara, {{"Note", "held"}});
+      },
+      [&](TKnot& R) {
+        Edit(R, clara, {{"Count.Difference", "50"}});
+      });
   WriteTransaction("20240105_120000005{}WEB.ts", [&](TKnot& R) { Edit(R, anna, {{"Name", "log only"}}); });
   std::ofstream(Folder() + "20240105_120000006{}WEB.ts", std::ios::binary) << "\x00\xCA\x9A\x3B damaged";
   WriteTransaction("20240105_120000007{T}DESK2.ts", [&](TKnot& R) {
@@ -125,15 +133,20 @@ TEST_F(TTransactionAccountScenarioTest, AnAccountLoadsWithEveryFileAppliedByName
 TEST_F(TTransactionAccountScenarioTest, AFileOfAnotherDataBaseForTheTableFailsTheLoadWithItsText) {
   const TID anna = WriteTableFile({{"Anna", 3}})[0];
   WriteTransaction("20240105_120000001{T}DESK1.ts", [&](TKnot& R) { Edit(R, anna, {{"Note", "ours"}}); });
-  WriteTransaction("20240105_120000002{T}DESK9.ts", [&](TKnot& R) { Edit(R, anna, {{"Note", "theirs"}}); },
-                   "OtherBase");
+  WriteTransaction(
+      "20240105_120000002{T}DESK9.ts",
+      [&](TKnot& R) {
+        Edit(R, anna, {{"Note", "theirs"}});
+      },
+      "OtherBase");
   try {
     OpenTests();
     FAIL() << "the load did not fail";
   } catch (const EReadProtectedFile& E) {
-    EXPECT_EQ(E.Message(), "Ошибка чтения 20240105_120000002{T}DESK9.ts: транзакция принадлежит другой базе "
-                           "данных. Подробности: рабочая база данных " + FDataBaseID +
-                               ", транзакция для базы данных OtherBase");
+    EXPECT_EQ(E.Message(),
+              "Ошибка чтения 20240105_120000002{T}DESK9.ts: транзакция принадлежит другой базе "
+              "данных. Подробности: рабочая база данных " +
+                  FDataBaseID + ", транзакция для базы данных OtherBase");
   }
   FTests = nullptr;
   // Without the foreign file the account loads again.

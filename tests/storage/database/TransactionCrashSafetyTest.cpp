@@ -101,8 +101,10 @@ TFolderCheck CheckFolder(const fs::path& AFolder) {
   for (const auto& entry : fs::directory_iterator(AFolder)) {
     const std::string name = entry.path().filename().string();
     if (!IsTransactionFileName(name)) {
-      if (name.find(cSafeSaveTempMark) != std::string::npos) ++check.TempFiles;
-      else check.Problems.push_back("unexpected file " + name);
+      if (name.find(cSafeSaveTempMark) != std::string::npos)
+        ++check.TempFiles;
+      else
+        check.Problems.push_back("unexpected file " + name);
       continue;
     }
     TNuvraTransaction transaction;
@@ -112,10 +114,12 @@ TFolderCheck CheckFolder(const fs::path& AFolder) {
       check.Problems.push_back(name + ": " + E.what());
       continue;
     }
-    if (!test::IsWholeCheckedTransaction(transaction)) check.Problems.push_back(name + ": content damaged");
+    if (!test::IsWholeCheckedTransaction(transaction))
+      check.Problems.push_back(name + ": content damaged");
     else if ((fs::status(entry.path()).permissions() & fs::perms::all) != static_cast<fs::perms>(0664))
       check.Problems.push_back(name + ": mode is not 0664");
-    else ++check.WholeFiles;
+    else
+      ++check.WholeFiles;
   }
   return check;
 }

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "TransactionSaverLoop.h"
 #include "cuException.h"
 #include "unNuvraTransaction.h"
-#include "TransactionSaverLoop.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

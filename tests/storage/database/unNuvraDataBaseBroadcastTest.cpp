@@ -89,18 +89,18 @@ class TBroadcastTest : public ::testing::Test {
     InstallGeneralValuesTableClass(FRegistry);
     FRegistry.Add(&GGeneralValuesVar, *FRegistry.FindClass("TGeneralValuesTable"), "G", "GeneralValues");
     FRegistry.DefineClass("TListeningTable")
-        .SetCreateFunc([](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor,
-                          TTableDataBaseLink* ADataBase) {
-          return std::make_unique<TListeningTable>(ADataBase, ADescriptor.CharName(), ADescriptor.TableName(),
-                                                   ADescriptor.Options(), ADescriptor.TableName() == "Job");
-        });
+        .SetCreateFunc(
+            [](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor, TTableDataBaseLink* ADataBase) {
+              return std::make_unique<TListeningTable>(ADataBase, ADescriptor.CharName(), ADescriptor.TableName(),
+                                                       ADescriptor.Options(), ADescriptor.TableName() == "Job");
+            });
     FRegistry.DefineClass("TReferringTable")
-        .SetCreateFunc([](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor,
-                          TTableDataBaseLink* ADataBase) {
-          TNuvraTable* target = NuvraDataBase()->CheckTableCreated(&GTargetVar);
-          return std::make_unique<TReferringTable>(ADataBase, ADescriptor.CharName(), ADescriptor.TableName(),
-                                                   ADescriptor.Options(), target);
-        });
+        .SetCreateFunc(
+            [](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor, TTableDataBaseLink* ADataBase) {
+              TNuvraTable* target = NuvraDataBase()->CheckTableCreated(&GTargetVar);
+              return std::make_unique<TReferringTable>(ADataBase, ADescriptor.CharName(), ADescriptor.TableName(),
+                                                       ADescriptor.Options(), target);
+            });
     FRegistry.Add(&GReferringVar, *FRegistry.FindClass("TReferringTable"), "R", "Referring");
     FRegistry.Add(&GTargetVar, *FRegistry.FindClass("TListeningTable"), "T", "Target");
     FRegistry.Add(&GJobVar, *FRegistry.FindClass("TListeningTable"), "J", "Job");
@@ -218,9 +218,9 @@ TEST_F(TBroadcastTest, DestructionLogsEveryStep) {
   Open().reset();
   const std::string log = FLog.Text();
   std::size_t at = 0;
-  for (const char* line : {"DataBase.Destroy.Begin", "DataBase.Destroy.Tables 4", "DataBase.Destroy.TablesDeleted",
-                           "DataBase.Destroy.FreeLoadedTransactions", "DataBase.ResetLoadedTransactions",
-                           "DataBase.Destroy.End"}) {
+  for (const char* line :
+       {"DataBase.Destroy.Begin", "DataBase.Destroy.Tables 4", "DataBase.Destroy.TablesDeleted",
+        "DataBase.Destroy.FreeLoadedTransactions", "DataBase.ResetLoadedTransactions", "DataBase.Destroy.End"}) {
     const auto found = log.find(line, at);
     ASSERT_NE(found, std::string::npos) << line;
     at = found;

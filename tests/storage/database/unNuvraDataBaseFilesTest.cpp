@@ -47,8 +47,8 @@ TEST_F(TAttachedFilesTest, AFileOfARecordGoesIntoTheTablesFolderUnderTheRecordsP
 
 TEST_F(TAttachedFilesTest, NamesThatWouldLeaveTheFolderAreRefused) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"../x.pdf", "A1"}, {"a/b.pdf", "A1"}, {"..\\x.pdf", "A1"}, {"", "A1"},
-      {std::string("a\nb"), "A1"}, {"x.pdf", ""}, {"x.pdf", "../A1"}, {"x.pdf", "A/1"}};
+      {"../x.pdf", "A1"},          {"a/b.pdf", "A1"}, {"..\\x.pdf", "A1"}, {"", "A1"},
+      {std::string("a\nb"), "A1"}, {"x.pdf", ""},     {"x.pdf", "../A1"},  {"x.pdf", "A/1"}};
   for (const auto& [name, record] : cases) {
     SCOPED_TRACE(name + " / " + record);
     EXPECT_THROW(FDataBase->AttachFileForRecordFileName(name, *GOrdersVar, record), EInvalidOperation);

@@ -28,7 +28,8 @@ TEST_F(TReloadTest, AnIncrementalReloadAppliesTheNewFilesOnce) {
   TTestTable& tests = OpenTests();
   ASSERT_EQ(ValueOf(anna, tests.Count), "4");
   AddToCount("20240101_000000002{T}WEB.ts", anna, 10);
-  WriteTransaction("20240101_000000003{O}WEB.ts", [&](TKnot& R) { Action(R, "Tests.Edit", anna).WriteStr("Name", "O"); });
+  WriteTransaction("20240101_000000003{O}WEB.ts",
+                   [&](TKnot& R) { Action(R, "Tests.Edit", anna).WriteStr("Name", "O"); });
   FDataBase->Reload(false, {"20240101_000000003{O}WEB.ts", "20240101_000000002{T}WEB.ts"});
   EXPECT_EQ(ValueOf(anna, tests.Count), "14");
   EXPECT_EQ(ValueOf(anna, tests.Name), "Anna");
@@ -121,8 +122,8 @@ TEST_F(TReloadTest, AnUnreadableFileStopsTheReloadAtItUntilItCanBeRead) {
   for (const std::string& bytes : {std::string("\x00\xCA\x9A\x3B\x78\x9C", 6), std::string()}) {
     std::filesystem::remove(Folder() + broken);
     if (bytes.empty()) {
-      WriteTransaction(broken, [&](TKnot& R) { Action(R, "Tests.Edit", anna).WriteInt("Count.Difference", 10); },
-                       "AnotherBase");
+      WriteTransaction(
+          broken, [&](TKnot& R) { Action(R, "Tests.Edit", anna).WriteInt("Count.Difference", 10); }, "AnotherBase");
     } else {
       FFolder.WriteFile(broken, bytes);
     }
@@ -176,8 +177,7 @@ TEST_F(TReloadTest, TheOpeningRemovesTemporaryFilesOfSavesThatEndedLongAgo) {
   const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
   for (const char* name : {"20240101_000000001{T}WEB.new-0A1B2C", "recent.new-ABCDEF", "other.new-XYZ123", "old.txt"}) {
     FFolder.WriteFile(name, "x");
-    if (std::string_view(name) != "recent.new-ABCDEF")
-      std::filesystem::last_write_time(Folder() + name, twoHoursAgo);
+    if (std::string_view(name) != "recent.new-ABCDEF") std::filesystem::last_write_time(Folder() + name, twoHoursAgo);
   }
   OpenTests();
   EXPECT_FALSE(std::filesystem::exists(Folder() + "20240101_000000001{T}WEB.new-0A1B2C"));

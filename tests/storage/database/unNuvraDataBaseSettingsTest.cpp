@@ -15,10 +15,10 @@
 #include "unDomainTableVars.h"
 #include "unGenTable.h"
 #include "unGeneralValuesTable.h"
-#include "unNuvraFieldKindsOther.h"
-#include "unNuvraIDField.h"
 #include "unNuvraDataBase.h"
+#include "unNuvraFieldKindsOther.h"
 #include "unNuvraFieldKindsText.h"
+#include "unNuvraIDField.h"
 #include "unTableFileWriting.h"
 #include "unTableRegistry.h"
 #include "unTableSchema.h"
@@ -144,8 +144,9 @@ TEST_F(TDataBaseSettingsTest, ADamagedSettingsFileFailsTheOpeningAndFreesEveryth
   for (const std::string name : {"Gen", "GeneralValues"}) {
     SCOPED_TRACE(name);
     std::vector<fs::path> files = DataFilesOf(name);
-    std::erase_if(files, [&](const fs::path& APath) { return APath.filename().string().rfind(name + "_", 0) != 0 &&
-                                                              APath.stem().string() != name; });
+    std::erase_if(files, [&](const fs::path& APath) {
+      return APath.filename().string().rfind(name + "_", 0) != 0 && APath.stem().string() != name;
+    });
     ASSERT_EQ(files.size(), 1u) << files.size();
     const fs::path saved = files[0].string() + ".saved";
     fs::copy_file(files[0], saved);

@@ -42,14 +42,14 @@ class TDataBaseTest : public ::testing::Test {
                                    TTableDataBaseLink* ADataBase) {
       if (FFailReferring) throw Exception("Referring failed");
       NuvraDataBase()->CheckTableCreated(&GReferredVar);
-      return std::make_unique<TStandardNuvraTable>(AClass, ADataBase, ADescriptor.CharName(),
-                                                   ADescriptor.TableName(), ADescriptor.Options());
+      return std::make_unique<TStandardNuvraTable>(AClass, ADataBase, ADescriptor.CharName(), ADescriptor.TableName(),
+                                                   ADescriptor.Options());
     });
     TNuvraTableClass& tests = FRegistry.DefineClass("TTestTable");
-    tests.SetCreateFunc([](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor,
-                           TTableDataBaseLink* ADataBase) {
-      return std::make_unique<TTestTable>(ADataBase, ADescriptor.Options());
-    });
+    tests.SetCreateFunc(
+        [](const TNuvraTableClass&, const TNuvraTableDescriptor& ADescriptor, TTableDataBaseLink* ADataBase) {
+          return std::make_unique<TTestTable>(ADataBase, ADescriptor.Options());
+        });
     FRegistry.Add(&GPlainVar, plain, "P", "Plain");
     FRegistry.Add(&GFirstVar, plain, "F", "First", {ntoLoadFirst});
     FRegistry.Add(&GReferringVar, referring, "R1", "Referring");

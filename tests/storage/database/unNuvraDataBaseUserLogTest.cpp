@@ -96,8 +96,7 @@ TEST_F(TUserLogTest, AChangeThroughATableWritesItsActionAndTheLogAddIntoOneFile)
   EXPECT_EQ(add->ReadStr("CRDate"), FormatDateTime("yyyy.mm.dd", before));
   EXPECT_EQ(add->ReadStr("CRTime").size(), 8u);
   // "L" never names a file: the file concerns the general values (and so the log).
-  EXPECT_EQ(TransactionFileCharNames(TransactionFiles()[0]).value_or("?"),
-            dataBase->GeneralValues()->CharName());
+  EXPECT_EQ(TransactionFileCharNames(TransactionFiles()[0]).value_or("?"), dataBase->GeneralValues()->CharName());
   EXPECT_NE(FLog.Text().find("LogUserAction 2 5"), std::string::npos);
 }
 

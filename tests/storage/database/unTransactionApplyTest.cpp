@@ -27,7 +27,8 @@ TEST_F(TTransactionApplyTest, AnAccountLoadsWithEveryActionInNameOrder) {
   const std::vector<TID> ids = WriteTableFile({{"Anna", 3}, {"Boris", 10}, {"Clara", 1}});
   const TID anna = ids[0], boris = ids[1], clara = ids[2];
   // Written out of name order: the later name wins.
-  WriteTransaction("20240101_000000009{T}WEB.ts", [&](TKnot& R) { Action(R, "Tests.Edit", anna).WriteStr("Note", "last"); });
+  WriteTransaction("20240101_000000009{T}WEB.ts",
+                   [&](TKnot& R) { Action(R, "Tests.Edit", anna).WriteStr("Note", "last"); });
   WriteTransaction("20240101_000000001{T}WEB.ts", [&](TKnot& R) {
     Action(R, "Tests.Add", "dora").WriteStr("Name", "Dora");
     Action(R, "Tests.Add", anna).WriteStr("Name", "Not Anna");  // the record exists: nothing changes
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Options, TAutoAppendTest, ::testing::Bool());
 TEST_F(TTransactionApplyTest, AFileOfAnotherDataBaseFailsTheLoad) {
   WriteTableFile({{"Anna", 3}});
   ASSERT_FALSE(FDataBaseID.empty());
-  WriteTransaction("20240101_000000001{T}WEB.ts", [](TKnot& R) { Action(R, "Tests.Add", "x"); }, "OtherBase");
+  WriteTransaction(
+      "20240101_000000001{T}WEB.ts", [](TKnot& R) { Action(R, "Tests.Add", "x"); }, "OtherBase");
   EXPECT_THROW(OpenTests(), EReadProtectedFile);
   FTests = nullptr;
 }

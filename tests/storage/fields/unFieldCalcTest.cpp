@@ -7,8 +7,8 @@
 #include "cuLocalization.h"
 #include "unFieldCalc.h"
 #include "unFormulaInterface.h"
-#include "unNuvraIDField.h"
 #include "unNuvraFieldFactories.h"
+#include "unNuvraIDField.h"
 
 namespace nuvra {
 namespace {
@@ -71,9 +71,8 @@ TEST_F(FieldCalc, ChangingASourceResetsOnlyTheCurrentRecord) {
 
 TEST_F(FieldCalc, DependantsOfDependantsAreReset) {
   TNuvraIntegerField* doubled = AddIntegerField(&FTable, "Doubled", "");
-  doubled->InitCalcByEvent({FSum}, [this](TNuvraField& AField) {
-    static_cast<TNuvraIntegerField&>(AField).SetValue(FSum->Value() * 2);
-  });
+  doubled->InitCalcByEvent(
+      {FSum}, [this](TNuvraField& AField) { static_cast<TNuvraIntegerField&>(AField).SetValue(FSum->Value() * 2); });
   AddCurrentRecords();
   SetAt(0, 1, 1);
   EXPECT_EQ(doubled->Value(), 4);

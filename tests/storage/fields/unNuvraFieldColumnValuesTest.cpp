@@ -43,8 +43,7 @@ const std::vector<TRow> cRows = {
      TVariant::FromDateTime(EncodeDate(1999, 12, 31)), TVariant::FromDateTime(0), TVariant("a"), TVariant("Ё"),
      IDsToVariant({"a", "b"}), TVariant("z")},
     {TVariant(false), TVariant(-2147483647), TVariant(5), TVariant(0.1), TVariant(TCurrency::FromDouble(-0.0001)),
-     TVariant(), TVariant::FromDateTime(EncodeTime(23, 59, 0, 0)), TVariant("b"), TVariant(), TVariant(),
-     TVariant()},
+     TVariant(), TVariant::FromDateTime(EncodeTime(23, 59, 0, 0)), TVariant("b"), TVariant(), TVariant(), TVariant()},
 };
 
 class ColumnValues : public test::TNuvraTableFixture {

@@ -43,12 +43,12 @@ struct TDayCase {
 TEST_F(TDaysTableTest, TheRecordOfADateOverridesItsWeekDay) {
   const TDateTime saturday = EncodeDate(2026, 12, 12);
   AddDay(saturday, 1);
-  AddDay(saturday + 1, 0);   // a record without an override
-  AddDay(saturday + 2, 9);   // not a week day: ignored
+  AddDay(saturday + 1, 0);  // a record without an override
+  AddDay(saturday + 2, 9);  // not a week day: ignored
   const TDayCase cases[] = {
-      {saturday, 1},          {saturday + 0.75, 1},   // the time of day does not matter
-      {saturday + 1, 7},      {saturday + 2, 1},      // Sunday, Monday by themselves
-      {saturday + 3, 2},      {saturday - 5, 1},      // no record
+      {saturday, 1},     {saturday + 0.75, 1},  // the time of day does not matter
+      {saturday + 1, 7}, {saturday + 2, 1},     // Sunday, Monday by themselves
+      {saturday + 3, 2}, {saturday - 5, 1},     // no record
   };
   for (const TDayCase& c : cases) {
     SCOPED_TRACE(c.Asked);

@@ -68,8 +68,8 @@ TEST_F(TLogTableTest, ActionCodesAreTheSixActions) {
   TNuvraTableReference reference(Log());
   TNuvraTableUpdateGuard update(Log(), true);
   Log().Append();
-  const std::vector<std::pair<int, std::string>> items = {
-      {1, "Вход"}, {2, "Добавление"}, {5, "Правка"}, {8, "Удаление"}, {9, "Отмена действия"}, {10, "Выход"}};
+  const std::vector<std::pair<int, std::string>> items = {{1, "Вход"},     {2, "Добавление"},      {5, "Правка"},
+                                                          {8, "Удаление"}, {9, "Отмена действия"}, {10, "Выход"}};
   for (const auto& [code, caption] : items) {
     Log().ActionCode()->SetValue(code);
     EXPECT_EQ(Log().ActionCode()->AsDisplayText(), caption);
@@ -91,14 +91,24 @@ TEST_F(TLogTableTest, TheTableDisplayNameIsTheCaptionOfTheLoggedTable) {
 
 TEST_F(TLogTableTest, AUserActionWrittenWithoutTheTableCarriesEveryGivenValueUnderTheFieldNames) {
   TNuvraTransaction transaction;
-  Log().WriteUserActionAdd(transaction, {.Action = 8, .TableName = "Days", .Target = "R1", .Details = "Запись 1",
-                                         .OwnerEmployee = "E1", .OwnerPartner = "P1", .MachineID = "WEB"});
+  Log().WriteUserActionAdd(transaction, {.Action = 8,
+                                         .TableName = "Days",
+                                         .Target = "R1",
+                                         .Details = "Запись 1",
+                                         .OwnerEmployee = "E1",
+                                         .OwnerPartner = "P1",
+                                         .MachineID = "WEB"});
   const TKnot* add = transaction.Data().FindKnot("Log.Add");
   ASSERT_NE(add, nullptr);
   EXPECT_FALSE(add->ReadStr("ID").empty());
-  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-           {"TableName", "Days"}, {"ActionCode", "8"}, {"MachineID", "WEB"}, {"Target", "R1"},
-           {"DeletedRecordDisplayName", "Запись 1"}, {"OWID", "E1"}, {"OWPID", "P1"}})
+  for (const auto& [name, value] :
+       std::vector<std::pair<std::string, std::string>>{{"TableName", "Days"},
+                                                        {"ActionCode", "8"},
+                                                        {"MachineID", "WEB"},
+                                                        {"Target", "R1"},
+                                                        {"DeletedRecordDisplayName", "Запись 1"},
+                                                        {"OWID", "E1"},
+                                                        {"OWPID", "P1"}})
     EXPECT_EQ(add->ReadStr(name), value) << name;
   EXPECT_TRUE(add->HasParam("CRDate"));
   EXPECT_TRUE(add->HasParam("CRTime"));

@@ -147,8 +147,8 @@ TEST_P(TableLoading, FieldBlocksOfKindsWithoutDictionaryEndWithAnEmptyTextTable)
   const THeader header = THeader::FromPlaintext(ReadSealedBlock(reader, cipher));
   for (const std::string& name : header.FieldNames()) {
     const std::string plain = OpenSealedBlock(ReadFieldBlockBytes(reader), cipher);
-    const std::set<std::string> withoutDictionary = {"ID",      "Bool",  "Int",   "Enum", "Color",  "Percent",
-                                                     "Float",   "Money", "Created", "Time", "Minutes"};
+    const std::set<std::string> withoutDictionary = {"ID",    "Bool",  "Int",     "Enum", "Color",  "Percent",
+                                                     "Float", "Money", "Created", "Time", "Minutes"};
     const bool dictionary = !withoutDictionary.contains(name);
     TCodecReader parts(plain);
     ReadCompressedBlock(parts);
@@ -270,8 +270,7 @@ TEST_F(TableFile, EmptyFieldBlockUnknownAndMissingFields) {
   TCodecWriter unknown;
   WriteSealedBlock(unknown, "whatever", TTableFileCipher("DB-1"));
   TAllKindsTable table(&FDataBase);
-  ASSERT_EQ(Load(table, BuildFile("DB-1", Header(2, "ID,Int,Gone"), {idBlock.Bytes(), empty.Bytes(),
-                                                                         unknown.Bytes()})),
+  ASSERT_EQ(Load(table, BuildFile("DB-1", Header(2, "ID,Int,Gone"), {idBlock.Bytes(), empty.Bytes(), unknown.Bytes()})),
             "");
   ASSERT_EQ(table.RecordCount(), 2);
   ASSERT_TRUE(table.Locate("b"));

@@ -63,14 +63,14 @@ TVariant Money(std::int64_t ARaw) { return TVariant(TCurrency::FromRaw(ARaw)); }
 const std::vector<TRow> cRows = {
     {TVariant(true), TVariant(7), TVariant(2), TVariant(1.5), Money(123400), Date(2024, 3, 5), Time(7, 8, 9),
      TVariant("Анна"), TVariant("x\r\ny"), TVariant("id1"), TVariant(std::string("\x00\xFF", 2)), TVariant(5)},
-    {TVariant(true), TVariant(70000), TVariant(-1), TVariant(-1e20), Money(-1), Date(1999, 12, 31),
-     Time(0, 0, 0), TVariant("Борис"), TVariant("Ё"), IDsToVariant({"a", "b"}), TVariant("z"), TVariant()},
-    {TVariant(true), TVariant(70000), TVariant(-1), TVariant(-1e20), Money(-1), Date(1999, 12, 31),
-     Time(0, 0, 0), TVariant("Борис"), TVariant("Ё"), IDsToVariant({"a", "b"}), TVariant("z"), TVariant()},
-    {TVariant(false), TVariant(), TVariant(), TVariant(), TVariant(), TVariant(), TVariant(), TVariant(),
-     TVariant(), TVariant(), TVariant(), TVariant()},
-    {TVariant(false), TVariant(0), TVariant(-2147483647), TVariant(4294967296.0), Money(50000000000),
-     Date(2015, 1, 1), Time(23, 59, 0), TVariant("Анна"), TVariant(), TVariant(), TVariant(), TVariant()},
+    {TVariant(true), TVariant(70000), TVariant(-1), TVariant(-1e20), Money(-1), Date(1999, 12, 31), Time(0, 0, 0),
+     TVariant("Борис"), TVariant("Ё"), IDsToVariant({"a", "b"}), TVariant("z"), TVariant()},
+    {TVariant(true), TVariant(70000), TVariant(-1), TVariant(-1e20), Money(-1), Date(1999, 12, 31), Time(0, 0, 0),
+     TVariant("Борис"), TVariant("Ё"), IDsToVariant({"a", "b"}), TVariant("z"), TVariant()},
+    {TVariant(false), TVariant(), TVariant(), TVariant(), TVariant(), TVariant(), TVariant(), TVariant(), TVariant(),
+     TVariant(), TVariant(), TVariant()},
+    {TVariant(false), TVariant(0), TVariant(-2147483647), TVariant(4294967296.0), Money(50000000000), Date(2015, 1, 1),
+     Time(23, 59, 0), TVariant("Анна"), TVariant(), TVariant(), TVariant(), TVariant()},
 };
 
 enum class TFormat { ByRows, ByColumns, ByColumnsV2, ByColumnsV3 };
@@ -190,8 +190,8 @@ TEST_P(OlderFormatsRoundTrip, FieldsMissingOnEitherSideAreSkippedOrStayNull) {
 }
 
 const TRoundTripCase cRoundTripCases[] = {
-    {TFormat::ByRows, ""},         {TFormat::ByRows, "Ключ"},      {TFormat::ByColumns, ""},
-    {TFormat::ByColumns, "Ключ"},  {TFormat::ByColumnsV2, ""},     {TFormat::ByColumnsV2, "Ключ"},
+    {TFormat::ByRows, ""},        {TFormat::ByRows, "Ключ"},  {TFormat::ByColumns, ""},
+    {TFormat::ByColumns, "Ключ"}, {TFormat::ByColumnsV2, ""}, {TFormat::ByColumnsV2, "Ключ"},
     {TFormat::ByColumnsV3, ""},
 };
 
@@ -239,8 +239,7 @@ TEST_P(OlderFormatsEach, OnlyTheOlderFormatsAreLoggedAsDeprecatedWithTheirClassN
   if (className == nullptr) {
     EXPECT_EQ(log.Text().find("DeprecatedTableSaveFormat"), std::string::npos) << log.Text();
   } else {
-    EXPECT_NE(log.Text().find("DeprecatedTableSaveFormat " + std::string(className)), std::string::npos)
-        << log.Text();
+    EXPECT_NE(log.Text().find("DeprecatedTableSaveFormat " + std::string(className)), std::string::npos) << log.Text();
   }
 }
 
@@ -396,18 +395,34 @@ std::string V2Block(const std::string& AColumn) {
 }
 
 const std::vector<TDamageCase> cDamageCases = {
-    {"ByColumnsFirstFieldNotID", [] { return ByColumns("Int,ID", 1, {IntBlock({1}), IDBlock({"a"})}); },
+    {"ByColumnsFirstFieldNotID",
+     [] {
+       return ByColumns("Int,ID", 1, {IntBlock({1}), IDBlock({"a"})});
+     },
      "Invalid file structure"},
     {"ByColumnsNoFields", [] { return ByColumns("", 0, {}); }, "Invalid file structure"},
-    {"ByColumnsTooFewIDs", [] { return ByColumns("ID,Int", 2, {IDBlock({"a"}), IntBlock({1, 2})}); },
+    {"ByColumnsTooFewIDs",
+     [] {
+       return ByColumns("ID,Int", 2, {IDBlock({"a"}), IntBlock({1, 2})});
+     },
      "Invalid file structure"},
-    {"ByColumnsTooFewValues", [] { return ByColumns("ID,Int", 2, {IDBlock({"a", "b"}), IntBlock({1})}); },
+    {"ByColumnsTooFewValues",
+     [] {
+       return ByColumns("ID,Int", 2, {IDBlock({"a", "b"}), IntBlock({1})});
+     },
      "Invalid file structure"},
-    {"ByColumnsEmptyBlock", [] { return ByColumns("ID,Int", 1, {IDBlock({"a"}), ""}); }, "Invalid file structure"},
+    {"ByColumnsEmptyBlock",
+     [] {
+       return ByColumns("ID,Int", 1, {IDBlock({"a"}), ""});
+     },
+     "Invalid file structure"},
     {"ByColumnsBlockBeyondTheData",
      [] { return ByColumnsFileOfBlocks(ByColumnsDataBlock(HeaderOfNames("ID", 1), {}) + I64(99), ""); },
      "Invalid file structure"},
-    {"ByColumnsDataLeftOver", [] { return ByColumns("ID,Int", 1, {IDBlock({"a"}), IntBlock({1})}, "x"); },
+    {"ByColumnsDataLeftOver",
+     [] {
+       return ByColumns("ID,Int", 1, {IDBlock({"a"}), IntBlock({1})}, "x");
+     },
      "Invalid file structure"},
     {"ByColumnsBytesAfterTheBlocks", [] { return ByColumns("ID", 1, {IDBlock({"a"})}) + "x"; },
      "Invalid file structure"},

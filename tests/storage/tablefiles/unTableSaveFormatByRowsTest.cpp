@@ -20,9 +20,9 @@ namespace {
 using namespace test;
 
 // Fields in file order; "Gone" is not in the table and "Unstored" is not stored, so both are skipped.
-const std::vector<std::string> cFileFields = {"ID",   "Int",  "Percent", "Color", "Enum", "Float", "Money",
-                                              "Bool", "Date", "Time",    "Text",  "Memo", "Refs",  "Image",
-                                              "Gone", "Unstored", "Tail"};
+const std::vector<std::string> cFileFields = {"ID",    "Int",   "Percent", "Color",    "Enum", "Float",
+                                              "Money", "Bool",  "Date",    "Time",     "Text", "Memo",
+                                              "Refs",  "Image", "Gone",    "Unstored", "Tail"};
 
 std::uint16_t PositionOf(std::string_view AName) {
   for (std::size_t index = 0; index < cFileFields.size(); ++index)
@@ -140,7 +140,10 @@ const std::vector<TCodeCase> cCodeCases = {
     {"TextOtherCode", "Text", 64, I32(1), TVariant("Борис")},
     {"MemoCode16", "Memo", 16, U16(1), TVariant("Борис")},
     {"RefsCode32", "Refs", 32, I32(1), TVariant("Борис")},
-    {"ImageCode16IsHex", "Image", 16, U16(2), TVariant(std::string("\x00\xFF" "A", 3))},
+    {"ImageCode16IsHex", "Image", 16, U16(2),
+     TVariant(std::string("\x00\xFF"
+                          "A",
+                          3))},
     {"ImageNotHexIsEmpty", "Image", 16, U16(1), TVariant()},
 };
 

@@ -77,8 +77,8 @@ TEST_F(DateTimeGroup, ValueSplitsIntoDateAndTimeAndComesBack) {
        EncodeTime(10, 30, 0, 0), "05.03.2024 10:30", "2024.03.05-10:30"},
       {"midnight keeps a time of 00:00", EncodeDate(2024, 12, 31), false, false, EncodeDate(2024, 12, 31), 0,
        "31.12.2024 00:00", "2024.12.31-00:00"},
-      {"last millisecond of a day", EncodeDateTime(2024, 2, 29, 23, 59, 59, 999), false, false,
-       EncodeDate(2024, 2, 29), EncodeTime(23, 59, 59, 999), "29.02.2024 23:59", "2024.02.29-23:59"},
+      {"last millisecond of a day", EncodeDateTime(2024, 2, 29, 23, 59, 59, 999), false, false, EncodeDate(2024, 2, 29),
+       EncodeTime(23, 59, 59, 999), "29.02.2024 23:59", "2024.02.29-23:59"},
       {"time on day 0 has no date", EncodeTime(10, 30, 0, 0), true, false, 0, 0.4375, "10:30", "-10:30"},
       {"zero clears both", 0, true, true, 0, 0, "", "-"},
   };
@@ -134,8 +134,8 @@ struct TZoneCase {
 
 TEST_F(DateTimeGroup, UniversalPairStoresGMTAndShowsLocalTime) {
   const TZoneCase cases[] = {
-      {"UTC", EncodeDateTime(2024, 3, 5, 10, 30, 0, 0), EncodeDateTime(2024, 3, 5, 10, 30, 0, 0),
-       "05.03.2024 10:30", "2024.03.05-10:30"},
+      {"UTC", EncodeDateTime(2024, 3, 5, 10, 30, 0, 0), EncodeDateTime(2024, 3, 5, 10, 30, 0, 0), "05.03.2024 10:30",
+       "2024.03.05-10:30"},
       {"Europe/Moscow", EncodeDateTime(2024, 3, 5, 1, 30, 0, 0), EncodeDateTime(2024, 3, 4, 22, 30, 0, 0),
        "05.03.2024 01:30", "2024.03.04-22:30"},
       {"Europe/Moscow", EncodeDateTime(2024, 12, 31, 23, 0, 0, 0), EncodeDateTime(2024, 12, 31, 20, 0, 0, 0),
@@ -204,18 +204,18 @@ TEST_F(DateTimeGroup, CopyCarriesTheSameLocalMomentBetweenAnyTwoPairs) {
   const TDateTime stored = EncodeDateTime(2024, 3, 5, 1, 30, 0, 0);
   int index = 0;
   for (const TCopyCase& test : cases) {
-    SCOPED_TRACE(testing::Message() << "source GMT " << test.SourceUniversal << ", target GMT " << test.TargetUniversal);
+    SCOPED_TRACE(testing::Message() << "source GMT " << test.SourceUniversal << ", target GMT "
+                                    << test.TargetUniversal);
     const std::string prefix = "P" + std::to_string(index++);
-    TNuvraDateTimeFields* from = AddDateTimeFields(&source, prefix, "", "", {},
-                                                   test.SourceUniversal ? TNuvraFieldOptions{foDateTimeIsGMT}
-                                                                        : TNuvraFieldOptions{});
+    TNuvraDateTimeFields* from = AddDateTimeFields(
+        &source, prefix, "", "", {}, test.SourceUniversal ? TNuvraFieldOptions{foDateTimeIsGMT} : TNuvraFieldOptions{});
     TNuvraDateTimeFields* to = AddGroup(prefix, test.TargetUniversal);
     from->SetValue(stored);
     to->Copy(*from);
     EXPECT_TRUE(SameDateTime(to->ValueLocal(), from->ValueLocal()));
     const TDateTime expected = test.SourceUniversal == test.TargetUniversal ? stored
-                               : test.SourceUniversal                     ? GMTToLocal(stored)
-                                                                          : LocalToGMT(stored);
+                               : test.SourceUniversal                       ? GMTToLocal(stored)
+                                                                            : LocalToGMT(stored);
     EXPECT_TRUE(SameDateTime(to->Value(), expected)) << FormatDateTime("yyyy.mm.dd hh:nn", to->Value());
   }
 }

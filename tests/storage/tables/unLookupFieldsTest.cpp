@@ -57,10 +57,16 @@ struct TOptionsCase {
 
 TEST_F(LookupFields, OptionsOfKeyAndTextForOneAndForManyReferences) {
   const TOptionsCase cases[] = {
-      {"none: the text takes the shown field's width, the list a long width", {}, {foHidden}, {foWidthSmall},
+      {"none: the text takes the shown field's width, the list a long width",
+       {},
+       {foHidden},
+       {foWidthSmall},
        {foWidthLong}},
-      {"a width of the group stays with the texts only", {foWidthLonger, foReadOnly}, {foHidden, foReadOnly},
-       {foWidthLonger, foReadOnly}, {foWidthLonger, foReadOnly}},
+      {"a width of the group stays with the texts only",
+       {foWidthLonger, foReadOnly},
+       {foHidden, foReadOnly},
+       {foWidthLonger, foReadOnly},
+       {foWidthLonger, foReadOnly}},
       {"presentation options stay with the texts",
        {foMinor, foLowLevel, foFixed, foIsMajorName, foShowInEditFormCaption, foShowInSelectForm},
        {foHidden},
@@ -71,7 +77,8 @@ TEST_F(LookupFields, OptionsOfKeyAndTextForOneAndForManyReferences) {
        {foHidden, foRequired, foKey, foLinkToOwnerTable, foLinkToOwnerTableNoCopy, foFilter},
        {foWidthSmall},
        {foWidthLong}},
-      {"list options stay with the list", {foRefsUnique, foRefsArrangeImportant, foRefsCheck},
+      {"list options stay with the list",
+       {foRefsUnique, foRefsArrangeImportant, foRefsCheck},
        {foHidden, foRefsUnique, foRefsArrangeImportant, foRefsCheck},
        {foRefsUnique, foRefsArrangeImportant, foRefsCheck, foWidthSmall},
        {foWidthLong}},
@@ -103,8 +110,8 @@ struct TKeyCase {
 };
 
 TEST_F(LookupFields, TheTextFollowsTheKey) {
-  const TKeyCase cases[] = {{"r2", "Стандарт"}, {"r1", "Люкс"}, {"", nullptr}, {"r9", nullptr}, {"r3", nullptr},
-                            {"R1", nullptr}, {"r4", "Эконом"}};
+  const TKeyCase cases[] = {{"r2", "Стандарт"}, {"r1", "Люкс"},  {"", nullptr},   {"r9", nullptr},
+                            {"r3", nullptr},    {"R1", nullptr}, {"r4", "Эконом"}};
   TNuvraLookupField* lookup = AddLookupField(&FTable, "Room", "", FRoomName);
   AddCurrentRecords();
   for (const TKeyCase& test : cases) {

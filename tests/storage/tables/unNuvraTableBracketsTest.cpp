@@ -246,7 +246,8 @@ TEST_F(TableBrackets, ListenersHearOneNotificationPerOuterOperation) {
   FTable.Post();
   ASSERT_EQ(recorder.Changes.size(), 3u);  // append, the value, post
   EXPECT_EQ(recorder.Changes[0],
-            static_cast<std::intptr_t>(TNuvraTableChanges{ntcRecordCount, ntcCurrentIndex, ntcCurrentRecordData, ntcState}.Bits()));
+            static_cast<std::intptr_t>(
+                TNuvraTableChanges{ntcRecordCount, ntcCurrentIndex, ntcCurrentRecordData, ntcState}.Bits()));
   EXPECT_EQ(recorder.Changes[1], static_cast<std::intptr_t>(TNuvraTableChanges{ntcCurrentRecordData}.Bits()));
   EXPECT_EQ(recorder.Changes[2], static_cast<std::intptr_t>(TNuvraTableChanges{ntcState}.Bits()));
   recorder.Changes.clear();

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "NuvraTableFixture.h"
-#include "unNuvraTableGuards.h"
 #include "cuDatePeriod.h"
 #include "unFormulaInterface.h"
 #include "unNuvraIDField.h"
+#include "unNuvraTableGuards.h"
 #include "unNuvraTableMarks.h"
 #include "unNuvraTablePeriodRecords.h"
 
@@ -87,8 +87,9 @@ TEST_F(TableForEach, BreakStopsTheWalk) {
 TEST_F(TableForEach, WalkOverIdentifiersReportsTheUnlocatedOnes) {
   TIDs visited;
   TIDs unlocated;
-  FTable.ForEach({FIDs[4], "missing", FIDs[1]}, [&](bool&) { visited.push_back(FTable.Cur()); },
-                 [&](const TID& AID) { unlocated.push_back(AID); });
+  FTable.ForEach(
+      {FIDs[4], "missing", FIDs[1]}, [&](bool&) { visited.push_back(FTable.Cur()); },
+      [&](const TID& AID) { unlocated.push_back(AID); });
   EXPECT_EQ(visited, (TIDs{FIDs[4], FIDs[1]}));
   EXPECT_EQ(unlocated, (TIDs{"missing"}));
 }
@@ -175,7 +176,8 @@ TEST_F(TableMarks, MarksStyleTakesTheHighestPriorityPerPart) {
     bool Bold;
     std::int32_t Priority;
   };
-  for (const TMark& mark : {TMark{0, 0x0000FF, true, 1}, TMark{1, 0x00FF00, false, 5}, TMark{2, cMarkNoColor, true, 9}}) {
+  for (const TMark& mark :
+       {TMark{0, 0x0000FF, true, 1}, TMark{1, 0x00FF00, false, 5}, TMark{2, cMarkNoColor, true, 9}}) {
     ASSERT_TRUE(marks.Locate(FMarks[mark.Index]));
     marks.Edit();
     marks.Color()->SetValueColor(mark.Color);

@@ -74,8 +74,10 @@ TEST(TableOwnerFieldsStructure, MacrosOptionsAndModules) {
     std::string Macro;
   };
   const std::vector<TCase> cases = {
-      {table.CreateDateTime()->Date(), "CREATEDATE"}, {table.CreateDateTime()->Time(), "CREATETIME"},
-      {table.OwnerEmployee()->ID(), "OWNEREMPLOYEE"}, {table.OwnerPartner()->ID(), "OWNERPARTNER"},
+      {table.CreateDateTime()->Date(), "CREATEDATE"},
+      {table.CreateDateTime()->Time(), "CREATETIME"},
+      {table.OwnerEmployee()->ID(), "OWNEREMPLOYEE"},
+      {table.OwnerPartner()->ID(), "OWNERPARTNER"},
       {table.OwnerName(), "OWNER"},
   };
   for (const TCase& c : cases) EXPECT_EQ(c.Field->Macro(), c.Macro) << c.Field->FieldName();

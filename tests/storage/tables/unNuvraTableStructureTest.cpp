@@ -55,15 +55,16 @@ TEST(TableStructure, PeriodRecordTablesKeepNotesLast) {
   EXPECT_EQ(periods.ActualFrom()->Macro(), "ACTUALFROM");
   EXPECT_EQ(periods.Notes()->Macro(), "NOTES");
 
-  TNuvraTableWithNamedPeriodRecords named(&dataBase, "N", "Named", {TNuvraTableOption::ntoUseMarksTable,
-                                                                    TNuvraTableOption::ntoUsePrevMarks});
+  TNuvraTableWithNamedPeriodRecords named(&dataBase, "N", "Named",
+                                          {TNuvraTableOption::ntoUseMarksTable, TNuvraTableOption::ntoUsePrevMarks});
   EXPECT_EQ(FieldNames(named),
             (std::vector<std::string>{"ID", "ActualFrom", "ActualTo", "Name", "MR", "MRN", "PMRN", "Notes"}));
   EXPECT_EQ(named.DisplayNameField(), named.Name());
   EXPECT_EQ(named.SortFieldsByDefault(), (std::vector<TNuvraField*>{named.Name()}));
   // The data fields follow the order of the fields.
   std::vector<std::string> dataFields;
-  for (int index = 0; index < named.DataFieldCount(); ++index) dataFields.push_back(named.DataFields(index)->FieldName());
+  for (int index = 0; index < named.DataFieldCount(); ++index)
+    dataFields.push_back(named.DataFields(index)->FieldName());
   EXPECT_EQ(dataFields.front(), "ID");
   EXPECT_EQ(dataFields.back(), "Notes");
 }

@@ -91,10 +91,10 @@ class TNamedTestTable : public TStandardNuvraTable {
 
 TEST_F(TTableRegistryTest, AnInstalledCreationReplacesTheStandardOneUntilItIsRemoved) {
   const TNuvraTableDescriptor& descriptor = FTables.Add(&FFirst, FBase, "A", "First", {ntoSmallDictionary});
-  FBase.SetCreateFunc([](const TNuvraTableClass& AClass, const TNuvraTableDescriptor& ADescriptor,
-                         TTableDataBaseLink*) {
-    return std::make_unique<TNamedTestTable>(AClass, ADescriptor.TableName() + "Own", ADescriptor.Options());
-  });
+  FBase.SetCreateFunc(
+      [](const TNuvraTableClass& AClass, const TNuvraTableDescriptor& ADescriptor, TTableDataBaseLink*) {
+        return std::make_unique<TNamedTestTable>(AClass, ADescriptor.TableName() + "Own", ADescriptor.Options());
+      });
   const std::unique_ptr<TNuvraTable> own = descriptor.TableClass().Create(descriptor);
   EXPECT_NE(dynamic_cast<TNamedTestTable*>(own.get()), nullptr);
   EXPECT_EQ(own->TableName(), "FirstOwn");

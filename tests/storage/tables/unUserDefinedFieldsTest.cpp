@@ -95,10 +95,18 @@ struct TActiveCase {
 
 TEST_F(UserDataFields, AnItemIsOnWithAKindOtherThanOffAndACaptionOfItsOwn) {
   const TActiveCase cases[] = {
-      {0, "Паспорт", 1, true},       {1, "Паспорт", 1, true},        {100, "Паспорт", 1, false},
-      {99, "Паспорт", 1, true},      {0, "", 1, false},              {3, "", 1, false},
-      {0, "Информация 3", 3, false}, {0, "Info 3", 3, false},        {0, "Информация 3", 4, true},
-      {0, "Info 12", 12, false},     {0, "информация 3", 3, true},   {0, "Info", 1, true},
+      {0, "Паспорт", 1, true},
+      {1, "Паспорт", 1, true},
+      {100, "Паспорт", 1, false},
+      {99, "Паспорт", 1, true},
+      {0, "", 1, false},
+      {3, "", 1, false},
+      {0, "Информация 3", 3, false},
+      {0, "Info 3", 3, false},
+      {0, "Информация 3", 4, true},
+      {0, "Info 12", 12, false},
+      {0, "информация 3", 3, true},
+      {0, "Info", 1, true},
   };
   for (const TActiveCase& test : cases) {
     SCOPED_TRACE(testing::Message() << test.Kind << " \"" << test.Caption << "\" #" << test.Number);

@@ -31,8 +31,7 @@ TEST_F(LoadedTransactionsTest, AppendedNamesTakeTheirPlacesOnceEach) {
   Write({"20250101_a.ts", "20250103_a.ts", "20250105_a.ts"});
   FLoaded.Need(DataPath(), 0);
   FLoaded.Append({"20250106_a.ts", "20250102_A.ts", "20250103_a.ts", "20250104_a.ts", "20250106_a.ts"});
-  TNames expected{"20250101_a.ts", "20250102_A.ts", "20250103_a.ts", "20250104_a.ts", "20250105_a.ts",
-                  "20250106_a.ts"};
+  TNames expected{"20250101_a.ts", "20250102_A.ts", "20250103_a.ts", "20250104_a.ts", "20250105_a.ts", "20250106_a.ts"};
   EXPECT_EQ(FLoaded.Need(DataPath(), 0), expected);
 }
 

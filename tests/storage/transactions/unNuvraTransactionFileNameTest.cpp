@@ -38,16 +38,15 @@ TEST_P(TransactionFileCharNamesTest, ReadsThePartBetweenTheFirstBraces) {
   EXPECT_EQ(TransactionFileCharNames(GetParam().FileName), GetParam().CharNames);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TransactionFileCharNamesTest,
-    testing::Values(TCharNamePartCase{"20240131_235959123{OO1}WEB.ts", "OO1"},
-                    TCharNamePartCase{"20240131_235959123{}WEB.ts", ""},
-                    TCharNamePartCase{"20240131_235959123WEB.ts", std::nullopt},
-                    TCharNamePartCase{"20240131_235959123{OO1WEB.ts", std::nullopt},
-                    TCharNamePartCase{"20240131_235959123}O{WEB.ts", std::nullopt},
-                    TCharNamePartCase{"a{O}b{C1}.ts", "O"},
-                    TCharNamePartCase{"/data/{x}/20240131_235959123{C1}WEB.ts", "C1"},
-                    TCharNamePartCase{"/data/{x}/20240131_235959123WEB.ts", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Cases, TransactionFileCharNamesTest,
+                         testing::Values(TCharNamePartCase{"20240131_235959123{OO1}WEB.ts", "OO1"},
+                                         TCharNamePartCase{"20240131_235959123{}WEB.ts", ""},
+                                         TCharNamePartCase{"20240131_235959123WEB.ts", std::nullopt},
+                                         TCharNamePartCase{"20240131_235959123{OO1WEB.ts", std::nullopt},
+                                         TCharNamePartCase{"20240131_235959123}O{WEB.ts", std::nullopt},
+                                         TCharNamePartCase{"a{O}b{C1}.ts", "O"},
+                                         TCharNamePartCase{"/data/{x}/20240131_235959123{C1}WEB.ts", "C1"},
+                                         TCharNamePartCase{"/data/{x}/20240131_235959123WEB.ts", std::nullopt}));
 
 struct TContainCase {
   std::string_view CharNames;
@@ -71,12 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CharNamesContainTest,
     testing::Values(TContainCase{"", "L", true}, TContainCase{"O", "L", true},  // the log: always
                     TContainCase{"", "O", false}, TContainCase{"O", "O", true},
-                    TContainCase{"O1", "O", false},   // a letter followed by a digit is another char name
-                    TContainCase{"O1O", "O", true},   // ... unless it occurs again at the end
-                    TContainCase{"OC", "O", true},    // followed by a letter
-                    TContainCase{"O12C", "O", false}, TContainCase{"OO1", "O1", true},
-                    TContainCase{"O", "O1", false}, TContainCase{"C12", "C1", true},  // substring rule
-                    TContainCase{"o", "O", false}));                                // case matters
+                    TContainCase{"O1", "O", false},  // a letter followed by a digit is another char name
+                    TContainCase{"O1O", "O", true},  // ... unless it occurs again at the end
+                    TContainCase{"OC", "O", true},   // followed by a letter
+                    TContainCase{"O12C", "O", false}, TContainCase{"OO1", "O1", true}, TContainCase{"O", "O1", false},
+                    TContainCase{"C12", "C1", true},  // substring rule
+                    TContainCase{"o", "O", false}));  // case matters
 
 TEST(TransactionFileNameTest, AFileConcernsTheTablesItsNameMentionsAndTheLogOnlyWhenEmpty) {
   EXPECT_TRUE(TransactionFileConcerns("20240131_235959123{OO1}WEB.ts", "O"));
@@ -101,11 +100,11 @@ TEST_P(AddTableCharNameUsedTest, AppendsEachCharNameOnceInOrderOfUse) {
   EXPECT_EQ(transaction.CharNames(), GetParam().CharNames);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AddTableCharNameUsedTest,
-    testing::Values(TCharNamesOrderCase{{"O", "O1", "O"}, "OO1"}, TCharNamesOrderCase{{"O1", "O"}, "O1O"},
-                    TCharNamesOrderCase{{"L", "L"}, ""}, TCharNamesOrderCase{{"O", "L", "C1", "O1", "C1"}, "OC1O1"},
-                    TCharNamesOrderCase{{"C1", "C"}, "C1C"}, TCharNamesOrderCase{{}, ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, AddTableCharNameUsedTest,
+                         testing::Values(TCharNamesOrderCase{{"O", "O1", "O"}, "OO1"},
+                                         TCharNamesOrderCase{{"O1", "O"}, "O1O"}, TCharNamesOrderCase{{"L", "L"}, ""},
+                                         TCharNamesOrderCase{{"O", "L", "C1", "O1", "C1"}, "OC1O1"},
+                                         TCharNamesOrderCase{{"C1", "C"}, "C1C"}, TCharNamesOrderCase{{}, ""}));
 
 }  // namespace
 }  // namespace nuvra

@@ -43,8 +43,8 @@ std::string LittleEndian(std::uint32_t AValue) {
 std::string Inflate(std::string_view APacked) {
   std::string text(64 << 20, '\0');
   uLongf size = text.size();
-  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(text.data()), &size,
-                       reinterpret_cast<const Bytef*>(APacked.data()), APacked.size()),
+  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(text.data()), &size, reinterpret_cast<const Bytef*>(APacked.data()),
+                       APacked.size()),
             Z_OK);
   text.resize(size);
   return text;
@@ -53,8 +53,8 @@ std::string Inflate(std::string_view APacked) {
 std::string Deflate(std::string_view AText) {
   std::string packed(compressBound(AText.size()), '\0');
   uLongf size = packed.size();
-  EXPECT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &size,
-                     reinterpret_cast<const Bytef*>(AText.data()), AText.size()),
+  EXPECT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(AText.data()),
+                     AText.size()),
             Z_OK);
   packed.resize(size);
   return packed;
@@ -245,10 +245,10 @@ TEST_P(TransactionVersionTest, AppVersionGivesMajorAndMinor) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TransactionVersionTest,
                          testing::Values(TVersionCase{"8.35", 8, 35}, TVersionCase{"8", 8, 0},
-                                         TVersionCase{"10.05", 10, 5}, TVersionCase{"", 0, 0},
-                                         TVersionCase{"x", 0, 0}, TVersionCase{"8.x", 0, 0},
-                                         TVersionCase{"8.35.1", 0, 0}, TVersionCase{"-1.2", 0, 0},
-                                         TVersionCase{"8.", 0, 0}, TVersionCase{"99999999999.1", 0, 0}));
+                                         TVersionCase{"10.05", 10, 5}, TVersionCase{"", 0, 0}, TVersionCase{"x", 0, 0},
+                                         TVersionCase{"8.x", 0, 0}, TVersionCase{"8.35.1", 0, 0},
+                                         TVersionCase{"-1.2", 0, 0}, TVersionCase{"8.", 0, 0},
+                                         TVersionCase{"99999999999.1", 0, 0}));
 
 TEST_F(NuvraTransactionTest, AFileThatCannotBeReadReportsSizeMinusOne) {
   EXPECT_TRUE(LoadError(FFolder / "missing.ts").starts_with("Error read missing.ts (-1 bytes):\r\n"));
