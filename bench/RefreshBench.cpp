@@ -54,21 +54,18 @@ class TSavedTransactions {
   std::vector<std::string> FNames;
 };
 
-// A standing worker's database: opened, the edited table loaded and its names read by an earlier query, and
-// the folder's transaction files known.
-class TStandingDataBase {
+// A standing worker's database: the folder watched from before the opening, as the worker does, the edited
+// table loaded and its names read by an earlier query, and the folder's transaction files held.
+class TStandingDataBase : private TTransactionFilesHolder {
  public:
   explicit TStandingDataBase(const TBenchAccount& AAccount)
-      : FDataBase(AAccount.Folder),
-        FWatch(FDataBase.DataPath(),
-               [this](bool AClear, const std::vector<std::string>& AFiles) { FDataBase.Reload(AClear, AFiles); }),
-        FSaved(FDataBase.DataPath()) {
+      : FWatch(AAccount.Folder), FDataBase(AAccount.Folder), FSaved(FDataBase.DataPath()) {
     FDataBase.SetBackupDataFiles(false);
     FDataBase.SetBackupTransactions(false);
     FTable = FDataBase.TableByName(cEditedTable);
     FTable->AddRef();
     ReadEveryName();
-    FWatch.CheckLocalFilesChanged();
+    FWatch.CheckLocalFilesChanged(*this);
   }
   ~TStandingDataBase() { FTable->Release(); }
   TStandingDataBase(const TStandingDataBase&) = delete;
@@ -76,7 +73,7 @@ class TStandingDataBase {
 
   // Another program saves one edit; its path.
   std::string SaveEdit() { return FSaved.SaveEdit(FDataBase, FTable->RecordCount()); }
-  void Refresh() { FWatch.CheckLocalFilesChanged(); }
+  void Refresh() { FWatch.CheckLocalFilesChanged(*this); }
   int RecordCount() const { return FTable->RecordCount(); }
 
  private:
@@ -91,8 +88,12 @@ class TStandingDataBase {
   }
 
   TApplicationSession FSession;
-  TNuvraDataBase FDataBase;
+  const std::vector<std::string>& HeldTransactionFiles() override { return FDataBase.HeldTransactionFiles(); }
+  bool FullReloadPending() const override { return FDataBase.FullReloadPending(); }
+  void Reload(bool AClear, const std::vector<std::string>& AFiles) override { FDataBase.Reload(AClear, AFiles); }
+
   TTransactionFilesWatch FWatch;
+  TNuvraDataBase FDataBase;
   TSavedTransactions FSaved;
   TNuvraTable* FTable = nullptr;
 };
