@@ -1,6 +1,7 @@
 #include "unTableList.h"
 
 #include "unDomainTableVars.h"
+#include "unUsersTable.h"
 
 namespace nuvra {
 
@@ -147,6 +148,7 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   ReplaceBeforeRegistration(ATables);
   RegisterTables(ATables);
   ReplaceAfterRegistration(ATables);
+  InstallUsersTableClass(ATables);
 }
 
 }  // namespace nuvra

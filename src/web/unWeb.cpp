@@ -16,14 +16,17 @@
 #include "unCommandRunner.h"
 #include "unDateTime.h"
 #include "unDomainSchema.h"
+#include "unDomainTableVars.h"
 #include "unErrorReport.h"
 #include "unGenTable.h"
 #include "unMakerNotice.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraFieldKindsOther.h"
 #include "unNuvraFieldKindsText.h"
+#include "unNuvraTableGuards.h"
 #include "unQueryEnvironment.h"
 #include "unUserSession.h"
+#include "unUsersTable.h"
 #include "unWebParams.h"
 
 namespace nuvra {
@@ -299,10 +302,18 @@ void TWeb::ParseSessionString() {
   WriteLog("BrowserUserLogin " + FBrowserUserLogin);
 }
 
-// Employees and partners are resolved against the users table once it exists; until then every browser
-// user is a web user. Then every table of the database takes its rights from the session.
+// An employee ("E") or partner ("P") session takes the rights of its users record, and has none at all when
+// that record is missing; every other session is a web user's. Then every table of the database takes its
+// rights from the session.
 void TWeb::ResolveBrowserUser() {
-  FUserSession->InitAsWebUser();
+  auto* users = dynamic_cast<TUsersTable*>(UsersTable);
+  if (users != nullptr && (FBrowserUserType == "E" || FBrowserUserType == "P")) {
+    const TNuvraTableReadGuard read(*users);
+    if (!users->LocateUserOfPerson(FBrowserUserType, FBrowserUserID)) users->SetCurrentRecordIndex(-1);
+    users->InitSessionByCurrentUser(*FUserSession, false, false);
+  } else {
+    FUserSession->InitAsWebUser();
+  }
   FDataBase->UserDefined();
 }
 

@@ -375,6 +375,8 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   // Adds the display name of every record (actual on AActualOnDate when not 0; readable ones only with
   // ACheckReadAccess) and sorts the list by name without case.
   virtual void FillNames(TNamedRecords& ANames, bool ACheckReadAccess, TDateTime AActualOnDate);
+  // The identifier FillNames keeps with the current record's name: by default the record's own.
+  virtual TID CurrentNamedID() { return Cur(); }
 
  protected:
   // After a data change: resets the cached values of lookup fields of other tables reading this one.

@@ -27,7 +27,7 @@ const TNuvraTable::TNamedRecords& TNuvraTable::NamesAccessed() {
 
 void TNuvraTable::FillNames(TNamedRecords& ANames, bool /*ACheckReadAccess*/, TDateTime AActualOnDate) {
   // Record-level read restrictions of the user are not known to the table yet, so every record is readable.
-  ForEachRead([&](bool&) { ANames.push_back({CurrentDisplayName(), Cur()}); }, AActualOnDate);
+  ForEachRead([&](bool&) { ANames.push_back({CurrentDisplayName(), CurrentNamedID()}); }, AActualOnDate);
   std::stable_sort(ANames.begin(), ANames.end(),
                    [](const TNamedRecord& A, const TNamedRecord& B) { return CompareText(A.Name, B.Name) < 0; });
 }

@@ -1,0 +1,50 @@
+#include "unPersonRolesTable.h"
+
+#include "unDomainTableVars.h"
+#include "unNuvraFieldFactories.h"
+#include "unNuvraFieldKindsRef.h"
+#include "unNuvraTableGuards.h"
+
+namespace nuvra {
+
+namespace {
+constexpr TModuleCode cClientsModule = 16777216;
+constexpr TModuleCode cPartnersModule = 32;
+
+// The name field of the record AID of ATable; empty without the table, the record or a name field.
+std::string PersonNameOf(TNuvraTable* ATable, const TID& AID) {
+  if (ATable == nullptr || AID.empty() || ATable->DisplayNameField() == nullptr) return {};
+  const TVariant name = ATable->Lookup(AID, ATable->DisplayNameField());
+  return name.IsNull() ? std::string() : name.AsString();
+}
+}  // namespace
+
+TCustomPersonRolesTable::TCustomPersonRolesTable(TTableDataBaseLink* ADataBase, std::string_view ACharName,
+                                                 std::string_view ATableName, TNuvraTableOptions AOptions,
+                                                 std::string_view AEmployeeFieldName)
+    : TNuvraTable(ADataBase, ACharName, ATableName, AOptions) {
+  using enum TNuvraFieldOption;
+  FEmployeeID = AddRefField(this, AEmployeeFieldName, "Сотрудник", PersonsTable);
+  FEmployeeID->SetMacro("EMPLOYEE");
+  FClientID = AddRefField(this, "ClientID", "Клиент", ClientsTable);
+  FClientID->SetMacro("CLIENT");
+  FClientID->NeedModule(cClientsModule);
+  FPartnerID = AddRefField(this, "PartnerID", "Партнер", PartnersTable);
+  FPartnerID->SetMacro("PARTNER");
+  FPartnerID->NeedModule(cPartnersModule);
+  FName = AddStringField(this, "Name", "Наименование", {foNoStore, foReadOnly});
+  FName->SetMacro("NAME");
+  FName->InitCalcByEvent({FEmployeeID, FClientID, FPartnerID}, [this](TNuvraField& AField) {
+    static_cast<TNuvraStringField&>(AField).SetValue(CurrentPersonName());
+  });
+  SetDisplayNameField(FName);
+  SetSortFieldsByDefault({FName});
+}
+
+std::string TCustomPersonRolesTable::CurrentPersonName() {
+  if (!FEmployeeID->Value().empty()) return PersonNameOf(FEmployeeID->RefTo(), FEmployeeID->Value());
+  if (!FClientID->Value().empty()) return PersonNameOf(FClientID->RefTo(), FClientID->Value());
+  return PersonNameOf(FPartnerID->RefTo(), FPartnerID->Value());
+}
+
+}  // namespace nuvra
