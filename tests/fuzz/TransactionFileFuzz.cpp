@@ -16,6 +16,7 @@
 #include "unApplicationSession.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraIDField.h"
+#include "unTransactionApply.h"
 
 namespace {
 
