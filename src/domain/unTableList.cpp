@@ -1,6 +1,7 @@
 #include "unTableList.h"
 
 #include "unDomainTableVars.h"
+#include "unPersonTables.h"
 #include "unUsersTable.h"
 
 namespace nuvra {
@@ -148,6 +149,7 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   ReplaceBeforeRegistration(ATables);
   RegisterTables(ATables);
   ReplaceAfterRegistration(ATables);
+  InstallPersonTableClasses(ATables);
   InstallUsersTableClass(ATables);
 }
 

@@ -1,0 +1,46 @@
+#include "unPersonTables.h"
+
+#include "unNuvraFieldFactories.h"
+#include "unNuvraFieldKindsNumeric.h"
+#include "unNuvraFieldKindsOther.h"
+#include "unNuvraTableClass.h"
+#include "unTableRegistry.h"
+
+namespace nuvra {
+
+namespace {
+constexpr TModuleCode cClientsModule = 16777216;
+constexpr TModuleCode cPartnersModule = 32;
+}  // namespace
+
+TClientsTable::TClientsTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
+                             TNuvraTableOptions AOptions)
+    : TCustomExtPersonsTable(ADataBase, ACharName, ATableName, AOptions, false) {
+  SetTableCaption("Клиенты");
+  SetTableUserAccessItemName("Clients");
+  NeedModule(cClientsModule);
+  AddBooleanField(this, "PersonalDataAgreement", "Согласие на обработку персональных данных")->SetMacro("PDAGREEMENT");
+  AddPercentField(this, "Discount", "Скидка на заказы")->SetMacro("DISCOUNT");
+  AddBooleanField(this, "BlackList", "В черном списке")->SetMacro("BLACKLIST");
+}
+
+TPartnersTable::TPartnersTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
+                               TNuvraTableOptions AOptions)
+    : TCustomExtPersonsTable(ADataBase, ACharName, ATableName, AOptions, false) {
+  SetTableCaption("Партнеры");
+  SetTableUserAccessItemName("Partners");
+  NeedModule(cPartnersModule);
+}
+
+TOwnCompaniesTable::TOwnCompaniesTable(TTableDataBaseLink* ADataBase, std::string_view ACharName,
+                                       std::string_view ATableName, TNuvraTableOptions AOptions)
+    : TCustomExtPersonsTable(ADataBase, ACharName, ATableName, AOptions, true) {}
+
+void InstallPersonTableClasses(TNuvraTableDescriptors& ARegistry) {
+  DefineTableClass<TClientsTable>(ARegistry, "TClientsTable");
+  DefineTableClass<TPartnersTable>(ARegistry, "TPartnersTable");
+  DefineTableClass<TOwnCompaniesTable>(ARegistry, "TOwnCompaniesTable");
+  DefineTableClass<TEmployeesTable>(ARegistry, "TEmployeesTable");
+}
+
+}  // namespace nuvra
