@@ -82,4 +82,19 @@ void TCustomExtPersonsTable::ConvertCurrentToCompany() {
   Post();
 }
 
+void TCustomExtPersonsTable::FilterByIsCompany(TIDs& AIDs, bool AIsCompany) {
+  FilterExisting(AIDs, [this, AIsCompany] { return FIsCompany->Value() == AIsCompany; });
+}
+
+void TCustomExtPersonsTable::FilterPersons(TIDs& AIDs, const TAgeFilter& AFilter) {
+  const TDateTime now = Now();
+  FilterExisting(
+      AIDs,
+      [&] {
+        const TPersonAgeFacts facts{FIsCompany->Value(), Birthday()->HasValue() ? Birthday()->Value() : 0};
+        return KeptByAgeFilter(facts, AFilter, now);
+      },
+      KeptByAgeFilter(std::nullopt, AFilter, now));
+}
+
 }  // namespace nuvra

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "unCustomPersonsTable.h"
+#include "unPersonFilters.h"
 
 namespace nuvra {
 
@@ -20,6 +21,11 @@ class TCustomExtPersonsTable : public TCustomPersonsTable {
   TNuvraStringField* DirectorF() const { return FDirectorF; }
   TNuvraStringField* DirectorPost() const { return FDirectorPost; }
   TNuvraStringField* DirectorPostRP() const { return FDirectorPostRP; }
+
+  // Removes from AIDs every identifier whose record exists and whose IsCompany differs from AIsCompany.
+  void FilterByIsCompany(TIDs& AIDs, bool AIsCompany);
+  // Keeps the persons of AIDs that AFilter asks for (KeptByAgeFilter); an empty list is left alone.
+  void FilterPersons(TIDs& AIDs, const TAgeFilter& AFilter);
 
   // Edits the current record into an organisation: sets IsCompany, clears the gender, the nationality, the
   // identity document and the birthday, and posts.

@@ -1,6 +1,9 @@
 #include "unCustomPersonsTable.h"
 
+#include <fmt/printf.h>
+
 #include "cuDateTime.h"
+#include "cuLocalization.h"
 #include "unAddressFields.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsDateTime.h"
@@ -17,6 +20,7 @@ namespace {
 using enum TNuvraFieldOption;
 
 constexpr TModuleCode cForeignersModule = 22;
+constexpr TLocalizedText cRecordNotFound = {"(record not found)", "(запись не найдена)"};
 constexpr int cImageMaxSize = 512;
 
 // Makes ATarget a text derived from ASources: cleared and set by AText whenever a source changes; AText
@@ -163,6 +167,46 @@ void TCustomPersonsTable::AddDocumentFields() {
   FIsForeign->SetMacro("ISFOREIGN");
   FIsForeign->NeedModule(cForeignersModule);
   AddRefsField(this, "Relations", "Связи");
+}
+
+void TCustomPersonsTable::FilterByIsForeign(TIDs& AIDs, bool AIsForeign) {
+  FilterExisting(AIDs, [this, AIsForeign] { return FIsForeign->Value() == AIsForeign; });
+}
+
+std::string TCustomPersonsTable::PersonPhone(const TID& APerson) {
+  if (APerson.empty()) return {};
+  const TNuvraTableReadGuard read(*this);
+  return Locate(APerson) ? FPhone->AsDisplayText() : std::string();
+}
+
+std::string TCustomPersonsTable::PersonPhones(const TIDs& APersons) {
+  std::string result;
+  const TNuvraTableReadGuard read(*this);
+  for (const TID& person : APersons) {
+    if (person.empty() || !Locate(person)) continue;
+    const std::string phone = FPhone->AsDisplayText();
+    if (phone.empty()) continue;
+    if (!result.empty()) result += ", ";
+    result += phone;
+  }
+  return result;
+}
+
+std::string TCustomPersonsTable::PersonNamesWithPhones(const TIDs& APersons, std::string_view APersonSeparator,
+                                                       std::string_view APhoneFmt) {
+  std::string result;
+  const TNuvraTableReadGuard read(*this);
+  for (const TID& person : APersons) {
+    if (!result.empty()) result += APersonSeparator;
+    if (!Locate(person)) {
+      result += GetLocalizedText(cRecordNotFound);
+      continue;
+    }
+    result += FName->Value();
+    const std::string phone = FPhone->AsDisplayText();
+    if (!phone.empty()) result += fmt::sprintf(std::string(APhoneFmt), phone);
+  }
+  return result;
 }
 
 }  // namespace nuvra

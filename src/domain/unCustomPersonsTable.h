@@ -3,10 +3,13 @@
 // companies, employees): names and their parts, phones, e-mails, gender, birthday and age, addresses, the
 // identity document and tax numbers, with every derived field recomputed when its source changes.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "cuID.h"
 #include "unNuvraTable.h"
+#include "unNuvraTableGuards.h"
 
 namespace nuvra {
 
@@ -28,6 +31,19 @@ class TCustomPersonsTable : public TNuvraTable {
 
   // Whether the current record is an organisation; false in tables without company fields.
   virtual bool CurrentIsCompany() { return false; }
+
+  // Removes from AIDs, in order, every identifier whose record exists and whose IsForeign differs from
+  // AIsForeign; identifiers without a record stay.
+  void FilterByIsForeign(TIDs& AIDs, bool AIsForeign);
+  // The display text of the person's phone; empty for an empty identifier or one without a record.
+  std::string PersonPhone(const TID& APerson);
+  // The phone texts of the persons of APersons that exist and have a phone, joined by ", ".
+  std::string PersonPhones(const TIDs& APersons);
+  // For each identifier, after APersonSeparator when the text is not empty: the person's name and, when the
+  // phone is not empty, its display text formatted through APhoneFmt (one "%s"); an identifier without a
+  // record gives "(record not found)" / "(запись не найдена)".
+  std::string PersonNamesWithPhones(const TIDs& APersons, std::string_view APersonSeparator,
+                                    std::string_view APhoneFmt);
 
   TNuvraStringField* Name() const { return FName; }
   TNuvraStringField* Name1() const { return FName1; }
@@ -53,6 +69,11 @@ class TCustomPersonsTable : public TNuvraTable {
   TNuvraBooleanField* IsForeign() const { return FIsForeign; }
 
  protected:
+  // Removes from AIDs, walking from the end, every identifier whose record exists and for which AKeep of the
+  // located record says false; identifiers without a record stay unless AKeepMissing says otherwise.
+  template <class TKeep>
+  void FilterExisting(TIDs& AIDs, TKeep AKeep, bool AKeepMissing = true);
+
   // The fields derived from the parts of a person's name, which organisations leave empty.
   const std::vector<TNuvraField*>& NamePartFields() const { return FNamePartFields; }
   // A string field with its macro.
@@ -90,5 +111,14 @@ class TCustomPersonsTable : public TNuvraTable {
   TNuvraBooleanField* FIsForeign;
   std::vector<TNuvraField*> FNamePartFields;
 };
+
+template <class TKeep>
+void TCustomPersonsTable::FilterExisting(TIDs& AIDs, TKeep AKeep, bool AKeepMissing) {
+  const TNuvraTableReadGuard read(*this);
+  for (std::size_t index = AIDs.size(); index-- > 0;) {
+    const bool keep = Locate(AIDs[index]) ? AKeep() : AKeepMissing;
+    if (!keep) AIDs.erase(AIDs.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+}
 
 }  // namespace nuvra

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "cuLocalization.h"
 #include "unDomainTableVars.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraFieldKindsDateTime.h"
@@ -162,6 +163,71 @@ TEST_F(TPersonTablesTest, AFreshDatabaseReadsTheStoredValuesAndDerivesTheRest) {
   EXPECT_EQ(Text(persons, "NameF"), "Сидоров О.");
   EXPECT_EQ(Text(persons, "PassportNumberSer"), "");
   EXPECT_EQ(Text(persons, "PassportNumberNum"), "123456");
+}
+
+// Clients: C1 a foreign adult with a phone, C2 an organisation, C3 a child with a phone, C4 without birthday.
+class TPersonListsTest : public TPersonTablesTest {
+ protected:
+  TPersonListsTest() : FDataBase(Folder()), FClients(dynamic_cast<TClientsTable&>(*ClientsTable)) {
+    const TNuvraTableUpdateGuard update(FClients, false);
+    const TDateTime today = DateOf(Now());
+    Add("C1", "Иванов Иван", "+7 900 000-00-01", today - 40 * 365.25, false, true);
+    Add("C2", "Ромашка", "", today - 40 * 365.25, true, false);
+    Add("C3", "Петров Петя", "+7 900 000-00-03", today - 10 * 365.25, false, false);
+    Add("C4", "Сидоров", "", 0, false, false);
+  }
+  void Add(const TID& AID, const char* AName, const char* APhone, TDateTime ABirthday, bool ACompany, bool AForeign) {
+    FClients.AppendWithID(AID);
+    FClients.Name()->SetValue(AName);
+    FClients.Phone()->SetValue(APhone);
+    if (ABirthday != 0) FClients.Birthday()->SetValue(ABirthday);
+    FClients.IsCompany()->SetValue(ACompany);
+    FClients.IsForeign()->SetValue(AForeign);
+    FClients.Post();
+  }
+
+  TNuvraDataBase FDataBase;
+  TClientsTable& FClients;
+};
+
+TEST_F(TPersonListsTest, FiltersKeepTheOrderAndTheIdentifiersWithoutRecords) {
+  TIDs ids = {"C4", "X", "C1", "C3", "C2"};
+  FClients.FilterByIsForeign(ids, false);
+  EXPECT_EQ(ids, (TIDs{"C4", "X", "C3", "C2"}));
+  FClients.FilterByIsCompany(ids, false);
+  EXPECT_EQ(ids, (TIDs{"C4", "X", "C3"}));
+
+  struct TCase {
+    const char* Name;
+    TAgeFilter Filter;
+    TIDs Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"adults", {false, true, false, 18, 0}, {"C1"}},
+      {"children", {false, false, true, 18, 0}, {"C3"}},
+      {"unknown age", {true, false, false, 18, 0}, {"C4", "X"}},
+      {"everybody but companies", {true, true, true, 18, 0}, {"C4", "X", "C1", "C3"}},
+  };
+  for (const TCase& test : cases) {
+    TIDs all = {"C4", "X", "C1", "C3", "C2"};
+    FClients.FilterPersons(all, test.Filter);
+    EXPECT_EQ(all, test.Expected) << test.Name;
+  }
+}
+
+TEST_F(TPersonListsTest, PhonesAndNamesWithPhones) {
+  EXPECT_NE(FClients.PersonPhone("C1"), "");
+  EXPECT_EQ(FClients.PersonPhone(""), "");
+  EXPECT_EQ(FClients.PersonPhone("X"), "");
+  const std::string phone1 = FClients.PersonPhone("C1");
+  const std::string phone3 = FClients.PersonPhone("C3");
+  EXPECT_EQ(FClients.PersonPhones({"C1", "C2", "X", "C3"}), phone1 + ", " + phone3);
+
+  Localization().SetActiveLanguage(cLanguageRussian);
+  EXPECT_EQ(FClients.PersonNamesWithPhones({"C1", "C2", "X"}, "; ", " (%s)"),
+            "Иванов Иван (" + phone1 + "); Ромашка; (запись не найдена)");
+  Localization().SetActiveLanguage(cLanguageEnglish);
+  EXPECT_EQ(FClients.PersonNamesWithPhones({"X"}, "; ", " (%s)"), "(record not found)");
 }
 
 }  // namespace
