@@ -1,7 +1,5 @@
 #include "unRecordAccess.h"
 
-#include <algorithm>
-
 #include "cuLocalization.h"
 
 namespace nuvra {
@@ -41,10 +39,6 @@ constexpr TRefusalTexts cWriteRefusals = {
      "У вас нет прав на изменение записей без установленной определенной метки"},
 };
 
-bool HasAnyOf(const TIDs& AMarks, const TIDs& AWanted) {
-  return std::any_of(AWanted.begin(), AWanted.end(), [&AMarks](const TID& AMark) { return ContainsID(AMarks, AMark); });
-}
-
 // Start minus the days before is not after today, and today is not after the finish plus the days after;
 // compared on dates, so a period that starts today at noon counts as today.
 bool InExecutionWindow(const TDatePeriod& APeriod, const TAccessItemAddits& AAddits, TDateTime AToday) {
@@ -64,7 +58,7 @@ TRecordRefusal CheckRecordAccess(const TAccessItemAddits& AAddits, const TRecord
                                  bool AGodModeWithoutRights, TDateTime AToday) {
   using enum TRecordRefusal;
   if (AGodModeWithoutRights) return rrNone;
-  if (!AAddits.FOrMarks.empty() && AFacts.Marks && HasAnyOf(*AFacts.Marks, AAddits.FOrMarks)) return rrNone;
+  if (!AAddits.FOrMarks.empty() && AFacts.Marks && IDsIntersect(*AFacts.Marks, AAddits.FOrMarks)) return rrNone;
   if (AAddits.FOwnerOnly && AFacts.OwnedByUser && !*AFacts.OwnedByUser) return rrOwner;
   if (AAddits.FCreateDateOnly != 0 && AFacts.CreateDate &&
       DateOf(*AFacts.CreateDate) < CreationWindowStart(AAddits.FCreateDateOnly, AToday))

@@ -54,9 +54,9 @@ void TCustomExtPersonsTable::AddDirectorFields() {
   FDirectorF = AddMacroString("DirectorF", "Руководитель: Фамилия и инициалы", "DIRECTORF", true);
   AddMacroString("DirectorRP", "Руководитель в родительном падеже", "DIRECTORRP");
   const auto derive = [this](TNuvraStringField* ATarget, std::string (*APiece)(const TPersonName&)) {
-    ATarget->InitCalcByEvent({FDirector, FIsCompany}, [this, APiece](TNuvraField& AField) {
-      if (!FIsCompany->Value() || !FDirector->HasValue()) return;
-      static_cast<TNuvraStringField&>(AField).SetValue(APiece(ExtractFIO(FDirector->Value())));
+    DeriveText(ATarget, {FDirector, FIsCompany}, [this, APiece]() -> std::optional<std::string> {
+      if (!FIsCompany->Value() || !FDirector->HasValue()) return std::nullopt;
+      return APiece(ExtractFIO(FDirector->Value()));
     });
   };
   derive(director1, [](const TPersonName& A) { return A.LastName; });
@@ -65,10 +65,7 @@ void TCustomExtPersonsTable::AddDirectorFields() {
   derive(FDirectorF, [](const TPersonName& A) { return NameWithInitials(A); });
   FDirectorPost = AddMacroString("DirectorPost", "Должность руководителя", "DIRECTORPOST");
   FDirectorPostRP = AddMacroString("DirectorPostRP", "Должность в родительном падеже", "DIRECTORPOSTRP", true);
-  FDirectorPostRP->InitCalcByEvent({FDirectorPost}, [this](TNuvraField& AField) {
-    if (const std::optional<std::string> post = nuvra::DirectorPostRP(FDirectorPost->Value()))
-      static_cast<TNuvraStringField&>(AField).SetValue(*post);
-  });
+  DeriveText(FDirectorPostRP, {FDirectorPost}, [this] { return nuvra::DirectorPostRP(FDirectorPost->Value()); });
 }
 
 void TCustomExtPersonsTable::ConvertCurrentToCompany() {

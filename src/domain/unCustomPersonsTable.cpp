@@ -23,15 +23,6 @@ constexpr TModuleCode cForeignersModule = 22;
 constexpr TLocalizedText cRecordNotFound = {"(record not found)", "(запись не найдена)"};
 constexpr int cImageMaxSize = 512;
 
-// Makes ATarget a text derived from ASources: cleared and set by AText whenever a source changes; AText
-// returns nothing to leave it empty.
-template <class TText>
-void DeriveText(TNuvraStringField* ATarget, const std::vector<TNuvraField*>& ASources, TText AText) {
-  ATarget->InitCalcByEvent(ASources, [AText](TNuvraField& AField) {
-    if (const std::optional<std::string> text = AText()) static_cast<TNuvraStringField&>(AField).SetValue(*text);
-  });
-}
-
 }  // namespace
 
 TCustomPersonsTable::TCustomPersonsTable(TTableDataBaseLink* ADataBase, std::string_view ACharName,

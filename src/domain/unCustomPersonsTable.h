@@ -3,11 +3,13 @@
 // companies, employees): names and their parts, phones, e-mails, gender, birthday and age, addresses, the
 // identity document and tax numbers, with every derived field recomputed when its source changes.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cuID.h"
+#include "unNuvraFieldKindsText.h"
 #include "unNuvraTable.h"
 #include "unNuvraTableGuards.h"
 
@@ -69,6 +71,14 @@ class TCustomPersonsTable : public TNuvraTable {
   TNuvraBooleanField* IsForeign() const { return FIsForeign; }
 
  protected:
+  // Makes ATarget a text derived from ASources: cleared and set by AText whenever a source changes; AText
+  // returns nothing to leave it empty.
+  template <class TText>
+  static void DeriveText(TNuvraStringField* ATarget, const std::vector<TNuvraField*>& ASources, TText AText) {
+    ATarget->InitCalcByEvent(ASources, [AText](TNuvraField& AField) {
+      if (const std::optional<std::string> text = AText()) static_cast<TNuvraStringField&>(AField).SetValue(*text);
+    });
+  }
   // Removes from AIDs, walking from the end, every identifier whose record exists and for which AKeep of the
   // located record says false; identifiers without a record stay unless AKeepMissing says otherwise.
   template <class TKeep>
