@@ -1,6 +1,7 @@
 #include "unTableList.h"
 
 #include "unDomainTableVars.h"
+#include "unNuvraTableMarks.h"
 #include "unPersonTables.h"
 #include "unUsersTable.h"
 
@@ -21,8 +22,15 @@ void RegisterTables(TNuvraTableDescriptors& ATables) {
                               std::string_view ATableName, TNuvraTableOptions AOptions) {
     ATables.Add(AVar, ATables.DefineClass(AClassName), ACharName, ATableName, AOptions);
   };
+  // The marks of clients, partners and mail accounts are tables of their own, with files and transactions.
+  const auto addMarks = [&ATables](PNuvraTable AVar, std::string_view ACharName, std::string_view ATableName,
+                                   std::string_view AMarkedTableName) {
+    ATables.AddMarksTable(AVar, ATables.DefineClass("TMarksTable"), ACharName, ATableName,
+                          {ntoAllowImport, ntoSmallDictionary}, AMarkedTableName);
+  };
   add(&PartnersTable, "TPartnersTable", "N", "Partners",
       {ntoAllowTune, ntoUseMarksTable, ntoAllowImport, ntoAttachedFiles, ntoUseInFacadeSearch, ntoSmallDictionary});
+  addMarks(&PartnerGroupsTable, "N1", "PartnerGroups", "Partners");
   add(&ServicesTable, "TServicesTable", "S", "Services",
       {ntoAllowTune, ntoUseMarksTable, ntoAllowImport, ntoAttachedFiles, ntoUseInFacadeSearch, ntoSmallDictionary});
   add(&ServiceRulesTable, "TServiceRulesTable", "D2", "ServiceRules", {ntoAllowImport});
@@ -30,6 +38,7 @@ void RegisterTables(TNuvraTableDescriptors& ATables) {
   add(&ClientsTable, "TClientsTable", "C", "Clients",
       {ntoAllowTune, ntoUseMarksTable, ntoUsePrevMarks, ntoArchiving, ntoAllowImport, ntoAttachedFiles,
        ntoUseInFacadeSearch, ntoShowFacadeSearchFilterButton, ntoForceTreeDotLines, ntoForceAllowUniteSelectedRecords});
+  addMarks(&ClientGroupsTable, "C1", "ClientGroups", "Clients");
   add(&BSOTable, "TBSOTable", "B5", "BSO", {ntoAllowTune, ntoArchiving, ntoUseInFacadeSearch});
   add(&SalaryTable, "TSalaryTable", "C5", "Salary", {ntoAllowTune});
   add(&PartnerCalcsTable, "TPartnerCalcsTable", "P6", "PartnerCalcs", {ntoAllowTune});
@@ -122,6 +131,7 @@ void RegisterTables(TNuvraTableDescriptors& ATables) {
   add(&EmailRulesTable, "TEmailRulesTable", "E7", "EmailRules", {ntoAllowImport});
   add(&EmailAccountsTable, "TEmailAccountsTable", "E9", "EmailAccounts",
       {ntoUseMarksTable, ntoAllowImport, ntoSmallDictionary});
+  addMarks(&EmailAccountGroupsTable, "E0", "EmailAccountGroups", "EmailAccounts");
   add(&EmailSentTable, "TEmailTasksTable", "E6", "EmailSent", {ntoAllowTune, ntoUseMarksTable, ntoArchiving});
   add(&EmailRecipientsTable, "TEmailRecipientsTable", "E8", "EmailRecipients", {ntoArchiving});
   add(&MoiZvonkiCallListTable, "TPhoneCallsTable", "Z", "MoiZvonkiCallList",
@@ -149,6 +159,7 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   ReplaceBeforeRegistration(ATables);
   RegisterTables(ATables);
   ReplaceAfterRegistration(ATables);
+  DefineTableClass<TMarksTable>(ATables, "TMarksTable");
   InstallPersonTableClasses(ATables);
   InstallUsersTableClass(ATables);
 }

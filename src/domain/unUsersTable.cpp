@@ -1,5 +1,6 @@
 #include "unUsersTable.h"
 
+#include "cuLocalization.h"
 #include "unDomainTableVars.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsNumeric.h"
@@ -15,6 +16,8 @@ namespace nuvra {
 
 namespace {
 constexpr TModuleCode cCashboxExamModule = 18;
+constexpr TLocalizedText cProtectedAccount = {"This account is protected from changes and deletion",
+                                              "Данная учетная запись защищена от изменений и удаления"};
 
 // The marks of the employee AEmployee; nothing when the employees table does not hold that record.
 std::optional<TIDs> EmployeeMarksOf(const TID& AEmployee) {
@@ -56,6 +59,15 @@ TUsersTable::TUsersTable(TTableDataBaseLink* ADataBase, std::string_view ACharNa
 
 bool TUsersTable::IsRoleAccessibleForTable(const TNuvraTable& APersons) const {
   return &APersons == PersonsTable || &APersons == PartnersTable;
+}
+
+bool TUsersTable::CurrentCheckWriteAccess(bool ARaiseException) {
+  if (!TCustomPersonRolesTable::CurrentCheckWriteAccess(ARaiseException)) return false;
+  const TUserSession* session = UserSession();
+  if (!UserRightsApply() || !IsRecordIndex(CurrentRecordIndex()) || !FBlockForOtherAdmins->Value() ||
+      session->GodMode() || Cur() == session->User())
+    return true;
+  return Refuse(ARaiseException, GetLocalizedText(cProtectedAccount));
 }
 
 bool TUsersTable::FindUser(std::string_view ALogin, std::string_view APassword, bool& ALoginValid, bool& APasswordValid,

@@ -49,6 +49,9 @@ class TUsersTable : public TCustomPersonRolesTable {
 
   // FillNames keeps each user's partner with its name, or its employee when it has no partner.
   TID CurrentNamedID() override;
+  // The ordinary check, then: a protected account ("BlockForOtherAdmins") may be changed or deleted only by
+  // its own user, or in god mode.
+  bool CurrentCheckWriteAccess(bool ARaiseException) override;
 
  private:
   TUserRecord CurrentUserRecord();

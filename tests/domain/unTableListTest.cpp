@@ -206,6 +206,28 @@ TEST(TableDescriptorsTest, EveryTableIsFoundByItsVariableAndItsName) {
   EXPECT_EQ(tables.Find(nullptr), nullptr);
 }
 
+TEST(TableDescriptorsTest, MarksOfClientsPartnersAndMailAccountsAreTablesApartFromTheSequence) {
+  const TNuvraTableDescriptors& tables = TableDescriptors();
+  struct TCase {
+    std::string Marked, TableName, CharName;
+    PNuvraTable Var;
+  };
+  for (const TCase& c : {TCase{"Clients", "ClientGroups", "C1", &ClientGroupsTable},
+                         TCase{"Partners", "PartnerGroups", "N1", &PartnerGroupsTable},
+                         TCase{"EmailAccounts", "EmailAccountGroups", "E0", &EmailAccountGroupsTable}}) {
+    SCOPED_TRACE(c.Marked);
+    const TNuvraTableDescriptor* marks = tables.FindMarksOf(c.Marked);
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(marks->TableName(), c.TableName);
+    EXPECT_EQ(marks->CharName(), c.CharName);
+    EXPECT_EQ(marks->TableVar(), c.Var);
+    EXPECT_EQ(marks->TableClass().ClassName(), "TMarksTable");
+    EXPECT_EQ(marks->Options(), (TNuvraTableOptions{ntoAllowImport, ntoSmallDictionary}));
+  }
+  EXPECT_EQ(tables.MarksTableCount(), 3);
+  EXPECT_EQ(tables.FindMarksOf("Orders"), nullptr);
+}
+
 TEST(TableDescriptorsTest, NamesAndVariablesAreUniqueWhileCharNamesMayRepeat) {
   const TNuvraTableDescriptors& tables = TableDescriptors();
   std::set<std::string> names;

@@ -9,6 +9,8 @@
 
 #include "TempFolder.h"
 #include "UsersAccount.h"
+#include "cuException.h"
+#include "unNuvraFieldKindsOther.h"
 #include "unUserSession.h"
 
 namespace nuvra {
@@ -93,6 +95,51 @@ TEST_F(TUsersTableTest, NamesKeepThePartnerOrTheEmployee) {
   for (const auto& name : names) ids.push_back(name.ID);
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(ids, (std::vector<TID>{"E1", "E9", "P1"}));
+}
+
+TEST_F(TUsersTableTest, AProtectedAccountIsChangedOrDeletedOnlyByItsOwnUserOrInGodMode) {
+  TNuvraDataBase dataBase(Folder());
+  auto& users = dynamic_cast<TUsersTable&>(*UsersTable);
+  {
+    const TNuvraTableUpdateGuard update(users, false);
+    ASSERT_TRUE(users.Locate("U2"));
+    users.Edit();
+    users.BlockForOtherAdmins()->SetValue(true);
+    users.Post();
+  }
+  struct TCase {
+    const char* Name;
+    TID User;
+    bool GodMode;
+    bool Allowed;
+  };
+  const std::vector<TCase> cases = {
+      {"its own user", "U2", false, true},
+      {"another administrator", "U7", false, false},
+      {"another administrator in god mode", "U7", true, true},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    TUserSession session;
+    TUserRecord user;
+    user.User = test.User;
+    user.Partner = "P1";
+    user.ReadItems = user.WriteItems = "Root.Admin";
+    session.InitByUserRecord(&user, 1, test.GodMode, false);
+    dataBase.UserDefined();
+    const TNuvraTableReadGuard read(users);
+    ASSERT_TRUE(users.Locate("U2"));
+    EXPECT_EQ(users.CurrentCheckDeleteAccess(false), test.Allowed);
+    if (test.Allowed) continue;
+    try {
+      users.Edit();
+      ADD_FAILURE() << "the edit was not refused";
+    } catch (const Exception& E) {
+      EXPECT_STREQ(E.what(), "Данная учетная запись защищена от изменений и удаления");
+    }
+    ASSERT_TRUE(users.Locate("U1"));
+    EXPECT_TRUE(users.CurrentCheckDeleteAccess(false));
+  }
 }
 
 }  // namespace

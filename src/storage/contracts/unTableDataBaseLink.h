@@ -54,6 +54,9 @@ class TTableDataBaseLink {
   virtual TModuleCodes EnabledModules() const = 0;
   // The caption of the database's table of that name; empty when there is no such table.
   virtual std::string CaptionOfTable(std::string_view ATableName) const = 0;
+  // The registered table that keeps the marks of the table AMarkedTableName, made now when it does not exist
+  // yet; nullptr when that table's marks live in memory only.
+  virtual TNuvraTable* RegisteredMarksTable(std::string_view /*AMarkedTableName*/) { return nullptr; }
 };
 
 }  // namespace nuvra

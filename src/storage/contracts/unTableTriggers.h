@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cuID.h"
 #include "cuVariant.h"
@@ -13,6 +15,9 @@
 namespace nuvra {
 
 class TNuvraTable;
+
+// How a trigger event was called: by the system, or by a user who asked to run it.
+enum TTriggerEventProcessKind : int { tepkAutomatic = 0, tepkManual = 1 };
 
 // The parameters of one trigger event: the record it comes from and the values its caller adds.
 class TTriggerEventParams {
@@ -24,11 +29,29 @@ class TTriggerEventParams {
     FSourceID = AID;
   }
   std::map<std::string, TVariant>& Values() { return FValues; }
+  // The persons the event concerns, records of PersonsTable.
+  TNuvraTable* PersonsTable() const { return FPersonsTable; }
+  const TIDs& Persons() const { return FPersons; }
+  void SetPersons(TNuvraTable* APersonsTable, const TIDs& APersons) {
+    FPersonsTable = APersonsTable;
+    FPersons = APersons;
+  }
+  // Files offered to the event's messages: full paths, and the names to give them.
+  const std::vector<std::string>& FilesToAttach() const { return FFilesToAttach; }
+  const std::vector<std::string>& NewFileNamesShort() const { return FNewFileNamesShort; }
+  void SetFilesToAttach(std::vector<std::string> AFiles, std::vector<std::string> ANewFileNamesShort) {
+    FFilesToAttach = std::move(AFiles);
+    FNewFileNamesShort = std::move(ANewFileNamesShort);
+  }
 
  private:
   TNuvraTable* FSourceTable = nullptr;
   TID FSourceID;
   std::map<std::string, TVariant> FValues;
+  TNuvraTable* FPersonsTable = nullptr;
+  TIDs FPersons;
+  std::vector<std::string> FFilesToAttach;
+  std::vector<std::string> FNewFileNamesShort;
 };
 
 // What the automation implements to run trigger events. Ownership: installed by the automation, which keeps

@@ -189,6 +189,12 @@ TNuvraTable* TNuvraDataBase::TableByName(std::string_view AName) const {
   return index < 0 ? nullptr : Tables(index);
 }
 
+TNuvraTable* TNuvraDataBase::RegisteredMarksTable(std::string_view AMarkedTableName) {
+  const TNuvraTableDescriptor* descriptor = FDescriptors.FindMarksOf(AMarkedTableName);
+  if (descriptor == nullptr) return nullptr;
+  return *descriptor->TableVar() != nullptr ? *descriptor->TableVar() : CreateTable(*descriptor);
+}
+
 std::string TNuvraDataBase::CaptionOfTable(std::string_view ATableName) const {
   const TNuvraTable* table = TableByName(ATableName);
   return table != nullptr ? table->TableCaption() : std::string();

@@ -76,6 +76,8 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   // Adds the full names of the files attached to ARecord of ATable (ARecord + "-*" in its folder), sorted;
   // none when the folder does not exist or ARecord is empty.
   void GetAttachedFiles(const TNuvraTable& ATable, const TID& ARecord, std::vector<std::string>& AFiles) const;
+  // The name a file attached to ARecord is shown by: its file name without folder and without ARecord + "-".
+  static std::string AttachedFileShortName(std::string_view AFullName, const TID& ARecord);
   bool Destroying() const { return FDestroying; }
   bool LoadedFormatIsDeprecated() const { return FLoadedFormatIsDeprecated; }
   // Advances with every data change of any table.
@@ -190,6 +192,7 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   TID DataBaseID() const override { return FDataBaseID; }
   TModuleCodes EnabledModules() const override { return FEnabledModules; }
   std::string CaptionOfTable(std::string_view ATableName) const override;
+  TNuvraTable* RegisteredMarksTable(std::string_view AMarkedTableName) override;
 
   // --- TTableLoadingDataBase ---
   void ApplyTransactionFiles(TNuvraTable& ATable) override;

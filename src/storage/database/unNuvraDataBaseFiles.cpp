@@ -55,4 +55,11 @@ void TNuvraDataBase::GetAttachedFiles(const TNuvraTable& ATable, const TID& ARec
   AFiles.insert(AFiles.end(), files.begin(), files.end());
 }
 
+std::string TNuvraDataBase::AttachedFileShortName(std::string_view AFullName, const TID& ARecord) {
+  std::string name = std::filesystem::path(AFullName).filename().string();
+  const std::string prefix = RecordFilePrefix(ARecord);
+  if (name.starts_with(prefix)) name.erase(0, prefix.size());
+  return name;
+}
+
 }  // namespace nuvra

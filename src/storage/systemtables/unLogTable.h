@@ -41,6 +41,8 @@ class TLogTable : public TNuvraTable {
   TLogTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
             TNuvraTableOptions AOptions);
   std::string ClassName() const override { return "TLogTable"; }
+  // The log is written on behalf of every user, whatever the user may do: it keeps full rights.
+  void UserDefined() override {}
   int MaxRecordsPerFile() const override { return 12000; }
 
   TNuvraEnumField* ActionCode() const { return FActionCode; }

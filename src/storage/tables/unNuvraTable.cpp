@@ -70,8 +70,8 @@ void TNuvraTable::CreateStandardFields() {
   if (HasOption(TNuvraTableOption::ntoArchiving))
     FInArchive = AddIntegerField(this, "ACH", GetLocalizedText(cInArchiveCaption));
   if (HasOption(TNuvraTableOption::ntoUseMarksTable)) {
-    FMarksTable = std::make_unique<TMarksTable>(*this);
-    FMarks = AddRefsField(this, "MR", GetLocalizedText(cMarksCaption), FMarksTable.get());
+    CreateMarksTable();
+    FMarks = AddRefsField(this, "MR", GetLocalizedText(cMarksCaption), FMarksTable);
     FMarks->SetMacro("MARKS");
     TNuvraStringField* names = AddStringField(this, "MRN", GetLocalizedText(cMarksCaption), {foNoStore, foReadOnly});
     names->InitCalcByEvent({FMarks}, [this](TNuvraField& AField) {
@@ -79,9 +79,19 @@ void TNuvraTable::CreateStandardFields() {
     });
   }
   if (HasOption(TNuvraTableOption::ntoUsePrevMarks)) {
-    FPrevMarks = AddRefsField(this, "PMRN", GetLocalizedText(cPrevMarksCaption), FMarksTable.get());
+    FPrevMarks = AddRefsField(this, "PMRN", GetLocalizedText(cPrevMarksCaption), FMarksTable);
     FPrevMarks->SetMacro("MARKS.PREV");
   }
+}
+
+void TNuvraTable::CreateMarksTable() {
+  TNuvraTable* registered = FDataBase != nullptr ? FDataBase->RegisteredMarksTable(FTableName) : nullptr;
+  FMarksTable = dynamic_cast<TMarksTable*>(registered);
+  if (FMarksTable == nullptr) {
+    FOwnedMarksTable = std::make_unique<TMarksTable>(*this);
+    FMarksTable = FOwnedMarksTable.get();
+  }
+  FMarksTable->SetOwnerTable(this);
 }
 
 TNuvraDateField* TNuvraTable::AddActualFromField(std::string_view ACaption, std::string_view ADescription) {
@@ -101,6 +111,7 @@ TNuvraDateField* TNuvraTable::AddActualToField(std::string_view ACaption, std::s
 TNuvraTable::~TNuvraTable() {
   // The fields free their columns, so they go while the column store still exists.
   FDestroying = true;
+  if (FMarksTable != nullptr && !FOwnedMarksTable) FMarksTable->SetOwnerTable(nullptr);
   for (TNuvraField* field : FReferencedByLookupFields)
     if (TNuvraFieldLookup* lookup = field->Lookup()) lookup->ForgetRefTable();
   ClearSub();

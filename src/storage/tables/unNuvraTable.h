@@ -5,8 +5,8 @@
 // split by concept: unNuvraTable.cpp (construction, fields, records, notifications), unNuvraTableLocate.cpp
 // (navigation and locating), unNuvraTableBrackets.cpp (references and brackets), unNuvraTableEditing.cpp
 // (append, edit, post, cancel, delete), unNuvraTableForEach.cpp (walks, collections, actuality),
-// unNuvraTableOwnerFields.cpp, unNuvraTableSortWeight.cpp, unNuvraTableEditors.cpp (standard fields) and
-// unNuvraTableNames.cpp (cached name lists).
+// unNuvraTableOwnerFields.cpp, unNuvraTableSortWeight.cpp, unNuvraTableEditors.cpp (standard fields),
+// unNuvraTableNames.cpp (cached name lists) and unNuvraTableRights.cpp (the user's rights on records).
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +25,7 @@
 #include "unNuvraFieldsContainer.h"
 #include "unNuvraRecordLink.h"
 #include "unNuvraTableOptions.h"
+#include "unRecordAccess.h"
 #include "unTableDataBaseLink.h"
 #include "unTableTriggers.h"
 
@@ -42,6 +43,7 @@ class TNuvraTableLoader;
 class TNuvraDateTimeFields;
 class TNuvraTableVarLookupField;
 class TNuvraRefField;
+class TTableMacros;
 
 // The part of a table that reads its data files: the loader (unNuvraTableLoading.h) derives from it, makes
 // itself at first use, and is freed with the table through this base.
@@ -135,8 +137,9 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   // The default sort of the presentation.
   const std::vector<TNuvraField*>& SortFieldsByDefault() const { return FSortFieldsByDefault; }
   void SetSortFieldsByDefault(std::vector<TNuvraField*> AFields) { FSortFieldsByDefault = std::move(AFields); }
-  // The marks of the records (ntoUseMarksTable), owned by the table.
-  TMarksTable* MarksTable() const { return FMarksTable.get(); }
+  // The marks of the records (ntoUseMarksTable): the database's registered marks table of this table when it
+  // has one, else an in-memory one owned by the table.
+  TMarksTable* MarksTable() const { return FMarksTable; }
   // Moves AField to position AIndex among the fields (and among the data fields to the same relative place).
   void MoveField(TNuvraField* AField, int AIndex);
   const std::vector<TNuvraField*>& LookupFields() const { return FLookupFields; }
@@ -316,6 +319,22 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   virtual void UserDefined();
   bool UserHasReadAccess() const { return FUserHasReadAccess; }
   bool UserHasWriteAccess() const { return FUserHasWriteAccess; }
+  // The record-level restrictions of the user on this table, taken by UserDefined (empty: none).
+  const TAccessItemAddits& UserReadAccessItemAddits() const { return FUserReadAccessItemAddits; }
+  const TAccessItemAddits& UserWriteAccessItemAddits() const { return FUserWriteAccessItemAddits; }
+
+  // --- the user's rights on records (unNuvraTableRights.cpp) ---
+  // Whether the user may read / change the current record: the table-level right, then the record checks of
+  // the user's restrictions. A refusal raises its message when ARaiseException, else answers false. A table
+  // that is independent or loading, or while there is no user session, allows everything. Editing and
+  // deleting check the write right themselves, appending the table-level one, so no refused change is ever
+  // written.
+  bool CurrentCheckReadAccess(bool ARaiseException);
+  virtual bool CurrentCheckWriteAccess(bool ARaiseException);
+  // Whether the current record may be deleted: by default whether it may be changed.
+  virtual bool CurrentCheckDeleteAccess(bool ARaiseException) { return CurrentCheckWriteAccess(ARaiseException); }
+  // The table-level write right alone, with the same answer rules.
+  bool CheckTableWriteAccess(bool ARaiseException);
   // The access item of the user rights: the table name unless the table sets another.
   const std::string& TableUserAccessItemName() const { return FTableUserAccessItemName; }
   void SetTableUserAccessItemName(std::string_view AValue) { FTableUserAccessItemName = AValue; }
@@ -378,6 +397,10 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   // The identifier FillNames keeps with the current record's name: by default the record's own.
   virtual TID CurrentNamedID() { return Cur(); }
 
+  // Adds the macros of the current record to AMacros: by default every active field with a macro name,
+  // described by its caption under its macro descriptions path (unNuvraTableMacros.cpp).
+  virtual void CurrentFillMacros(TTableMacros& AMacros);
+
  protected:
   // After a data change: resets the cached values of lookup fields of other tables reading this one.
   virtual void DataChanged();
@@ -399,6 +422,15 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   // The texts of a change in the user-action details: the new text and, for an edit, the old text. The base
   // gives the display texts, and none for Boolean fields (their caption alone says it).
   virtual void FormatChangeForLog(TNuvraField* AField, bool AIsEdit, std::string& ANewText, std::string& AOldText);
+  // What the current record shows of itself to the record checks: its marks, whether the session's user owns
+  // it, its creation date, as far as the table has them. A table whose records have an execution period adds
+  // it.
+  virtual TRecordAccessFacts CurrentRecordAccessFacts();
+  // Whether the user's rights apply to this table now (not independent, not loading, a session exists).
+  bool UserRightsApply() const;
+  // Raises AMessage when ARaiseException; answers false.
+  static bool Refuse(bool ARaiseException, const std::string& AMessage);
+
   // Sets the source of a trigger event: this table and the current identifier.
   virtual void FillTriggerParams(TTriggerEventParams& AParams);
   // Called when the last reference is released: drops the caches of the table's lookup fields.
@@ -429,6 +461,8 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
 
  private:
   void CreateStandardFields();
+  // Adopts the database's registered marks table of this table, or makes an in-memory one.
+  void CreateMarksTable();
   // Owner fields (ntoRecordsOwning); they stay after every field the table declares.
   void CreateOwnerFields();
   // A new record's creation moment and owner.
@@ -482,7 +516,8 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   TNuvraDateField* FActualTo = nullptr;
   TNuvraField* FDisplayNameField = nullptr;
   std::vector<TNuvraField*> FSortFieldsByDefault;
-  std::unique_ptr<TMarksTable> FMarksTable;
+  TMarksTable* FMarksTable = nullptr;
+  std::unique_ptr<TMarksTable> FOwnedMarksTable;  // the in-memory marks, when FMarksTable is not registered
   std::vector<TNuvraField*> FFields;
   std::vector<TNuvraField*> FDataFields;
   std::vector<TNuvraField*> FLookupFields;
@@ -535,6 +570,8 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   std::string FTableUserAccessItemName;
   bool FUserHasReadAccess = true;
   bool FUserHasWriteAccess = true;
+  TAccessItemAddits FUserReadAccessItemAddits;
+  TAccessItemAddits FUserWriteAccessItemAddits;
   // Cached name lists, dropped on every data change.
   std::unique_ptr<TNamedRecords> FNamesAll;
   std::unique_ptr<TNamedRecords> FNamesAccessed;

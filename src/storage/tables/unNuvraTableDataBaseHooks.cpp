@@ -1,5 +1,5 @@
-// TNuvraTable: what the database asks of every table — re-reading the general values, recomputing the user's
-// rights, and the records that refer to records of another table.
+// TNuvraTable: what the database asks of every table — re-reading the general values and the records that
+// refer to records of another table (the user's rights are in unNuvraTableRights.cpp).
 
 #include <algorithm>
 
@@ -7,7 +7,6 @@
 #include "unNuvraTable.h"
 #include "unNuvraTableGuards.h"
 #include "unUserDefinedFields.h"
-#include "unUserSession.h"
 
 namespace nuvra {
 
@@ -32,13 +31,6 @@ void TNuvraTable::UpdateByGeneralValues() {
         if (auto* fields = dynamic_cast<TNuvraUserDataFields*>(ANode)) fields->ApplyGeneralValues();
       },
       0, 0, true, true);
-}
-
-void TNuvraTable::UserDefined() {
-  const TUserSession* session = UserSession();
-  if (IsIndependent() || session == nullptr) return;
-  FUserHasReadAccess = session->HasReadAccess(FTableUserAccessItemName);
-  FUserHasWriteAccess = session->HasWriteAccess(FTableUserAccessItemName);
 }
 
 bool TNuvraTable::HasLinksTo(const TNuvraTable& AToTable, const TIDs& AToRecords, TNuvraRecordLinks* ALinks,

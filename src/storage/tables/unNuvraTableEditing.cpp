@@ -26,6 +26,7 @@ void TNuvraTable::Append() { AppendWithID(GenerateUniqueID()); }
 void TNuvraTable::AppendWithID(const TID& AID) {
   if (FReadLockCount > 0) LogMisuseWithClass(".AppendWithID ReadLockCount");
   CheckReferenced();
+  CheckTableWriteAccess(true);
   // A pending append or edit is not lost by the next append.
   if (IsInserting() || IsEditing()) Post();
   TNuvraTableNotifyLock notifyLock(*this);
@@ -74,6 +75,7 @@ void TNuvraTable::Edit() {
   }
   // The record being appended or edited is already open for changes.
   if (FInsertingIndex == FCurrentRecordIndex || FEditingIndex == FCurrentRecordIndex) return;
+  CurrentCheckWriteAccess(true);
   if (IsInserting() || IsEditing()) Post();
   TNuvraTableNotifyLock notifyLock(*this);
   BeforeEdit();
@@ -242,6 +244,7 @@ void TNuvraTable::Delete() {
     LogMisuseWithClass(".Delete CurrentRecordIndex");
     return;
   }
+  CurrentCheckDeleteAccess(true);
   TNuvraTableNotifyLock notifyLock(*this);
   BeforeDelete();
   if (IsInserting() || IsEditing()) {

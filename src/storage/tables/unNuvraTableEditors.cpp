@@ -3,6 +3,7 @@
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTable.h"
 #include "unTableVars.h"
+#include "unUserSession.h"
 
 namespace nuvra {
 
@@ -20,8 +21,8 @@ TNuvraRefsField* TNuvraTable::AddEditorsField(std::string_view ACaption, std::st
 }
 
 TID TNuvraTable::CurrentUserEmployee() const {
-  // The user session does not resolve employees yet: every user is a web user, who is nobody's employee.
-  return {};
+  const TUserSession* session = UserSession();
+  return session != nullptr && !session->GodMode() ? session->UserEmployee() : TID();
 }
 
 void TNuvraTable::UpdateEditorsBeforePost(int AEditingIndex) {

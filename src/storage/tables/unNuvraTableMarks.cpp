@@ -48,8 +48,13 @@ constexpr int cMarksImageIndex = 170;
 }  // namespace
 
 TMarksTable::TMarksTable(TNuvraTable& AOwnerTable)
-    : TNuvraTableWithNamedPeriodRecords(nullptr, cIndependentCharName, AOwnerTable.TableName() + "Marks", {}),
-      FOwnerTable(AOwnerTable) {
+    : TMarksTable(nullptr, cIndependentCharName, AOwnerTable.TableName() + "Marks", {}) {
+  FOwnerTable = &AOwnerTable;
+}
+
+TMarksTable::TMarksTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
+                         TNuvraTableOptions AOptions)
+    : TNuvraTableWithNamedPeriodRecords(ADataBase, ACharName, ATableName, AOptions), FOwnerTable(nullptr) {
   SetImageIndex(cMarksImageIndex);
   SetTableDescription(GetLocalizedText(cMarksDescription));
   FKind = AddEnumField(this, "Kind", GetLocalizedText(cKindCaption));
@@ -77,7 +82,8 @@ TMarksTable::TMarksTable(TNuvraTable& AOwnerTable)
 void TMarksTable::DataChanged() {
   FHasAutomaticMarks.reset();
   // The owner's mark names are calculated from these records.
-  if (TNuvraField* names = FOwnerTable.FindField("MRN")) names->ResetAllValuesCalculated();
+  TNuvraField* names = FOwnerTable != nullptr ? FOwnerTable->FindField("MRN") : nullptr;
+  if (names != nullptr) names->ResetAllValuesCalculated();
   TNuvraTableWithNamedPeriodRecords::DataChanged();
 }
 
@@ -138,9 +144,10 @@ TIDs TMarksTable::MarksEnabledForNewRecords(TDateTime ADate) {
 }
 
 bool TMarksTable::CheckCurrentAutomaticMarkForCurrent() {
+  if (FOwnerTable == nullptr) return false;
   std::unique_ptr<TFieldFormula> formula;
   try {
-    formula = CompileFieldFormula(FFormula->Value(), FOwnerTable);
+    formula = CompileFieldFormula(FFormula->Value(), *FOwnerTable);
   } catch (const std::exception&) {
     return false;
   }

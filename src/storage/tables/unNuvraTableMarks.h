@@ -28,16 +28,23 @@ struct TMarksStyle {
   bool HasItalic = false;
 };
 
-// The marks of a marked table. Ownership: owned by the marked table (OwnerTable), which outlives it. Marks
-// tables made this way live in memory only: no database, no files, no transactions.
+// The marks of a marked table. Ownership: a marks table made for its owner belongs to the marked table and
+// lives in memory only (no database, no files, no transactions); a registered one (a table of the database
+// with files and transactions) belongs to the database and is adopted by its owner, which outlives it in use.
 class TMarksTable : public TNuvraTableWithNamedPeriodRecords {
  public:
   static constexpr int cKindManual = 0;
   static constexpr int cKindAutomatic = 1;
 
+  // The in-memory marks of AOwnerTable.
   explicit TMarksTable(TNuvraTable& AOwnerTable);
+  // A registered marks table of ADataBase; its owner adopts it while being made (SetOwnerTable).
+  TMarksTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
+              TNuvraTableOptions AOptions);
   std::string ClassName() const override { return "TMarksTable"; }
-  TNuvraTable& OwnerTable() const { return FOwnerTable; }
+  // The marked table; nullptr only for a registered marks table whose owner does not exist yet.
+  TNuvraTable* OwnerTable() const { return FOwnerTable; }
+  void SetOwnerTable(TNuvraTable* AOwnerTable) { FOwnerTable = AOwnerTable; }
 
   TNuvraEnumField* Kind() const { return FKind; }
   TNuvraColorField* Color() const { return FColor; }
@@ -73,7 +80,7 @@ class TMarksTable : public TNuvraTableWithNamedPeriodRecords {
   // Whether the formula of the current mark is true for the owner's current record.
   bool CheckCurrentAutomaticMarkForCurrent();
 
-  TNuvraTable& FOwnerTable;
+  TNuvraTable* FOwnerTable;
   TNuvraEnumField* FKind = nullptr;
   TNuvraColorField* FColor = nullptr;
   TNuvraBooleanField* FBold = nullptr;

@@ -25,9 +25,13 @@ const TNuvraTable::TNamedRecords& TNuvraTable::NamesAccessed() {
   return *FNamesAccessed;
 }
 
-void TNuvraTable::FillNames(TNamedRecords& ANames, bool /*ACheckReadAccess*/, TDateTime AActualOnDate) {
-  // Record-level read restrictions of the user are not known to the table yet, so every record is readable.
-  ForEachRead([&](bool&) { ANames.push_back({CurrentDisplayName(), CurrentNamedID()}); }, AActualOnDate);
+void TNuvraTable::FillNames(TNamedRecords& ANames, bool ACheckReadAccess, TDateTime AActualOnDate) {
+  ForEachRead(
+      [&](bool&) {
+        if (!ACheckReadAccess || CurrentCheckReadAccess(false))
+          ANames.push_back({CurrentDisplayName(), CurrentNamedID()});
+      },
+      AActualOnDate);
   std::stable_sort(ANames.begin(), ANames.end(),
                    [](const TNamedRecord& A, const TNamedRecord& B) { return CompareText(A.Name, B.Name) < 0; });
 }

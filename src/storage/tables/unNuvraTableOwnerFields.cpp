@@ -9,6 +9,7 @@
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTable.h"
 #include "unTableVarLookupField.h"
+#include "unUserSession.h"
 
 namespace nuvra {
 
@@ -60,8 +61,15 @@ std::vector<TNuvraField*>::iterator TNuvraTable::PlaceBeforeOwnerFields(std::vec
 void TNuvraTable::FillNewOwnerFields() {
   // Date and time come from one reading of the clock, so they never straddle midnight.
   if (FCreateDateTime != nullptr) FCreateDateTime->SetValue(CreationMoment());
-  // The owner employee or partner and its name come from the user session once it knows its user; a web
-  // user owns nothing, so they stay empty.
+  // The session's employee owns the record, else its partner; a web user owns nothing.
+  const TUserSession* session = UserSession();
+  const TID employee = CurrentUserEmployee();
+  TNuvraTableVarLookupField* owner = !employee.empty() ? FOwnerEmployee : FOwnerPartner;
+  const TID ownerID = !employee.empty() ? employee : session != nullptr ? session->UserPartner() : TID();
+  if (owner == nullptr || ownerID.empty()) return;
+  owner->ID()->SetValue(ownerID);
+  TNuvraTable* persons = owner->RefTable();
+  if (FOwnerName != nullptr && persons != nullptr) FOwnerName->SetValue(persons->DisplayNameByID(ownerID));
 }
 
 }  // namespace nuvra

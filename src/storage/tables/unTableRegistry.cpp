@@ -50,6 +50,22 @@ TNuvraTableDescriptor* TNuvraTableDescriptors::FindByTableName(std::string_view 
                     [ATableName](const TNuvraTableDescriptor& AItem) { return AItem.TableName() == ATableName; });
 }
 
+TNuvraTableDescriptor& TNuvraTableDescriptors::AddMarksTable(PNuvraTable ATableVar, const TNuvraTableClass& ATableClass,
+                                                             std::string_view ACharName, std::string_view ATableName,
+                                                             TNuvraTableOptions AOptions,
+                                                             std::string_view AMarkedTableName) {
+  TNuvraTableDescriptor& descriptor = *FMarksItems.emplace_back(
+      std::make_unique<TNuvraTableDescriptor>(ATableVar, ATableClass, ACharName, ATableName, AOptions));
+  descriptor.FMarkedTableName = AMarkedTableName;
+  return descriptor;
+}
+
+TNuvraTableDescriptor* TNuvraTableDescriptors::FindMarksOf(std::string_view AMarkedTableName) const {
+  return FirstWhere(FMarksItems, [AMarkedTableName](const TNuvraTableDescriptor& AItem) {
+    return AItem.MarkedTableName() == AMarkedTableName;
+  });
+}
+
 TNuvraTableDescriptor* TNuvraTableDescriptors::Replace(PNuvraTable ATableVar, const TNuvraTableClass& ANewTableClass) {
   TNuvraTableDescriptor* descriptor = Find(ATableVar);
   if (!descriptor) {

@@ -27,6 +27,8 @@ class TNuvraTableDescriptor {
   const std::string& TableName() const { return FTableName; }
   const std::string& CharName() const { return FCharName; }
   TNuvraTableOptions Options() const { return FOptions; }
+  // For a registered marks table: the name of the table whose marks it keeps; empty otherwise.
+  const std::string& MarkedTableName() const { return FMarkedTableName; }
 
  private:
   friend class TNuvraTableDescriptors;
@@ -36,6 +38,7 @@ class TNuvraTableDescriptor {
   std::string FTableName;
   std::string FCharName;
   TNuvraTableOptions FOptions;
+  std::string FMarkedTableName;
 };
 
 // The table registry. Ownership: owns its descriptors (in registration order) and the table classes defined
@@ -54,6 +57,14 @@ class TNuvraTableDescriptors {
   TNuvraTableDescriptor* Find(PNuvraTable ATableVar) const;
   // The table registered with exactly that name (case-sensitive), or nullptr.
   TNuvraTableDescriptor* FindByTableName(std::string_view ATableName) const;
+  // Registers the marks table of the table AMarkedTableName. Marks tables stand apart from the sequence of
+  // tables: the database makes one when the table it marks is made, which adopts it.
+  TNuvraTableDescriptor& AddMarksTable(PNuvraTable ATableVar, const TNuvraTableClass& ATableClass,
+                                       std::string_view ACharName, std::string_view ATableName,
+                                       TNuvraTableOptions AOptions, std::string_view AMarkedTableName);
+  // The registered marks table of the table AMarkedTableName, or nullptr.
+  TNuvraTableDescriptor* FindMarksOf(std::string_view AMarkedTableName) const;
+  int MarksTableCount() const { return static_cast<int>(FMarksItems.size()); }
   // Gives a registered table a new class and returns its descriptor. For a table not registered yet the
   // replacement waits for its Add, and nullptr is returned; of several waiting ones the first counts.
   TNuvraTableDescriptor* Replace(PNuvraTable ATableVar, const TNuvraTableClass& ANewTableClass);
@@ -67,6 +78,7 @@ class TNuvraTableDescriptors {
   const TNuvraTableClass* PendingReplacementFor(PNuvraTable ATableVar) const;
 
   std::vector<std::unique_ptr<TNuvraTableDescriptor>> FItems;
+  std::vector<std::unique_ptr<TNuvraTableDescriptor>> FMarksItems;
   std::vector<std::pair<PNuvraTable, const TNuvraTableClass*>> FPendingReplacements;
   std::vector<std::unique_ptr<TNuvraTableClass>> FClasses;
 };

@@ -55,7 +55,8 @@ class TDataBaseSettingsTest : public ::testing::Test {
 
 TEST_F(TDataBaseSettingsTest, AnEmptyAccountOpensWithEveryRegisteredTable) {
   const auto dataBase = Open();
-  EXPECT_EQ(dataBase->TableCount(), TableDescriptors().Count());
+  // The registered marks tables come with the tables they mark.
+  EXPECT_EQ(dataBase->TableCount(), TableDescriptors().Count() + TableDescriptors().MarksTableCount());
   ASSERT_NE(dataBase->GeneralValues(), nullptr);
   EXPECT_EQ(dataBase->GeneralValues(), GeneralValuesTable);
   EXPECT_EQ(dataBase->Gen(), GenTable);

@@ -45,7 +45,7 @@ TEST(TableStructure, StandardFieldsByOptions) {
   EXPECT_EQ(marked.Marks()->Macro(), "MARKS");
   EXPECT_EQ(marked.PrevMarks()->Macro(), "MARKS.PREV");
   EXPECT_EQ(marked.Marks()->RefTo(), marked.MarksTable());
-  EXPECT_EQ(&marked.MarksTable()->OwnerTable(), &marked);
+  EXPECT_EQ(marked.MarksTable()->OwnerTable(), &marked);
 }
 
 TEST(TableStructure, PeriodRecordTablesKeepNotesLast) {
