@@ -5,6 +5,7 @@
 #include "cuDateTime.h"
 #include "cuLocalization.h"
 #include "unAddressFields.h"
+#include "unNuvraDataBase.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsDateTime.h"
 #include "unNuvraFieldKindsNumeric.h"
@@ -12,6 +13,7 @@
 #include "unNuvraFieldKindsRef.h"
 #include "unNuvraFieldKindsText.h"
 #include "unPersonTexts.h"
+#include "unTableMacros.h"
 
 namespace nuvra {
 
@@ -41,6 +43,42 @@ TCustomPersonsTable::TCustomPersonsTable(TTableDataBaseLink* ADataBase, std::str
   AddContactFields();
   AddGenderFields();
   AddDocumentFields();
+  GroupMacros({"Gender", "Gender1", "Gender2", "IsMale", "IsFemale"}, "Пол");
+  GroupMacros({"PassportKind", "PassportKindShort", "PassportNumber", "PassportNumberSer", "PassportNumberNum",
+               "PassportGivenBy", "PassportGivenByCode", "PassportFrom", "PassportTo"},
+              "Документ, удостоверяющий личность");
+  GroupMacros({"YAddrDate"}, "Адрес регистрации");
+  GroupMacros({"IsForeign"}, "Иностранец");
+}
+
+void TCustomPersonsTable::GroupMacros(std::initializer_list<std::string_view> AFieldNames, std::string_view APath) {
+  for (std::string_view name : AFieldNames) FindField(name)->SetCustomMacroDescriptionsPath(APath);
+}
+
+void TCustomPersonsTable::CurrentFillMacros(TTableMacros& AMacros) {
+  TNuvraTable::CurrentFillMacros(AMacros);
+  if (AMacros.FillMode() == TMacrosFillMode::mfmDefine) return;
+  const auto deprecated = [&](std::string_view AName, TNuvraField* AField) {
+    AMacros.AddFieldMacro(AName, *this, *AField, AField->Caption(), {}, true);
+  };
+  deprecated("CLIENTNAME", FName);
+  deprecated("CLIENTNAME1", FName1);
+  deprecated("CLIENTNAME2", FName2);
+  deprecated("CLIENTNAME3", FName3);
+  deprecated("CLIENTNAMEF", FNameF);
+  AMacros.AddDateMacros("B", *this, *FBirthday, FBirthday->Caption(), true);
+}
+
+void TCustomPersonsTable::FillTriggerParams(TTriggerEventParams& AParams) {
+  TNuvraTable::FillTriggerParams(AParams);
+  AParams.SetPersons(this, {Cur()});
+  auto* dataBase = dynamic_cast<TNuvraDataBase*>(DataBase());
+  if (dataBase == nullptr) return;
+  std::vector<std::string> files;
+  dataBase->GetAttachedFiles(*this, Cur(), files);
+  std::vector<std::string> names;
+  for (const std::string& file : files) names.push_back(TNuvraDataBase::AttachedFileShortName(file, Cur()));
+  AParams.SetFilesToAttach(std::move(files), std::move(names));
 }
 
 TNuvraStringField* TCustomPersonsTable::AddMacroString(std::string_view AFieldName, std::string_view ACaption,

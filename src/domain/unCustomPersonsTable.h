@@ -3,6 +3,7 @@
 // companies, employees): names and their parts, phones, e-mails, gender, birthday and age, addresses, the
 // identity document and tax numbers, with every derived field recomputed when its source changes.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,7 +71,14 @@ class TCustomPersonsTable : public TNuvraTable {
   TNuvraDateField* PassportTo() const { return FPassportTo; }
   TNuvraBooleanField* IsForeign() const { return FIsForeign; }
 
+  // The fields' macros, and, unless only defining, the deprecated "CLIENTNAME", "CLIENTNAME1" to
+  // "CLIENTNAME3", "CLIENTNAMEF" and the date macros "B" of the birthday.
+  void CurrentFillMacros(TTableMacros& AMacros) override;
+
  protected:
+  // The source, this table as the persons table with the current record as the one person, and the
+  // record's attached files as files to attach.
+  void FillTriggerParams(TTriggerEventParams& AParams) override;
   // Makes ATarget a text derived from ASources: cleared and set by AText whenever a source changes; AText
   // returns nothing to leave it empty.
   template <class TText>
@@ -95,6 +103,8 @@ class TCustomPersonsTable : public TNuvraTable {
   void AddContactFields();
   void AddGenderFields();
   void AddDocumentFields();
+  // Shows the macros of the fields named under the picker group APath.
+  void GroupMacros(std::initializer_list<std::string_view> AFieldNames, std::string_view APath);
 
   TNuvraStringField* FName;
   TNuvraImageField* FImage;

@@ -41,10 +41,21 @@ TCustomPersonRolesTable::TCustomPersonRolesTable(TTableDataBaseLink* ADataBase, 
   SetSortFieldsByDefault({FName});
 }
 
+TNuvraRefField* TCustomPersonRolesTable::CurrentPersonReference() const {
+  for (TNuvraRefField* reference : {FEmployeeID, FClientID, FPartnerID})
+    if (!reference->Value().empty()) return reference;
+  return nullptr;
+}
+
 std::string TCustomPersonRolesTable::CurrentPersonName() {
-  if (!FEmployeeID->Value().empty()) return PersonNameOf(FEmployeeID->RefTo(), FEmployeeID->Value());
-  if (!FClientID->Value().empty()) return PersonNameOf(FClientID->RefTo(), FClientID->Value());
-  return PersonNameOf(FPartnerID->RefTo(), FPartnerID->Value());
+  TNuvraRefField* reference = CurrentPersonReference();
+  return reference != nullptr ? PersonNameOf(reference->RefTo(), reference->Value()) : std::string();
+}
+
+void TCustomPersonRolesTable::FillTriggerParams(TTriggerEventParams& AParams) {
+  TNuvraTable::FillTriggerParams(AParams);
+  if (TNuvraRefField* reference = CurrentPersonReference())
+    AParams.SetPersons(reference->RefTo(), {reference->Value()});
 }
 
 }  // namespace nuvra

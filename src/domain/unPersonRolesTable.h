@@ -32,7 +32,14 @@ class TCustomPersonRolesTable : public TNuvraTable {
   // Whether a role of this kind can exist for persons of the table APersons.
   virtual bool IsRoleAccessibleForTable(const TNuvraTable& APersons) const = 0;
 
+ protected:
+  // The source, and as the one person the record of the reference that is set (employee, client, partner).
+  void FillTriggerParams(TTriggerEventParams& AParams) override;
+
  private:
+  // The first reference of the current record that is set, in the order employee, client, partner; nullptr
+  // when none is.
+  TNuvraRefField* CurrentPersonReference() const;
   // The name of the person the current record belongs to; empty when no reference is set or found.
   std::string CurrentPersonName();
 

@@ -3,6 +3,7 @@
 #include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unNuvraFieldKindsOther.h"
+#include "unNuvraFieldKindsRef.h"
 #include "unNuvraTableClass.h"
 #include "unTableRegistry.h"
 
@@ -22,7 +23,11 @@ TClientsTable::TClientsTable(TTableDataBaseLink* ADataBase, std::string_view ACh
   AddBooleanField(this, "PersonalDataAgreement", "Согласие на обработку персональных данных")->SetMacro("PDAGREEMENT");
   AddPercentField(this, "Discount", "Скидка на заказы")->SetMacro("DISCOUNT");
   AddBooleanField(this, "BlackList", "В черном списке")->SetMacro("BLACKLIST");
+  FGuardian = AddRefField(this, "Guardian", "Законный представитель", this);
+  FGuardian->SetMacro("GUARDIAN");
 }
+
+void TClientsTable::MarksChanged() { CallTriggerForCurrent(cMarksChangedEvent, tepkAutomatic); }
 
 TPartnersTable::TPartnersTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
                                TNuvraTableOptions AOptions)

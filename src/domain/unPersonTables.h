@@ -9,6 +9,7 @@
 
 namespace nuvra {
 
+class TNuvraRefField;
 class TNuvraTableDescriptors;
 
 // Clients: persons or organisations that order stays; module 16777216.
@@ -17,6 +18,18 @@ class TClientsTable : public TCustomExtPersonsTable {
   TClientsTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
                 TNuvraTableOptions AOptions);
   std::string ClassName() const override { return "TClientsTable"; }
+  // Another client who represents this one.
+  TNuvraRefField* Guardian() const { return FGuardian; }
+
+  // The trigger event of a client whose marks changed.
+  static constexpr int cMarksChangedEvent = 705;
+
+ protected:
+  // Calls the trigger event 705 for the client, automatically.
+  void MarksChanged() override;
+
+ private:
+  TNuvraRefField* FGuardian;
 };
 
 // Partners: agents, owners and other parties the business settles with; module 32.

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "TempFolder.h"
 #include "cuLocalization.h"
@@ -14,8 +17,12 @@
 #include "unNuvraFieldKindsDateTime.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unNuvraFieldKindsOther.h"
+#include "unNuvraFieldKindsRef.h"
 #include "unNuvraFieldKindsText.h"
 #include "unNuvraTableGuards.h"
+#include "unNuvraTableMarks.h"
+#include "unTableMacros.h"
+#include "unTableTriggers.h"
 
 namespace nuvra {
 namespace {
@@ -228,6 +235,107 @@ TEST_F(TPersonListsTest, PhonesAndNamesWithPhones) {
             "Иванов Иван (" + phone1 + "); Ромашка; (запись не найдена)");
   Localization().SetActiveLanguage(cLanguageEnglish);
   EXPECT_EQ(FClients.PersonNamesWithPhones({"X"}, "; ", " (%s)"), "(record not found)");
+}
+
+// A macro set that keeps what a table adds: name, the value of the field now, group and whether deprecated.
+class TRecordedMacros : public TTableMacros {
+ public:
+  explicit TRecordedMacros(TMacrosFillMode AMode) : FMode(AMode) {}
+  TMacrosFillMode FillMode() const override { return FMode; }
+  void AddFieldMacro(std::string_view AName, TNuvraTable&, TNuvraField& AField, std::string_view,
+                     std::string_view ADescriptionsPath, bool ADeprecated) override {
+    Macros[std::string(AName)] = {AField.AsVariant().IsNull() ? "" : AField.AsVariant().AsString(),
+                                  std::string(ADescriptionsPath), ADeprecated};
+  }
+  void AddDateMacros(std::string_view APrefix, TNuvraTable&, TNuvraField& AField, std::string_view,
+                     bool ADeprecated) override {
+    AddFieldMacro(std::string(APrefix) + "*", *AField.GetTable(), AField, {}, {}, ADeprecated);
+  }
+  struct TMacro {
+    std::string Value, Group;
+    bool Deprecated;
+  };
+  std::map<std::string, TMacro> Macros;
+
+ private:
+  TMacrosFillMode FMode;
+};
+
+TEST_F(TPersonListsTest, MacrosOfAPersonWithTheirGroupsAndTheDeprecatedNames) {
+  const TNuvraTableReadGuard read(FClients);
+  ASSERT_TRUE(FClients.Locate("C1"));
+  TRecordedMacros all(TMacrosFillMode::mfmAll);
+  FClients.CurrentFillMacros(all);
+  EXPECT_EQ(all.Macros["NAMEF"].Value, "Иванов И.");
+  EXPECT_EQ(all.Macros["ISFOREIGN"].Group, "Иностранец");
+  EXPECT_EQ(all.Macros["GENDER1"].Group, "Пол");
+  EXPECT_EQ(all.Macros["PSPSER"].Group, "Документ, удостоверяющий личность");
+  EXPECT_EQ(all.Macros["YADDRDATE"].Group, "Адрес регистрации");
+  EXPECT_EQ(all.Macros["CLIENTNAME"].Value, "Иванов Иван");
+  EXPECT_TRUE(all.Macros["CLIENTNAME"].Deprecated);
+  EXPECT_EQ(all.Macros["CLIENTNAME2"].Value, "Иван");
+  EXPECT_TRUE(all.Macros.contains("B*"));
+  EXPECT_TRUE(all.Macros.contains("GUARDIAN"));
+
+  TRecordedMacros define(TMacrosFillMode::mfmDefine);
+  FClients.CurrentFillMacros(define);
+  EXPECT_TRUE(define.Macros.contains("NAMEF"));
+  EXPECT_FALSE(define.Macros.contains("CLIENTNAME"));
+  EXPECT_FALSE(define.Macros.contains("B*"));
+}
+
+// Keeps the trigger events the tables call.
+class TRecordedTriggers : public TTableTriggerHandler {
+ public:
+  TRecordedTriggers() { SetTableTriggerHandler(this); }
+  ~TRecordedTriggers() override { SetTableTriggerHandler(nullptr); }
+  void CallTrigger(int ATriggerEventID, int AProcessKind, TTriggerEventParams& AParams) override {
+    Calls.push_back({ATriggerEventID, AProcessKind, AParams.SourceTable(), AParams.SourceID(), AParams.PersonsTable(),
+                     AParams.Persons(), AParams.NewFileNamesShort()});
+  }
+  struct TCall {
+    int EventID, ProcessKind;
+    TNuvraTable* Source;
+    TID SourceID;
+    TNuvraTable* PersonsTable;
+    TIDs Persons;
+    std::vector<std::string> Files;
+  };
+  std::vector<TCall> Calls;
+};
+
+TEST_F(TPersonListsTest, ChangedMarksOfAClientCallEvent705WithTheClientAndItsFiles) {
+  std::ofstream(FDataBase.AttachFileForRecordFileName("passport.pdf", FClients, "C1")) << "scan";
+  TRecordedTriggers triggers;
+  const TNuvraTableUpdateGuard update(FClients, false);
+  ASSERT_TRUE(FClients.Locate("C1"));
+  FClients.Edit();
+  FClients.Phone()->SetValue("+7 900 000-00-09");
+  FClients.Post();
+  EXPECT_TRUE(triggers.Calls.empty());
+  FClients.Edit();
+  FClients.Marks()->SetValues({"G1"});
+  FClients.Post();
+  ASSERT_EQ(triggers.Calls.size(), 1u);
+  const TRecordedTriggers::TCall& call = triggers.Calls[0];
+  EXPECT_EQ(call.EventID, 705);
+  EXPECT_EQ(call.ProcessKind, tepkAutomatic);
+  EXPECT_EQ(call.Source, &FClients);
+  EXPECT_EQ(call.SourceID, "C1");
+  EXPECT_EQ(call.PersonsTable, &FClients);
+  EXPECT_EQ(call.Persons, (TIDs{"C1"}));
+  EXPECT_EQ(call.Files, (std::vector<std::string>{"passport.pdf"}));
+}
+
+TEST_F(TPersonListsTest, ClientsAndPartnersKeepTheirMarksInTablesOfTheirOwn) {
+  ASSERT_NE(FClients.MarksTable(), nullptr);
+  EXPECT_EQ(FClients.MarksTable(), ClientGroupsTable);
+  EXPECT_EQ(FClients.MarksTable()->OwnerTable(), &FClients);
+  EXPECT_EQ(FDataBase.TableByName("ClientGroups"), ClientGroupsTable);
+  EXPECT_EQ(ClientGroupsTable->CharName(), "C1");
+  EXPECT_EQ(PartnersTable->MarksTable(), PartnerGroupsTable);
+  EXPECT_EQ(PersonsTable->MarksTable()->TableName(), "PersonsMarks");
+  EXPECT_TRUE(PersonsTable->MarksTable()->IsIndependent());
 }
 
 }  // namespace
