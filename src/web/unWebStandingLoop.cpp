@@ -106,10 +106,12 @@ bool TWeb::FullReloadPending() const { return FDataBase->FullReloadPending(); }
 
 // Brings the loaded database up to date with the transaction files that changed on disk, then takes the
 // general settings again, since "Gen" or the general values may have changed with them (also after a
-// reload that failed partway, for what it did apply).
+// reload that failed partway, for what it did apply). After a reload that succeeded the browser user's
+// rights are taken again too, since the users record or the employee's marks may have changed.
 void TWeb::Reload(bool AClear, const std::vector<std::string>& AFiles) {
   const TScopeExit settings([this] { ApplyGeneralSettings(); });
   FDataBase->Reload(AClear, AFiles);
+  ResolveBrowserUser();
 }
 
 }  // namespace nuvra
