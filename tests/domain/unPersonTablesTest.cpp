@@ -333,6 +333,8 @@ TEST_F(TPersonListsTest, ClientsAndPartnersKeepTheirMarksInTablesOfTheirOwn) {
   EXPECT_EQ(FClients.MarksTable()->OwnerTable(), &FClients);
   EXPECT_EQ(FDataBase.TableByName("ClientGroups"), ClientGroupsTable);
   EXPECT_EQ(ClientGroupsTable->CharName(), "C1");
+  FDataBase.UserDefined();
+  EXPECT_EQ(ClientGroupsTable->TableUserAccessItemName(), "Clients");
   EXPECT_EQ(PartnersTable->MarksTable(), PartnerGroupsTable);
   EXPECT_EQ(PersonsTable->MarksTable()->TableName(), "PersonsMarks");
   EXPECT_TRUE(PersonsTable->MarksTable()->IsIndependent());

@@ -79,6 +79,11 @@ TMarksTable::TMarksTable(TTableDataBaseLink* ADataBase, std::string_view ACharNa
   IncRefCount();
 }
 
+void TMarksTable::UserDefined() {
+  if (FOwnerTable != nullptr) SetTableUserAccessItemName(FOwnerTable->TableUserAccessItemName());
+  TNuvraTableWithNamedPeriodRecords::UserDefined();
+}
+
 void TMarksTable::DataChanged() {
   FHasAutomaticMarks.reset();
   // The owner's mark names are calculated from these records.

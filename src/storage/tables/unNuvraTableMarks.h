@@ -45,6 +45,8 @@ class TMarksTable : public TNuvraTableWithNamedPeriodRecords {
   // The marked table; nullptr only for a registered marks table whose owner does not exist yet.
   TNuvraTable* OwnerTable() const { return FOwnerTable; }
   void SetOwnerTable(TNuvraTable* AOwnerTable) { FOwnerTable = AOwnerTable; }
+  // The marks are read and changed under the rights of the marked table's access item.
+  void UserDefined() override;
 
   TNuvraEnumField* Kind() const { return FKind; }
   TNuvraColorField* Color() const { return FColor; }
