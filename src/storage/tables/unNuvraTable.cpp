@@ -274,14 +274,13 @@ bool TNuvraTable::IDIndexAllowed() const {
 
 bool TNuvraTable::Locate(const TID& AID, TNuvraTableLocateOptions AOptions) {
   using enum TNuvraTableLocateOption;
-  if (AID.empty() || FID == nullptr) return false;
-  if (FCurrentRecordIndex >= 0 && FID->StoredID(FCurrentRecordIndex) == AID) return true;
+  if (FID == nullptr) return false;
+  if (!AID.empty() && FCurrentRecordIndex >= 0 && FID->StoredID(FCurrentRecordIndex) == AID) return true;
+  // An empty identifier is not found, and raises like any other identifier that is not.
   int found = -1;
-  if (!AOptions.Contains(ntloFromCurrent)) {
-    found = FID->IndexOfID(AID, 0);
-  } else if (!FEof) {
-    found = FID->IndexOfID(AID, FCurrentRecordIndex);
-  }
+  if (!AID.empty())
+    found = AOptions.Contains(ntloFromCurrent) ? (FEof ? -1 : FID->IndexOfID(AID, FCurrentRecordIndex))
+                                               : FID->IndexOfID(AID, 0);
   if (found >= 0) {
     if (!AOptions.Contains(ntloNoChangeCurrentRecordIndex)) SetCurrentRecordIndex(found);
     return true;
