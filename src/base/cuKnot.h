@@ -94,6 +94,8 @@ class TKnot : public TNode {
   // By the value of a parameter, optionally replaced by AGetSortValue.
   void SortKnots(std::string_view AByParamName, bool ADescending = false, const TKnotSortValueFunc& AGetSortValue = {},
                  const TKnotCompareFunc& ACompare = {});
+  // A text literal names the parameter (it would otherwise convert to the descending flag).
+  void SortKnots(const char* AByParamName) { SortKnots(std::string_view(AByParamName)); }
   void SortParams(const TKnotCompareFunc& ACompare = {});  // by name
 
   // --- parameters ---
