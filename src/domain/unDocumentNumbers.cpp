@@ -81,7 +81,8 @@ std::string NormalizeDocumentNumber(std::string_view ANumber) {
   std::u16string text = Utf8ToUtf16(ANumber);
   ReplaceAll(text, u"№", u" ");
   ReplaceFirstText(text, u"Номер", u" ");
-  ReplaceAll(text, u"  ", u" ");
+  // Halved until none is left: one pass would keep a run of three spaces as two.
+  while (text.find(u"  ") != std::u16string::npos) ReplaceAll(text, u"  ", u" ");
   text = Utf8ToUtf16(Trim(Utf16ToUtf8(text)));
   NormalizeCertificatePrefix(text);
   return Utf16ToUtf8(CertificateForm(text).value_or(text));

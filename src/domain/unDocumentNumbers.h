@@ -8,11 +8,11 @@
 
 namespace nuvra {
 
-// "№" and the first "Номер" (any case) become spaces, runs of two spaces are halved in one pass, the text is
-// trimmed; a leading "1-КВ" or "1КВ" (Latin or Cyrillic letters) becomes "IКВ". A birth certificate written
-// with a Latin "I" series of three characters and a six-character number becomes that series, its Latin
-// look-alike letters made Cyrillic and its "-" and "свидетельство" dropped, followed by the number:
-// "I-КВ № 123456" gives "IКВ123456". Any other number is left as the first steps made it.
+// "№" and the first "Номер" (any case) become spaces, runs of spaces become one space, the text is trimmed; a leading
+// "1-КВ" or "1КВ" (Latin or Cyrillic letters) becomes "IКВ". A birth certificate written with a Latin "I" series of
+// three characters and a six-character number becomes that series, its Latin look-alike letters made Cyrillic and its
+// "-" and "свидетельство" dropped, followed by the number: "I-КВ № 123456" gives "IКВ123456". Any other number is left
+// as the first steps made it.
 std::string NormalizeDocumentNumber(std::string_view ANumber);
 
 // "Паспорт гражданина Российской Федерации" for ten digits (blanks aside); "Свидетельство о рождении" for a

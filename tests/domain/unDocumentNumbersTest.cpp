@@ -18,7 +18,7 @@ TEST(DocumentNumbersTest, NormalizeDocumentNumber) {
       {"I-КВ свидетельство 123456", "IКВ123456"},
       {"I-КВ 1234567", "I-КВ 1234567"},  // not six digits: only the first steps
       {" 4510 №123456 ", "4510 123456"},
-      {"4510 № 123456", "4510  123456"},  // runs of spaces are halved once
+      {"4510 № 123456", "4510 123456"},
       {"номер 4510 123456", "4510 123456"},
       {"AB 123456", "AB 123456"},  // no Latin "I": left alone
       {"", ""},
