@@ -10,14 +10,14 @@
 #include "cuCommandLine.h"
 #include "cuException.h"
 #include "cuLog.h"
-#include "unCustomWebQuery.h"
+#include "unCustomWebPublicQuery.h"
 #include "unWeb.h"
 
 namespace {
 
 // The executor class this program answers queries with.
 std::unique_ptr<nuvra::TCustomWebQuery> CreateQuery(const std::vector<std::string>& AParams) {
-  return std::make_unique<nuvra::TCustomWebQuery>(AParams);
+  return std::make_unique<nuvra::TCustomWebPublicQuery>(AParams);
 }
 
 void RunWorker(int argc, char* argv[]) {

@@ -13,6 +13,7 @@
 #include "unNuvraFieldKindsText.h"
 #include "unNuvraTable.h"
 #include "unNuvraTableGuards.h"
+#include "unPersonPhoneIndex.h"
 
 namespace nuvra {
 
@@ -47,6 +48,8 @@ class TCustomPersonsTable : public TNuvraTable {
   // record gives "(record not found)" / "(запись не найдена)".
   std::string PersonNamesWithPhones(const TIDs& APersons, std::string_view APersonSeparator,
                                     std::string_view APhoneFmt);
+  // The persons whose phone, reduced by NormalizePhone, is APhone, in table order; found through an index.
+  const TIDs& PersonsWithPhone(std::string_view APhone) { return FPhoneIndex.RecordsWithPhone(APhone); }
 
   TNuvraStringField* Name() const { return FName; }
   TNuvraStringField* Name1() const { return FName1; }
@@ -114,6 +117,7 @@ class TCustomPersonsTable : public TNuvraTable {
   TNuvraStringField* FNameF;
   TNuvraStringField* FNameTranslit;
   TNuvraPhoneField* FPhone;
+  TPersonPhoneIndex FPhoneIndex{*this};
   TNuvraStringField* FEmail;
   TNuvraEnumField* FGender;
   TNuvraStringField* FGender1;

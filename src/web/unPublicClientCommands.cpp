@@ -1,0 +1,167 @@
+// TCustomWebPublicQuery: the commands about clients and persons, and the small reference-data and service
+// commands.
+
+#include "cuKnot.h"
+#include "cuLocalization.h"
+#include "cuLog.h"
+#include "cuScopeGuard.h"
+#include "unContactTexts.h"
+#include "unCustomWebPublicQuery.h"
+#include "unDomainTableVars.h"
+#include "unFindClients.h"
+#include "unModules.h"
+#include "unNeedValues.h"
+#include "unNuvraDataBase.h"
+#include "unNuvraTableGuards.h"
+#include "unPersonKnots.h"
+#include "unPersonTables.h"
+#include "unPersonValues.h"
+#include "unTableTriggers.h"
+#include "unWebParams.h"
+
+namespace nuvra {
+
+namespace {
+
+constexpr int cClientCreatedEvent = 200;
+constexpr int cPhoneCallbackEvent = 508;
+constexpr int cMaxFoundClients = 10;
+// The module code every list of enabled modules ends with.
+constexpr int cAlwaysEnabledModule = 10;
+
+TClientsTable& Clients() { return dynamic_cast<TClientsTable&>(*ClientsTable); }
+
+// Appends a person to ATable from AValues and posts it; a failure leaves no half-made record behind.
+TID AddPerson(TNuvraTable& ATable, const TPersonValues& AValues) {
+  WriteLog("AddPerson");
+  AValues.Check();
+  const TNuvraTableUpdateGuard update(ATable, false);
+  ATable.Append();
+  const TScopeFailure cancel([&ATable] { ATable.Cancel(); });
+  AValues.ApplyForCurrent(ATable);
+  ATable.Post();
+  return ATable.Cur();
+}
+
+void EditPerson(TNuvraTable& ATable, const TID& AID, const TPersonValues& AValues) {
+  WriteLog("EditPerson " + AID);
+  AValues.Check();
+  const TNuvraTableUpdateGuard update(ATable, false);
+  ATable.Locate(AID, {TNuvraTableLocateOption::ntloRaiseException});
+  ATable.Edit();
+  const TScopeFailure cancel([&ATable] { ATable.Cancel(); });
+  AValues.ApplyForCurrent(ATable);
+  ATable.Post();
+}
+
+// Locates AClient in the clients table (inside the caller's read) or raises the not-found text.
+void LocateClient(const TID& AClient) {
+  if (!Clients().Locate(AClient)) RaiseClientNotFound(AClient);
+}
+
+}  // namespace
+
+void TCustomWebPublicQuery::AddClient(TKnot& AKnot) {
+  WriteLog("AddClient");
+  TClientsTable& clients = Clients();
+  const TID client = AddPerson(clients, TPersonValues::CreateFromParams(*this, ""));
+  {
+    const TNuvraTableReadGuard read(clients);
+    clients.Locate(client);
+    FillCurrentPerson(clients, TNeedValues::CreateDefaultValues(), true, AKnot);
+  }
+  clients.CallTriggerFor(client, cClientCreatedEvent, tepkAutomatic);
+}
+
+void TCustomWebPublicQuery::EditClient(TKnot&) {
+  EditPerson(Clients(), ParamByName("id"), TPersonValues::CreateFromParams(*this, ""));
+}
+
+void TCustomWebPublicQuery::WriteFoundClients(const TIDs& AClients, TKnot& AKnot) const {
+  const TNeedValues needValues = TNeedValues::CreateFromCommandLine(*this, "");
+  AKnot.SetDynamicChildren();
+  Clients().ForEachRead(AClients,
+                        [&](bool&) { FillCurrentPerson(Clients(), needValues, true, *AKnot.AddKnot("Item")); });
+}
+
+void TCustomWebPublicQuery::FindClient(TKnot& AKnot) {
+  TFindClientsRequest request;
+  std::string birthday;
+  request.ByName = FindParamByName("name", request.Name);
+  request.ByPhone = FindParamByName("phone", request.Phone);
+  request.ByEmail = FindParamByName("email", request.Email);
+  request.ByBirthday = FindParamByName("birthday", birthday);
+  request.Birthday = WebStrToDate(birthday);
+  request.MaxCount = cMaxFoundClients;
+  WriteFoundClients(FindClientsEx(request), AKnot);
+}
+
+void TCustomWebPublicQuery::FindClientByEmail(TKnot& AKnot) {
+  TFindClientsRequest request;
+  request.Email = ParamByName("email");
+  if (request.Email.empty()) RaiseNoSearchRequest();
+  request.ByEmail = true;
+  WriteFoundClients(FindClientsEx(request), AKnot);
+}
+
+void TCustomWebPublicQuery::FindClientByPhone(TKnot& AKnot) {
+  TFindClientsRequest request;
+  request.Phone = ParamByName("phone");
+  if (NormalizePhone(request.Phone).empty()) RaiseNoSearchRequest();
+  request.ByPhone = true;
+  WriteFoundClients(FindClientsEx(request), AKnot);
+}
+
+void TCustomWebPublicQuery::GetClient(TKnot& AKnot) {
+  WriteLog("GetClient.Begin");
+  TClientsTable& clients = Clients();
+  const TNuvraTableReadGuard read(clients);
+  LocateClient(ParamByName("client"));
+  clients.CurrentCheckReadAccess(true);
+  FillCurrentPerson(clients, TNeedValues::CreateFromCommandLine(*this, ""), true, AKnot);
+  WriteLog("GetClient.End");
+}
+
+void TCustomWebPublicQuery::ViewClient(TKnot& AKnot) {
+  TClientsTable& clients = Clients();
+  const TNuvraTableReadGuard read(clients);
+  LocateClient(ParamByName("id"));
+  FillCurrentPerson(clients, TNeedValues::CreateFromCommandLine(*this, ""), true, AKnot);
+}
+
+void TCustomWebPublicQuery::GetEmployees(TKnot& AKnot) {
+  WriteLog("GetEmployees.Begin");
+  TNuvraTable& employees = *PersonsTable;
+  AKnot.SetDynamicChildren();
+  employees.ForEachRead(
+      [&](bool&) {
+        if (!employees.CurrentCheckReadAccess(false)) return;
+        TKnot* item = AKnot.AddKnot("Item");
+        item->WriteStr("ID", employees.Cur());
+        item->WriteStr("Name", employees.CurrentDisplayName());
+      },
+      Date());
+  AKnot.SortKnots("Name");
+  WriteLog("GetEmployees.End");
+}
+
+void TCustomWebPublicQuery::GetDataBaseEnabledModules(TKnot& AKnot) {
+  WriteLog("GetDataBaseEnabledModules");
+  const TTableDataBaseLink* dataBase = ClientsTable->DataBase();
+  std::string modules;
+  for (const TModuleCode code : dataBase->EnabledModules()) modules += std::to_string(code) + ",";
+  AKnot.WriteStr("Modules", modules + std::to_string(cAlwaysEnabledModule));
+}
+
+void TCustomWebPublicQuery::RequestPhoneCallback(TKnot&) {
+  TTableTriggerHandler* handler = TableTriggerHandler();
+  if (handler == nullptr) return;
+  TTriggerEventParams params;
+  params.Values()["URL"] = TVariant(ParamByName("url"));
+  params.Values()["NAME"] = TVariant(ParamByName("name"));
+  params.Values()["CONTACT"] = TVariant(ParamByName("contact"));
+  params.Values()["NOTES"] = TVariant(ParamByName("notes"));
+  handler->CallTrigger(cPhoneCallbackEvent, tepkAutomatic, params);
+}
+
+}  // namespace nuvra

@@ -1,0 +1,101 @@
+// The client commands inside the worker object: the trigger events they raise through the event registry,
+// and hostile input (a huge name, control characters, a session string of another account) answered with a
+// status line and nothing half-stored.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "InProcessWorker.h"
+#include "TempFolder.h"
+#include "unCustomWebPublicQuery.h"
+#include "unDomainTableVars.h"
+#include "unTableTriggers.h"
+#include "unWeb.h"
+
+namespace nuvra {
+namespace {
+
+// Keeps the trigger events the worker raises.
+class TRecordedTriggers : public TTableTriggerHandler {
+ public:
+  TRecordedTriggers() { SetTableTriggerHandler(this); }
+  ~TRecordedTriggers() override { SetTableTriggerHandler(nullptr); }
+  void CallTrigger(int ATriggerEventID, int AProcessKind, TTriggerEventParams& AParams) override {
+    Events.push_back(ATriggerEventID);
+    ProcessKinds.push_back(AProcessKind);
+    Sources.push_back(AParams.SourceID());
+    for (const auto& [name, value] : AParams.Values()) Values.push_back(name + "=" + value.AsString());
+  }
+  std::vector<int> Events;
+  std::vector<int> ProcessKinds;
+  std::vector<TID> Sources;
+  std::vector<std::string> Values;
+};
+
+class TPublicClientCommandsTest : public ::testing::Test {
+ protected:
+  TPublicClientCommandsTest() { std::filesystem::create_directories(FFolder / "acc-1"); }
+
+  // The answer of one worker object to the query AQuery (after "db=acc-1").
+  std::string Ask(std::vector<std::string> AQuery) {
+    const test::TProgramSettings settings("[Settings]\nDataBasePath=" + FFolder.Path().string() + "\n");
+    AQuery.insert(AQuery.begin(), "db=acc-1");
+    TWeb web([](const std::vector<std::string>& AParams) { return std::make_unique<TCustomWebPublicQuery>(AParams); },
+             AQuery);
+    std::ostringstream out;
+    web.Execute(out);
+    return out.str();
+  }
+  std::size_t TransactionFileCount() const {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(FFolder / "acc-1"))
+      count += entry.path().extension() == ".ts" ? 1 : 0;
+    return count;
+  }
+
+  test::TTempFolder FFolder;
+};
+
+TEST_F(TPublicClientCommandsTest, AddClientAndPhoneCallbackRaiseTheirEvents) {
+  TRecordedTriggers triggers;
+  const std::string added = Ask({"command=AddClient", "name=Анна", "phone=+79001112233"});
+  ASSERT_TRUE(added.starts_with("OK\n")) << added;
+  Ask({"command=RequestPhoneCallback", "contact=+79001112233", "name=Анна", "notes=вечером", "url=/rooms"});
+  ASSERT_EQ(triggers.Events, (std::vector<int>{200, 508}));
+  EXPECT_EQ(triggers.ProcessKinds, (std::vector<int>{tepkAutomatic, tepkAutomatic}));
+  EXPECT_NE(added.find("ID=\"" + triggers.Sources[0] + "\""), std::string::npos);
+  EXPECT_EQ(triggers.Sources[1], "");
+  EXPECT_EQ(triggers.Values,
+            (std::vector<std::string>{"CONTACT=+79001112233", "NAME=Анна", "NOTES=вечером", "URL=/rooms"}));
+}
+
+TEST_F(TPublicClientCommandsTest, HostileInputGetsAStatusLineAndStoresNothingHalfMade) {
+  const std::string hugeName(10000, 'x');
+  const std::string stored = Ask({"command=AddClient", "name=" + hugeName + "\x01\x02", "phone=\x7f"});
+  EXPECT_TRUE(stored.starts_with("OK\n")) << stored.substr(0, 200);
+  EXPECT_EQ(TransactionFileCount(), 1u);
+
+  struct TCase {
+    std::vector<std::string> Query;
+    std::string StatusLine;
+  };
+  const std::vector<TCase> cases = {
+      {{"command=AddClient", "birthday=31.04.2020"}, "Дата \"31.04.2020\" имеет неправильный формат."},
+      {{"command=AddClient", "passport_from=x", "passport_givenby=ОВД"}, "Дата \"x\" имеет неправильный формат."},
+      {{"command=EditClient", "id=", "name=x"},
+       "Запись не найдена в базе данных.  Возможно, запись была удалена или находится в архиве."},
+      {{"command=GetClient", "client=x", "session=other-EE1-x"}, "INVALIDSESSION"},
+      {{"command=ViewClient", "id=\x01"}, "Клиент \x01 не найден в базе данных"},
+  };
+  for (const TCase& test : cases) {
+    const std::string answer = Ask(test.Query);
+    EXPECT_EQ(answer.substr(0, answer.find('\n')), test.StatusLine) << test.Query[0];
+  }
+  EXPECT_EQ(TransactionFileCount(), 1u);
+}
+
+}  // namespace
+}  // namespace nuvra
