@@ -3,6 +3,7 @@
 #include "unDomainTableVars.h"
 #include "unNuvraTableMarks.h"
 #include "unPersonTables.h"
+#include "unPromoutersTable.h"
 #include "unUsersTable.h"
 
 namespace nuvra {
@@ -162,6 +163,7 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   DefineTableClass<TMarksTable>(ATables, "TMarksTable");
   InstallPersonTableClasses(ATables);
   InstallUsersTableClass(ATables);
+  InstallPromoutersTableClass(ATables);
 }
 
 }  // namespace nuvra

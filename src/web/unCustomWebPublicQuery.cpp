@@ -79,7 +79,7 @@ const std::vector<TCustomWebPublicQuery::TCommand>& TCustomWebPublicQuery::Comma
       {"RequestPhoneCallback", cNoLogin, &Q::RequestPhoneCallback},
       {"RestorePassword", cNoLogin, nullptr},
       {"ReturnTask", cEP, nullptr},
-      {"SetPromouterRole", cNoLogin, nullptr},
+      {"SetPromouterRole", cNoLogin, &Q::SetPromouterRole},
       {"TaskAddFile", cEP, nullptr},
       {"TaskDeleteFile", cEP, nullptr},
   };

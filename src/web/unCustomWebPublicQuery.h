@@ -53,6 +53,7 @@ class TCustomWebPublicQuery : public TCustomWebQuery {
   void GetEmployees(TKnot& AKnot);
   void GetDataBaseEnabledModules(TKnot& AKnot);
   void RequestPhoneCallback(TKnot& AKnot);
+  void SetPromouterRole(TKnot& AKnot);
 
  private:
   // Writes the found clients as "Item"s of AKnot with the request's need values and their guardians.

@@ -12,10 +12,12 @@
 #include "unModules.h"
 #include "unNeedValues.h"
 #include "unNuvraDataBase.h"
+#include "unNuvraFieldKindsRef.h"
 #include "unNuvraTableGuards.h"
 #include "unPersonKnots.h"
 #include "unPersonTables.h"
 #include "unPersonValues.h"
+#include "unPromoutersTable.h"
 #include "unTableTriggers.h"
 #include "unWebParams.h"
 
@@ -162,6 +164,25 @@ void TCustomWebPublicQuery::RequestPhoneCallback(TKnot&) {
   params.Values()["CONTACT"] = TVariant(ParamByName("contact"));
   params.Values()["NOTES"] = TVariant(ParamByName("notes"));
   handler->CallTrigger(cPhoneCallbackEvent, tepkAutomatic, params);
+}
+
+void TCustomWebPublicQuery::SetPromouterRole(TKnot&) {
+  const TID client = ParamByName("client");
+  {
+    const TNuvraTableReadGuard read(Clients());
+    LocateClient(client);
+  }
+  auto& agents = dynamic_cast<TPromoutersTable&>(*PromoutersTable);
+  const TNuvraTableUpdateGuard update(agents, false);
+  const bool exists = agents.Locate1(agents.ClientID(), TVariant(client));
+  if (WebStrToBool(ParamByName("enabled"))) {
+    if (exists) return;
+    agents.Append();
+    agents.ClientID()->SetValue(client);
+    agents.Post();
+  } else if (exists) {
+    agents.DeleteWithSubRecords();
+  }
 }
 
 }  // namespace nuvra

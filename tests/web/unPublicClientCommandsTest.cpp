@@ -59,15 +59,20 @@ class TPublicClientCommandsTest : public ::testing::Test {
   test::TTempFolder FFolder;
 };
 
-TEST_F(TPublicClientCommandsTest, AddClientAndPhoneCallbackRaiseTheirEvents) {
+TEST_F(TPublicClientCommandsTest, ClientCommandsRaiseTheirEvents) {
   TRecordedTriggers triggers;
   const std::string added = Ask({"command=AddClient", "name=Анна", "phone=+79001112233"});
   ASSERT_TRUE(added.starts_with("OK\n")) << added;
+  ASSERT_EQ(triggers.Sources.size(), 1u);
+  const TID client = triggers.Sources[0];
+  EXPECT_NE(added.find("ID=\"" + client + "\""), std::string::npos);
+  Ask({"command=SetPromouterRole", "enabled=1", "client=" + client});
+  Ask({"command=SetPromouterRole", "enabled=0", "client=" + client});
   Ask({"command=RequestPhoneCallback", "contact=+79001112233", "name=Анна", "notes=вечером", "url=/rooms"});
-  ASSERT_EQ(triggers.Events, (std::vector<int>{200, 508}));
-  EXPECT_EQ(triggers.ProcessKinds, (std::vector<int>{tepkAutomatic, tepkAutomatic}));
-  EXPECT_NE(added.find("ID=\"" + triggers.Sources[0] + "\""), std::string::npos);
-  EXPECT_EQ(triggers.Sources[1], "");
+  ASSERT_EQ(triggers.Events, (std::vector<int>{200, 716, 717, 508}));
+  EXPECT_EQ(triggers.ProcessKinds, std::vector<int>(4, tepkAutomatic));
+  EXPECT_EQ(triggers.Sources[1], triggers.Sources[2]);
+  EXPECT_EQ(triggers.Sources[3], "");
   EXPECT_EQ(triggers.Values,
             (std::vector<std::string>{"CONTACT=+79001112233", "NAME=Анна", "NOTES=вечером", "URL=/rooms"}));
 }

@@ -1,0 +1,64 @@
+#include "unPromoutersTable.h"
+
+#include "unDomainTableVars.h"
+#include "unNuvraFieldFactories.h"
+#include "unNuvraFieldKindsOther.h"
+#include "unNuvraFieldKindsRef.h"
+#include "unNuvraTableClass.h"
+#include "unTableRegistry.h"
+#include "unTableTriggers.h"
+
+namespace nuvra {
+
+namespace {
+constexpr TModuleCode cPromoutersModule = 8388607;
+constexpr TModuleCode cAdvertisingCampaignsModule = 590;
+}  // namespace
+
+TPromoutersTable::TPromoutersTable(TTableDataBaseLink* ADataBase, std::string_view ACharName,
+                                   std::string_view ATableName, TNuvraTableOptions AOptions)
+    : TCustomPersonRolesTable(ADataBase, ACharName, ATableName, AOptions, "EmployeeID") {
+  SetTableCaption("Агенты");
+  SetTableDescription("Таблица содержит список агентов, приводящих клиентов.");
+  NeedModule(cPromoutersModule);
+  TNuvraRefField* campaign =
+      AddRefField(this, "AdvertisingCampaignID", "Рекламная кампания", AdvertisingCampaignsTable);
+  campaign->SetMacro("ADVERTISIGNCAMPAIGN");
+  campaign->NeedModule(cAdvertisingCampaignsModule);
+  AddBooleanField(this, "SalaryOnSale", "Получение агентского вознаграждения в момент оформления заказа");
+}
+
+bool TPromoutersTable::IsRoleAccessibleForTable(const TNuvraTable& APersons) const {
+  return &APersons == PersonsTable || &APersons == PartnersTable || &APersons == ClientsTable;
+}
+
+void TPromoutersTable::AfterPost(int AInsertingIndex, int AEditingIndex) {
+  TCustomPersonRolesTable::AfterPost(AInsertingIndex, AEditingIndex);
+  if (AInsertingIndex >= 0 && RaisesEvents()) CallTriggerForCurrent(cRoleSetEvent, tepkAutomatic);
+}
+
+void TPromoutersTable::BeforeDelete() {
+  TCustomPersonRolesTable::BeforeDelete();
+  TTriggerEventParams params;
+  FillTriggerParams(params);
+  FDeletingRole = Cur();
+  FDeletingPersonsTable = params.PersonsTable();
+  FDeletingPersons = params.Persons();
+}
+
+void TPromoutersTable::AfterDelete() {
+  TCustomPersonRolesTable::AfterDelete();
+  TTableTriggerHandler* handler = TableTriggerHandler();
+  if (handler == nullptr || !RaisesEvents()) return;
+  TTriggerEventParams params;
+  params.SetSource(this, FDeletingRole);
+  params.SetPersons(FDeletingPersonsTable, FDeletingPersons);
+  handler->CallTrigger(cRoleRemovedEvent, tepkAutomatic, params);
+}
+
+void InstallPromoutersTableClass(TNuvraTableDescriptors& ARegistry) {
+  DefineTableClass<TPromoutersTable>(ARegistry, "TPromoutersTable");
+  DefineTableClass<TBookingPromoutersTable>(ARegistry, "TBookingPromoutersTable");
+}
+
+}  // namespace nuvra

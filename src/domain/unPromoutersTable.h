@@ -1,0 +1,53 @@
+#pragma once
+// TPromoutersTable ("Promouters"): the agents, employees, partners or clients who bring clients and earn a
+// reward on their orders; a client's agent role is set and removed by the public API.
+
+#include <string>
+#include <string_view>
+
+#include "unPersonRolesTable.h"
+
+namespace nuvra {
+
+class TNuvraTableDescriptors;
+
+// The agents table; module 8388607. Raises event 716 after a role is added and 717 after one is deleted.
+class TPromoutersTable : public TCustomPersonRolesTable {
+ public:
+  static constexpr int cRoleSetEvent = 716;
+  static constexpr int cRoleRemovedEvent = 717;
+
+  TPromoutersTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
+                   TNuvraTableOptions AOptions);
+  std::string ClassName() const override { return "TPromoutersTable"; }
+  std::string RoleCaption() const override { return "Агент"; }
+  // Agents are employees, partners or clients.
+  bool IsRoleAccessibleForTable(const TNuvraTable& APersons) const override;
+
+ protected:
+  void AfterPost(int AInsertingIndex, int AEditingIndex) override;
+  void BeforeDelete() override;
+  void AfterDelete() override;
+
+ private:
+  // Whether the role events run now: not while loading, duplicating or importing.
+  bool RaisesEvents() const { return !IsLoading() && !IsDuplicating() && !IsImporting(); }
+
+  // The record being deleted, for the event raised once it is gone.
+  TID FDeletingRole;
+  TIDs FDeletingPersons;
+  TNuvraTable* FDeletingPersonsTable = nullptr;
+};
+
+// The booking unit's agents table, registered in place of TPromoutersTable; the reward fields it adds come
+// with the price lists.
+class TBookingPromoutersTable : public TPromoutersTable {
+ public:
+  using TPromoutersTable::TPromoutersTable;
+  std::string ClassName() const override { return "TBookingPromoutersTable"; }
+};
+
+// Installs the creation of TPromoutersTable and TBookingPromoutersTable into their classes of ARegistry.
+void InstallPromoutersTableClass(TNuvraTableDescriptors& ARegistry);
+
+}  // namespace nuvra
