@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <ranges>
 #include <utility>
 
 #include "cuText.h"
@@ -42,8 +41,12 @@ std::string WithoutYo(std::string AName) {
 // The non-empty pieces of AText between separators.
 std::vector<std::string_view> Words(std::string_view AText, char ASeparator) {
   std::vector<std::string_view> words;
-  for (const auto word : AText | std::views::split(ASeparator))
-    if (!word.empty()) words.emplace_back(word.begin(), word.end());
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= AText.size(); ++i) {
+    if (i < AText.size() && AText[i] != ASeparator) continue;
+    if (i > start) words.push_back(AText.substr(start, i - start));
+    start = i + 1;
+  }
   return words;
 }
 
@@ -89,7 +92,9 @@ const TPersonNameDict& PersonNameDict(TPersonNameList AList) {
 int GenderByName(std::string_view AFullName) {
   const TPersonNameDict& male = PersonNameDict(TPersonNameList::pnlMaleNames);
   const TPersonNameDict& female = PersonNameDict(TPersonNameList::pnlFemaleNames);
-  for (const std::string_view word : Words(AFullName, ' ') | std::views::reverse) {
+  const std::vector<std::string_view> words = Words(AFullName, ' ');
+  for (auto it = words.rbegin(); it != words.rend(); ++it) {
+    const std::string_view word = *it;
     if (male.HasName(word)) return cMale;
     if (female.HasName(word)) return cFemale;
   }
