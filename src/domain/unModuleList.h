@@ -5,6 +5,9 @@
 
 namespace nuvra {
 
+// The clients module, which the clients table and every reference to clients need.
+inline constexpr TModuleCode cClientsModule = 16777216;
+
 // Adds the product's modules to AModules.
 void RegisterDomainModules(TModuleDescriptors& AModules);
 

@@ -1,6 +1,7 @@
 #include "unPersonRolesTable.h"
 
 #include "unDomainTableVars.h"
+#include "unModuleList.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsRef.h"
 #include "unNuvraTableGuards.h"
@@ -8,9 +9,6 @@
 namespace nuvra {
 
 namespace {
-constexpr TModuleCode cClientsModule = 16777216;
-constexpr TModuleCode cPartnersModule = 32;
-
 // The name field of the record AID of ATable; empty without the table, the record or a name field.
 std::string PersonNameOf(TNuvraTable* ATable, const TID& AID) {
   if (ATable == nullptr || AID.empty() || ATable->DisplayNameField() == nullptr) return {};

@@ -1,5 +1,6 @@
 #include "unPersonTables.h"
 
+#include "unModuleList.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unNuvraFieldKindsOther.h"
@@ -8,11 +9,6 @@
 #include "unTableRegistry.h"
 
 namespace nuvra {
-
-namespace {
-constexpr TModuleCode cClientsModule = 16777216;
-constexpr TModuleCode cPartnersModule = 32;
-}  // namespace
 
 TClientsTable::TClientsTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
                              TNuvraTableOptions AOptions)

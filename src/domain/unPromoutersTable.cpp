@@ -48,12 +48,11 @@ void TPromoutersTable::BeforeDelete() {
 
 void TPromoutersTable::AfterDelete() {
   TCustomPersonRolesTable::AfterDelete();
-  TTableTriggerHandler* handler = TableTriggerHandler();
-  if (handler == nullptr || !RaisesEvents()) return;
+  if (!RaisesEvents()) return;
   TTriggerEventParams params;
   params.SetSource(this, FDeletingRole);
   params.SetPersons(FDeletingPersonsTable, FDeletingPersons);
-  handler->CallTrigger(cRoleRemovedEvent, tepkAutomatic, params);
+  CallTableTrigger(cRoleRemovedEvent, tepkAutomatic, params);
 }
 
 void InstallPromoutersTableClass(TNuvraTableDescriptors& ARegistry) {

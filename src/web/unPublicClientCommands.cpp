@@ -156,14 +156,12 @@ void TCustomWebPublicQuery::GetDataBaseEnabledModules(TKnot& AKnot) {
 }
 
 void TCustomWebPublicQuery::RequestPhoneCallback(TKnot&) {
-  TTableTriggerHandler* handler = TableTriggerHandler();
-  if (handler == nullptr) return;
   TTriggerEventParams params;
   params.Values()["URL"] = TVariant(ParamByName("url"));
   params.Values()["NAME"] = TVariant(ParamByName("name"));
   params.Values()["CONTACT"] = TVariant(ParamByName("contact"));
   params.Values()["NOTES"] = TVariant(ParamByName("notes"));
-  handler->CallTrigger(cPhoneCallbackEvent, tepkAutomatic, params);
+  CallTableTrigger(cPhoneCallbackEvent, tepkAutomatic, params);
 }
 
 void TCustomWebPublicQuery::SetPromouterRole(TKnot&) {

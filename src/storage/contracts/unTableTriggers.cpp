@@ -13,4 +13,8 @@ TTableTriggerHandler* TableTriggerHandler() { return InstalledHandler(); }
 
 void SetTableTriggerHandler(TTableTriggerHandler* AHandler) { InstalledHandler() = AHandler; }
 
+void CallTableTrigger(int ATriggerEventID, int AProcessKind, TTriggerEventParams& AParams) {
+  if (TTableTriggerHandler* handler = InstalledHandler()) handler->CallTrigger(ATriggerEventID, AProcessKind, AParams);
+}
+
 }  // namespace nuvra

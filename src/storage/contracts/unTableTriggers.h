@@ -68,5 +68,7 @@ using TFillTriggerParamsProc = std::function<void(TTriggerEventParams& AParams)>
 // The process-wide trigger handler (nullptr while none is installed).
 TTableTriggerHandler* TableTriggerHandler();
 void SetTableTriggerHandler(TTableTriggerHandler* AHandler);
+// Hands the event to the installed handler; nothing runs while none is installed.
+void CallTableTrigger(int ATriggerEventID, int AProcessKind, TTriggerEventParams& AParams);
 
 }  // namespace nuvra

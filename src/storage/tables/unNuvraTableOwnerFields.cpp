@@ -19,8 +19,6 @@ constexpr TLocalizedText cCreateTimeCaption = {"Create time", "Время соз
 constexpr TLocalizedText cOwnerEmployeeCaption = {"Owner", "Владелец"};
 constexpr TLocalizedText cOwnerPartnerCaption = {"Owner partner", "Владелец-партнер"};
 constexpr TLocalizedText cOwnerNameCaption = {"Owner name", "Имя владельца"};
-// The module of partners.
-constexpr TModuleCode cPartnersModule = 32;
 }  // namespace
 
 TDateTime TNuvraTable::CreationMoment() {

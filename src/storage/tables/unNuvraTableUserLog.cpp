@@ -115,12 +115,11 @@ void TNuvraTable::CallTriggerFor(const TID& AID, int ATriggerEventID, int AProce
 
 void TNuvraTable::CallTriggerForCurrent(int ATriggerEventID, int AProcessKind,
                                         const TFillTriggerParamsProc& AFillTriggerParamsProc) {
-  TTableTriggerHandler* handler = TableTriggerHandler();
-  if (handler == nullptr) return;
+  if (TableTriggerHandler() == nullptr) return;
   TTriggerEventParams params;
   FillTriggerParams(params);
   if (AFillTriggerParamsProc) AFillTriggerParamsProc(params);
-  handler->CallTrigger(ATriggerEventID, AProcessKind, params);
+  CallTableTrigger(ATriggerEventID, AProcessKind, params);
 }
 
 }  // namespace nuvra
