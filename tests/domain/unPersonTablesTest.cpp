@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordedTriggers.h"
 #include "TempFolder.h"
 #include "cuLocalization.h"
 #include "unDomainTableVars.h"
@@ -284,25 +285,7 @@ TEST_F(TPersonListsTest, MacrosOfAPersonWithTheirGroupsAndTheDeprecatedNames) {
   EXPECT_FALSE(define.Macros.contains("B*"));
 }
 
-// Keeps the trigger events the tables call.
-class TRecordedTriggers : public TTableTriggerHandler {
- public:
-  TRecordedTriggers() { SetTableTriggerHandler(this); }
-  ~TRecordedTriggers() override { SetTableTriggerHandler(nullptr); }
-  void CallTrigger(int ATriggerEventID, int AProcessKind, TTriggerEventParams& AParams) override {
-    Calls.push_back({ATriggerEventID, AProcessKind, AParams.SourceTable(), AParams.SourceID(), AParams.PersonsTable(),
-                     AParams.Persons(), AParams.NewFileNamesShort()});
-  }
-  struct TCall {
-    int EventID, ProcessKind;
-    TNuvraTable* Source;
-    TID SourceID;
-    TNuvraTable* PersonsTable;
-    TIDs Persons;
-    std::vector<std::string> Files;
-  };
-  std::vector<TCall> Calls;
-};
+using test::TRecordedTriggers;
 
 TEST_F(TPersonListsTest, ChangedMarksOfAClientCallEvent705WithTheClientAndItsFiles) {
   std::ofstream(FDataBase.AttachFileForRecordFileName("passport.pdf", FClients, "C1")) << "scan";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "InProcessWorker.h"
+#include "RecordedTriggers.h"
 #include "TempFolder.h"
 #include "unCustomWebPublicQuery.h"
 #include "unDomainTableVars.h"
@@ -18,22 +19,7 @@
 namespace nuvra {
 namespace {
 
-// Keeps the trigger events the worker raises.
-class TRecordedTriggers : public TTableTriggerHandler {
- public:
-  TRecordedTriggers() { SetTableTriggerHandler(this); }
-  ~TRecordedTriggers() override { SetTableTriggerHandler(nullptr); }
-  void CallTrigger(int ATriggerEventID, int AProcessKind, TTriggerEventParams& AParams) override {
-    Events.push_back(ATriggerEventID);
-    ProcessKinds.push_back(AProcessKind);
-    Sources.push_back(AParams.SourceID());
-    for (const auto& [name, value] : AParams.Values()) Values.push_back(name + "=" + value.AsString());
-  }
-  std::vector<int> Events;
-  std::vector<int> ProcessKinds;
-  std::vector<TID> Sources;
-  std::vector<std::string> Values;
-};
+using test::TRecordedTriggers;
 
 class TPublicClientCommandsTest : public ::testing::Test {
  protected:
@@ -63,17 +49,17 @@ TEST_F(TPublicClientCommandsTest, ClientCommandsRaiseTheirEvents) {
   TRecordedTriggers triggers;
   const std::string added = Ask({"command=AddClient", "name=Анна", "phone=+79001112233"});
   ASSERT_TRUE(added.starts_with("OK\n")) << added;
-  ASSERT_EQ(triggers.Sources.size(), 1u);
-  const TID client = triggers.Sources[0];
+  ASSERT_EQ(triggers.Calls.size(), 1u);
+  const TID client = triggers.Calls[0].SourceID;
   EXPECT_NE(added.find("ID=\"" + client + "\""), std::string::npos);
   Ask({"command=SetPromouterRole", "enabled=1", "client=" + client});
   Ask({"command=SetPromouterRole", "enabled=0", "client=" + client});
   Ask({"command=RequestPhoneCallback", "contact=+79001112233", "name=Анна", "notes=вечером", "url=/rooms"});
-  ASSERT_EQ(triggers.Events, (std::vector<int>{200, 716, 717, 508}));
-  EXPECT_EQ(triggers.ProcessKinds, std::vector<int>(4, tepkAutomatic));
-  EXPECT_EQ(triggers.Sources[1], triggers.Sources[2]);
-  EXPECT_EQ(triggers.Sources[3], "");
-  EXPECT_EQ(triggers.Values,
+  ASSERT_EQ(triggers.Events(), (std::vector<int>{200, 716, 717, 508}));
+  for (const TRecordedTriggers::TCall& call : triggers.Calls) EXPECT_EQ(call.ProcessKind, tepkAutomatic);
+  EXPECT_EQ(triggers.Calls[1].SourceID, triggers.Calls[2].SourceID);
+  EXPECT_EQ(triggers.Calls[3].SourceID, "");
+  EXPECT_EQ(triggers.Calls[3].Values,
             (std::vector<std::string>{"CONTACT=+79001112233", "NAME=Анна", "NOTES=вечером", "URL=/rooms"}));
 }
 
