@@ -27,6 +27,7 @@ const TLayerOrder cSourceLayers = {
     "storage/tablefiles",
     "storage/systemtables",
     "storage/database",
+    "formula",
     "domain",
     "web",
 };
