@@ -12,10 +12,6 @@ namespace nuvra {
 
 TNuvraCustomFieldCellCalc::~TNuvraCustomFieldCellCalc() { delete FCalculated; }
 
-bool TNuvraCustomFieldCellCalc::IsCalculated(int ARecordIndex) const {
-  return FCalculated != nullptr && FCalculated->GetValues(ARecordIndex);
-}
-
 void TNuvraCustomFieldCellCalc::SetCalculated(int ARecordIndex, bool AValue) {
   if (FCalculated == nullptr) {
     if (!AValue) return;
@@ -40,8 +36,7 @@ void TNuvraCustomFieldCellCalc::RunGuarded(TJob AJob) {
   AJob();
 }
 
-void TNuvraCustomFieldCellCalc::CalculateCurrent(int ARecordIndex) {
-  if (FRunning || IsCalculated(ARecordIndex)) return;
+void TNuvraCustomFieldCellCalc::CalculateUnmarkedCurrent(int ARecordIndex) {
   RunGuarded([&] {
     Calculate();
     SetCalculated(ARecordIndex, true);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cuTypedColumns.h"
 #include "unNuvraField.h"
 
 namespace nuvra {
@@ -23,12 +24,18 @@ class TNuvraCustomFieldCellCalc {
 
   TNuvraField& Field() const { return FField; }
   bool Running() const { return FRunning; }
-  bool IsCalculated(int ARecordIndex) const;
+  // Inline, since every read of a calculated field asks it; a column calculated throughout answers without
+  // looking at the record's mark.
+  bool IsCalculated(int ARecordIndex) const {
+    return FCalculated != nullptr && (FCalculated->IsAll(true) || FCalculated->GetValues(ARecordIndex));
+  }
   void SetCalculated(int ARecordIndex, bool AValue);
   void ResetAll();
   // Calculates the current record (index ARecordIndex) unless it is marked or a calculation runs; the
   // table's notifications are held meanwhile.
-  void CalculateCurrent(int ARecordIndex);
+  void CalculateCurrent(int ARecordIndex) {
+    if (!FRunning && !IsCalculated(ARecordIndex)) CalculateUnmarkedCurrent(ARecordIndex);
+  }
   // Calculates every record not yet marked.
   virtual void CalculateAll();
 
@@ -40,6 +47,8 @@ class TNuvraCustomFieldCellCalc {
   void RunGuarded(TJob AJob);
 
  private:
+  void CalculateUnmarkedCurrent(int ARecordIndex);
+
   TNuvraField& FField;
   TBooleanColumn* FCalculated = nullptr;  // created on first use in the table's column store
   bool FRunning = false;
