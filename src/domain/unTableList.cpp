@@ -1,6 +1,7 @@
 #include "unTableList.h"
 
 #include "unDomainTableVars.h"
+#include "unFilialsTable.h"
 #include "unNuvraTableMarks.h"
 #include "unPersonTables.h"
 #include "unPromoutersTable.h"
@@ -164,6 +165,7 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   InstallPersonTableClasses(ATables);
   InstallUsersTableClass(ATables);
   InstallPromoutersTableClass(ATables);
+  InstallFilialsTableClass(ATables);
 }
 
 }  // namespace nuvra

@@ -65,7 +65,7 @@ const std::vector<TCustomWebPublicQuery::TCommand>& TCustomWebPublicQuery::Comma
       {"GetClientDownloadFile", cNoLogin, nullptr},
       {"GetDataBaseEnabledModules", cNoLogin, &Q::GetDataBaseEnabledModules},
       {"GetEmployees", cEP, &Q::GetEmployees},
-      {"GetFilials", cEP, nullptr},
+      {"GetFilials", cEP, &Q::GetFilials},
       {"GetOnlineAccount", cPC, nullptr},
       {"GetAccountInfo", cPC, nullptr},
       {"GetOrder", cEP, nullptr},

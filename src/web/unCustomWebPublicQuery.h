@@ -51,11 +51,15 @@ class TCustomWebPublicQuery : public TCustomWebQuery {
   void GetClient(TKnot& AKnot);
   void ViewClient(TKnot& AKnot);
   void GetEmployees(TKnot& AKnot);
+  void GetFilials(TKnot& AKnot);
   void GetDataBaseEnabledModules(TKnot& AKnot);
   void RequestPhoneCallback(TKnot& AKnot);
   void SetPromouterRole(TKnot& AKnot);
 
  private:
+  // Writes an "Item" with "ID" and "Name" for each record of ATable actual today that the user may read,
+  // sorted by name.
+  void ListActualNames(TNuvraTable& ATable, TKnot& AKnot) const;
   // Writes the found clients as "Item"s of AKnot with the request's need values and their guardians.
   void WriteFoundClients(const TIDs& AClients, TKnot& AKnot) const;
 };

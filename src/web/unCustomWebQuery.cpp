@@ -12,6 +12,7 @@
 #include "cuLogSecrets.h"
 #include "cuText.h"
 #include "unErrorReport.h"
+#include "unNuvraTable.h"
 #include "unQueryEnvironment.h"
 #include "unResultCache.h"
 #include "unWebParams.h"
@@ -162,10 +163,20 @@ void TCustomWebQuery::CheckLoggedIn(bool AAllowEmployee, bool AAllowPartner, boo
   if (!admitted) throw Exception("INVALIDSESSION");
 }
 
-void TCustomWebQuery::CheckTableActive(const IActivatableTable& ATable) {
-  if (!ATable.Active())
-    throw Exception("Таблица \"" + ATable.TableName() +
+namespace {
+void RaiseUnlessActive(std::string_view ATableName, bool AActive) {
+  if (!AActive)
+    throw Exception("Таблица \"" + std::string(ATableName) +
                     "\" не является активной. Вероятно отключены требуемые для таблицы модули");
+}
+}  // namespace
+
+void TCustomWebQuery::CheckTableActive(const IActivatableTable& ATable) {
+  RaiseUnlessActive(ATable.TableName(), ATable.Active());
+}
+
+void TCustomWebQuery::CheckTableActive(const TNuvraTable& ATable) {
+  RaiseUnlessActive(ATable.TableName(), ATable.Active());
 }
 
 TAttachedFile TCustomWebQuery::GetAttachedFile(std::string_view AName) const {

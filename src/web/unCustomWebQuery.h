@@ -24,6 +24,8 @@ struct TCommandCache {
   std::int64_t Seconds = 180;
 };
 
+class TNuvraTable;
+
 // What CheckTableActive needs of a table: its name and whether its modules are enabled.
 class IActivatableTable {
  public:
@@ -68,6 +70,7 @@ class TCustomWebQuery {
   void CheckLoggedIn(bool AAllowEmployee, bool AAllowPartner, bool AAllowClient) const;
   // Raises the "not active" error naming ATable when its modules are not enabled.
   static void CheckTableActive(const IActivatableTable& ATable);
+  static void CheckTableActive(const TNuvraTable& ATable);
 
   // --- uploaded files ---
   TAttachedFile GetAttachedFile(std::string_view AName) const;

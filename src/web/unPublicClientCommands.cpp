@@ -131,20 +131,30 @@ void TCustomWebPublicQuery::ViewClient(TKnot& AKnot) {
   FillCurrentPerson(clients, TNeedValues::CreateFromCommandLine(*this, ""), true, AKnot);
 }
 
-void TCustomWebPublicQuery::GetEmployees(TKnot& AKnot) {
-  WriteLog("GetEmployees.Begin");
-  TNuvraTable& employees = *PersonsTable;
+void TCustomWebPublicQuery::ListActualNames(TNuvraTable& ATable, TKnot& AKnot) const {
   AKnot.SetDynamicChildren();
-  employees.ForEachRead(
+  ATable.ForEachRead(
       [&](bool&) {
-        if (!employees.CurrentCheckReadAccess(false)) return;
+        if (!ATable.CurrentCheckReadAccess(false)) return;
         TKnot* item = AKnot.AddKnot("Item");
-        item->WriteStr("ID", employees.Cur());
-        item->WriteStr("Name", employees.CurrentDisplayName());
+        item->WriteStr("ID", ATable.Cur());
+        item->WriteStr("Name", ATable.CurrentDisplayName());
       },
       Date());
   AKnot.SortKnots("Name");
+}
+
+void TCustomWebPublicQuery::GetEmployees(TKnot& AKnot) {
+  WriteLog("GetEmployees.Begin");
+  ListActualNames(*PersonsTable, AKnot);
   WriteLog("GetEmployees.End");
+}
+
+void TCustomWebPublicQuery::GetFilials(TKnot& AKnot) {
+  WriteLog("GetFilials.Begin");
+  CheckTableActive(*BuildingsTable);
+  ListActualNames(*BuildingsTable, AKnot);
+  WriteLog("GetFilials.End");
 }
 
 void TCustomWebPublicQuery::GetDataBaseEnabledModules(TKnot& AKnot) {
