@@ -14,9 +14,9 @@ namespace nuvra {
 
 NUVRA_DECLARE_EXCEPTION(EFormula, Exception);  // every error of parsing, linking and evaluating a formula
 
-// The host's own object behind a link name, handed back to the host's GetLinkValue; the formula never owns
-// or reads it.
-using TFaLinkObject = const void*;
+// The host's own object behind a link name, handed back to the host's GetLinkValue (which may compute and
+// keep its value); the formula never owns or reads it.
+using TFaLinkObject = void*;
 
 class TFaExpression;
 
