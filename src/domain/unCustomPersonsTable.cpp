@@ -58,15 +58,13 @@ void TCustomPersonsTable::GroupMacros(std::initializer_list<std::string_view> AF
 void TCustomPersonsTable::CurrentFillMacros(TTableMacros& AMacros) {
   TNuvraTable::CurrentFillMacros(AMacros);
   if (AMacros.FillMode() == TMacrosFillMode::mfmDefine) return;
-  const auto deprecated = [&](std::string_view AName, TNuvraField* AField) {
-    AMacros.AddFieldMacro(AName, *this, *AField, AField->Caption(), {}, true);
-  };
-  deprecated("CLIENTNAME", FName);
-  deprecated("CLIENTNAME1", FName1);
-  deprecated("CLIENTNAME2", FName2);
-  deprecated("CLIENTNAME3", FName3);
-  deprecated("CLIENTNAMEF", FNameF);
-  AMacros.AddDateMacros("B", *this, *FBirthday, FBirthday->Caption(), true);
+  const TMacroOptions deprecated = {TMacroOption::moDeprecated};
+  AMacros.AddCur("CLIENTNAME", *FName, deprecated);
+  AMacros.AddCur("CLIENTNAME1", *FName1, deprecated);
+  AMacros.AddCur("CLIENTNAME2", *FName2, deprecated);
+  AMacros.AddCur("CLIENTNAME3", *FName3, deprecated);
+  AMacros.AddCur("CLIENTNAMEF", *FNameF, deprecated);
+  AMacros.AddDate("B", "", FBirthday->Value(), FBirthday->Caption(), deprecated);
 }
 
 void TCustomPersonsTable::FillTriggerParams(TTriggerEventParams& AParams) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "TempFolder.h"
 #include "cuLocalization.h"
 #include "unDomainTableVars.h"
+#include "unMacros.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraFieldKindsDateTime.h"
 #include "unNuvraFieldKindsNumeric.h"
@@ -22,7 +22,6 @@
 #include "unNuvraFieldKindsText.h"
 #include "unNuvraTableGuards.h"
 #include "unNuvraTableMarks.h"
-#include "unTableMacros.h"
 #include "unTableTriggers.h"
 
 namespace nuvra {
@@ -238,51 +237,29 @@ TEST_F(TPersonListsTest, PhonesAndNamesWithPhones) {
   EXPECT_EQ(FClients.PersonNamesWithPhones({"X"}, "; ", " (%s)"), "(record not found)");
 }
 
-// A macro set that keeps what a table adds: name, the value of the field now, group and whether deprecated.
-class TRecordedMacros : public TTableMacros {
- public:
-  explicit TRecordedMacros(TMacrosFillMode AMode) : FMode(AMode) {}
-  TMacrosFillMode FillMode() const override { return FMode; }
-  void AddFieldMacro(std::string_view AName, TNuvraTable&, TNuvraField& AField, std::string_view,
-                     std::string_view ADescriptionsPath, bool ADeprecated) override {
-    Macros[std::string(AName)] = {AField.AsVariant().IsNull() ? "" : AField.AsVariant().AsString(),
-                                  std::string(ADescriptionsPath), ADeprecated};
-  }
-  void AddDateMacros(std::string_view APrefix, TNuvraTable&, TNuvraField& AField, std::string_view,
-                     bool ADeprecated) override {
-    AddFieldMacro(std::string(APrefix) + "*", *AField.GetTable(), AField, {}, {}, ADeprecated);
-  }
-  struct TMacro {
-    std::string Value, Group;
-    bool Deprecated;
-  };
-  std::map<std::string, TMacro> Macros;
-
- private:
-  TMacrosFillMode FMode;
-};
-
 TEST_F(TPersonListsTest, MacrosOfAPersonWithTheirGroupsAndTheDeprecatedNames) {
   const TNuvraTableReadGuard read(FClients);
   ASSERT_TRUE(FClients.Locate("C1"));
-  TRecordedMacros all(TMacrosFillMode::mfmAll);
+  TMacros all(TMacrosTarget::mtGeneral, TMacrosFillMode::mfmAll);
   FClients.CurrentFillMacros(all);
-  EXPECT_EQ(all.Macros["NAMEF"].Value, "Иванов И.");
-  EXPECT_EQ(all.Macros["ISFOREIGN"].Group, "Иностранец");
-  EXPECT_EQ(all.Macros["GENDER1"].Group, "Пол");
-  EXPECT_EQ(all.Macros["PSPSER"].Group, "Документ, удостоверяющий личность");
-  EXPECT_EQ(all.Macros["YADDRDATE"].Group, "Адрес регистрации");
-  EXPECT_EQ(all.Macros["CLIENTNAME"].Value, "Иванов Иван");
-  EXPECT_TRUE(all.Macros["CLIENTNAME"].Deprecated);
-  EXPECT_EQ(all.Macros["CLIENTNAME2"].Value, "Иван");
-  EXPECT_TRUE(all.Macros.contains("B*"));
-  EXPECT_TRUE(all.Macros.contains("GUARDIAN"));
+  const auto value = [&all](std::string_view AName) { return all.Find(AName)->GetValue(); };
+  const auto group = [&all](std::string_view AName) { return all.Find(AName)->DescriptionsPath(); };
+  EXPECT_EQ(value("NAMEF"), "Иванов И.");
+  EXPECT_EQ(group("ISFOREIGN"), "Иностранец");
+  EXPECT_EQ(group("GENDER1"), "Пол");
+  EXPECT_EQ(group("PSPSER"), "Документ, удостоверяющий личность");
+  EXPECT_EQ(group("YADDRDATE"), "Адрес регистрации");
+  EXPECT_EQ(value("CLIENTNAME"), "Иванов Иван");
+  EXPECT_TRUE(all.Find("CLIENTNAME")->Options().Contains(TMacroOption::moDeprecated));
+  EXPECT_EQ(value("CLIENTNAME2"), "Иван");
+  EXPECT_NE(all.Find("BDATE"), nullptr);
+  EXPECT_EQ(all.Find("GUARDIAN"), nullptr);  // a bare reference offers no macro
 
-  TRecordedMacros define(TMacrosFillMode::mfmDefine);
+  TMacros define(TMacrosTarget::mtGeneral, TMacrosFillMode::mfmDefine);
   FClients.CurrentFillMacros(define);
-  EXPECT_TRUE(define.Macros.contains("NAMEF"));
-  EXPECT_FALSE(define.Macros.contains("CLIENTNAME"));
-  EXPECT_FALSE(define.Macros.contains("B*"));
+  EXPECT_NE(define.Find("NAMEF"), nullptr);
+  EXPECT_EQ(define.Find("CLIENTNAME"), nullptr);
+  EXPECT_EQ(define.Find("BDATE"), nullptr);
 }
 
 using test::TRecordedTriggers;
