@@ -9,14 +9,16 @@ namespace nuvra {
 class TDateTimeObject {
  public:
   TDateTimeObject();
-  ~TDateTimeObject();
+  virtual ~TDateTimeObject();
   TDateTimeObject(const TDateTimeObject&) = delete;
   TDateTimeObject& operator=(const TDateTimeObject&) = delete;
 
-  TDateTime LocalDateTime() const;  // the system's local time
-  TDateTime LocalDate() const;      // its date part
-  TDateTime LocalTime() const;      // its time part
-  TDateTime GMTDateTime() const;    // local time converted by the system time zone
+  // The system's local time; virtual so that a test can put a clock with a fixed "now" in the worker's place
+  // (every other reading goes through it).
+  virtual TDateTime LocalDateTime() const;
+  TDateTime LocalDate() const;    // its date part
+  TDateTime LocalTime() const;    // its time part
+  TDateTime GMTDateTime() const;  // local time converted by the system time zone
   TDateTime GMTDate() const;
   TDateTime GMTTime() const;
   TDateTime LocalToGMT(TDateTime ALocal) const;
