@@ -19,6 +19,7 @@ NUVRA_DECLARE_EXCEPTION(EFormula, Exception);  // every error of parsing, linkin
 using TFaLinkObject = void*;
 
 class TFaExpression;
+class TFaLink;
 
 // A formula over the links of its host. Parse and link errors are kept, not raised, when the text is set;
 // every later CalcValue raises them. Hosts override the three link operations.
@@ -50,10 +51,16 @@ class TCustomFormula {
   void Relink();
 
  private:
+  // Builds the tree of FFormula; a fault is kept as the parse error.
+  void Parse();
+  // Asks the host for the object of every link; the first link it does not know is kept as the link error.
+  void LinkTree();
+
   std::string FFormula;
   std::string FParseError;
   std::string FLinkError;
   std::unique_ptr<TFaExpression> FRoot;  // nullptr without a tree
+  std::vector<TFaLink*> FLinks;          // the links of the tree (owned by it), in text order
 };
 
 }  // namespace nuvra

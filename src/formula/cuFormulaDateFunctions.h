@@ -1,0 +1,22 @@
+#pragma once
+// The date functions of the formula language. A date is a day number (30 December 1899 is day 0) with the
+// time of day as the fraction; a number outside the years 1 to 9999 given as a date fails with the
+// conversion error.
+
+#include "cuFormulaExpressions.h"
+
+namespace nuvra {
+
+TVariant FaFormatDate(const TFaArguments& AArgs);    // ТЕКСТ(day number; format)
+TVariant FaDate(const TFaArguments& AArgs);          // ДАТА(year; month; day), evaluated from the day
+TVariant FaDateFromStr(const TFaArguments& AArgs);   // ДАТАЗНАЧ(text)
+TVariant FaToday(const TFaArguments& AArgs);         // СЕГОДНЯ: today by the worker's clock
+TVariant FaDay(const TFaArguments& AArgs);           // ДЕНЬ(date)
+TVariant FaMonth(const TFaArguments& AArgs);         // МЕСЯЦ(date)
+TVariant FaYear(const TFaArguments& AArgs);          // ГОД(date)
+TVariant FaDaysBetween(const TFaArguments& AArgs);   // ДНИ(a; b): whole days, positive when a is later
+TVariant FaDayOfTheWeek(const TFaArguments& AArgs);  // ДЕНЬНЕД(date): Monday 1 ... Sunday 7
+TVariant FaIncMonth(const TFaArguments& AArgs);      // ДАТАМЕС(date; months)
+TVariant FaMonthEnd(const TFaArguments& AArgs);      // КОНМЕСЯЦА(date[; months])
+
+}  // namespace nuvra
