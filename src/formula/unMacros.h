@@ -25,8 +25,9 @@ enum class TMacrosTarget : std::uint8_t { mtGeneral, mtDefine, mtHTML, mtWord, m
 
 // Sees every plain macro about to be inserted (its name with braces) and may change the value.
 using TMacroValueProc = std::function<void(std::string_view AMacroName, std::string& AValue)>;
-// A document as ProcessConditions edits it: the position of AText at or after AFrom (-1 when none), the text
-// from AFrom up to ATo, and the removal of the text from AFrom up to ATo.
+// A document as ProcessConditions edits it, its positions counting characters as UTF-16 code units: the
+// position of AText at or after AFrom (-1 when none), the text from AFrom up to ATo, and the removal of the
+// text from AFrom up to ATo.
 using TFindTextProc = std::function<std::ptrdiff_t(std::string_view AText, std::ptrdiff_t AFrom)>;
 using TGetTextProc = std::function<std::string(std::ptrdiff_t AFrom, std::ptrdiff_t ATo)>;
 using TDeleteTextProc = std::function<void(std::ptrdiff_t AFrom, std::ptrdiff_t ATo)>;

@@ -1,9 +1,9 @@
 // TMacros: conditions over the macros, the conditional blocks of any document and the conditional rows of
 // HTML templates.
 
-#include <charconv>
-
+#include "cuFormulaValues.h"
 #include "cuLog.h"
+#include "cuText.h"
 #include "unMacros.h"
 #include "unMacrosFormula.h"
 #include "unMacrosTextSearch.h"
@@ -19,16 +19,36 @@ constexpr std::string_view cElse = "{ИНАЧЕ}";
 constexpr std::string_view cEndIf = "{КОНЕЦЕСЛИ}";
 constexpr std::string_view cRowIfHead = "{СТРОКАЕСЛИ(";
 
-// The logical value of a formula result: "ИСТИНА" and "ЛОЖЬ", or a number that is not 0; the empty text is
-// false. Any other text is not a logical value.
-bool FormulaResultIsTrue(const std::string& AText) {
-  if (AText.empty() || AText == "ЛОЖЬ") return false;
-  if (AText == "ИСТИНА") return true;
-  double number = 0;
-  const auto [end, error] = std::from_chars(AText.data(), AText.data() + AText.size(), number);
-  if (error != std::errc() || end != AText.data() + AText.size())
-    throw EFormula("Не удается преобразовать \"" + AText + "\" в число");
-  return number != 0;
+// Resolves the first remaining conditional block at most 16 times. ADocument finds a text from a position
+// (-1 when absent), gets and deletes the text between two positions, and gives the length of a marker in its
+// positions.
+template <class TDocument>
+void ResolveConditionalBlocks(TMacros& AMacros, TDocument& ADocument) {
+  for (int block = 0; block < cMaxConditionalBlocks; ++block) {
+    const std::ptrdiff_t head = ADocument.Find(cIfHead, 0);
+    if (head < 0) return;
+    const std::ptrdiff_t conditionStart = head + ADocument.Length(cIfHead);
+    const std::ptrdiff_t conditionEnd = ADocument.Find(cConditionEnd, conditionStart);
+    if (conditionEnd < conditionStart) return;
+    const std::string condition = ADocument.Get(conditionStart, conditionEnd);
+    if (condition.empty()) return;
+    const std::ptrdiff_t headEnd = conditionEnd + ADocument.Length(cConditionEnd);
+    // The first end after the head closes the block; an "else" only counts before it.
+    const std::ptrdiff_t endIf = ADocument.Find(cEndIf, headEnd);
+    if (endIf < headEnd) return;
+    std::ptrdiff_t elsePart = ADocument.Find(cElse, headEnd);
+    if (elsePart > endIf) elsePart = -1;
+    const std::ptrdiff_t blockEnd = endIf + ADocument.Length(cEndIf);
+    if (AMacros.IsTrueCondition(UnescapeConditionHTML(condition))) {
+      ADocument.Delete(elsePart >= 0 ? elsePart : endIf, blockEnd);
+      ADocument.Delete(head, headEnd);
+    } else if (elsePart < 0) {
+      ADocument.Delete(head, blockEnd);
+    } else {
+      ADocument.Delete(endIf, blockEnd);
+      ADocument.Delete(head, elsePart + ADocument.Length(cElse));
+    }
+  }
 }
 
 }  // namespace
@@ -41,7 +61,7 @@ bool TMacros::IsTrueCondition(std::string_view AFormula) {
     return false;
   }
   try {
-    return FormulaResultIsTrue(formula.CalcValue().AsString());
+    return FaLogical(formula.CalcValue());
   } catch (const EFormula& E) {
     WriteError("Macros.IsTrueCondition", E);
     return false;
@@ -53,47 +73,34 @@ bool TMacros::IsTrueCondition(std::string_view AFormula) {
 
 void TMacros::ProcessConditions(const TFindTextProc& AFindTextProc, const TGetTextProc& AGetTextProc,
                                 const TDeleteTextProc& ADeleteTextProc) {
-  const auto length = [](std::string_view AText) { return static_cast<std::ptrdiff_t>(AText.size()); };
-  for (int block = 0; block < cMaxConditionalBlocks; ++block) {
-    const std::ptrdiff_t head = AFindTextProc(cIfHead, 0);
-    if (head < 0) return;
-    const std::ptrdiff_t conditionStart = head + length(cIfHead);
-    const std::ptrdiff_t conditionEnd = AFindTextProc(cConditionEnd, conditionStart);
-    if (conditionEnd < conditionStart) return;
-    const std::string condition = AGetTextProc(conditionStart, conditionEnd);
-    if (condition.empty()) return;
-    const std::ptrdiff_t headEnd = conditionEnd + length(cConditionEnd);
-    // The first end after the head closes the block; an "else" only counts before it.
-    const std::ptrdiff_t endIf = AFindTextProc(cEndIf, headEnd);
-    if (endIf < headEnd) return;
-    std::ptrdiff_t elsePart = AFindTextProc(cElse, headEnd);
-    if (elsePart > endIf) elsePart = -1;
-    const std::ptrdiff_t blockEnd = endIf + length(cEndIf);
-    if (IsTrueCondition(UnescapeConditionHTML(condition))) {
-      ADeleteTextProc(elsePart >= 0 ? elsePart : endIf, blockEnd);
-      ADeleteTextProc(head, headEnd);
-    } else if (elsePart < 0) {
-      ADeleteTextProc(head, blockEnd);
-    } else {
-      ADeleteTextProc(endIf, blockEnd);
-      ADeleteTextProc(head, elsePart + length(cElse));
-    }
-  }
+  // Positions of such a document count characters as UTF-16 code units.
+  struct TProcDocument {
+    const TFindTextProc& Find;
+    const TGetTextProc& Get;
+    const TDeleteTextProc& Delete;
+    static std::ptrdiff_t Length(std::string_view AText) { return static_cast<std::ptrdiff_t>(Utf16Length(AText)); }
+  } document{AFindTextProc, AGetTextProc, ADeleteTextProc};
+  ResolveConditionalBlocks(*this, document);
 }
 
 void TMacros::ProcessConditions(std::string& AText) {
   if (AText.find(cIfHead) == std::string::npos) return;
-  ProcessConditions(
-      [&AText](std::string_view AWhat, std::ptrdiff_t AFrom) {
-        const std::size_t found = AText.find(AWhat, static_cast<std::size_t>(AFrom));
-        return found == std::string::npos ? std::ptrdiff_t(-1) : static_cast<std::ptrdiff_t>(found);
-      },
-      [&AText](std::ptrdiff_t AFrom, std::ptrdiff_t ATo) {
-        return AText.substr(static_cast<std::size_t>(AFrom), static_cast<std::size_t>(ATo - AFrom));
-      },
-      [&AText](std::ptrdiff_t AFrom, std::ptrdiff_t ATo) {
-        AText.erase(static_cast<std::size_t>(AFrom), static_cast<std::size_t>(ATo - AFrom));
-      });
+  // Positions of the text count bytes.
+  struct TStringDocument {
+    std::string& Text;
+    std::ptrdiff_t Find(std::string_view AWhat, std::ptrdiff_t AFrom) const {
+      const std::size_t found = Text.find(AWhat, static_cast<std::size_t>(AFrom));
+      return found == std::string::npos ? -1 : static_cast<std::ptrdiff_t>(found);
+    }
+    std::string Get(std::ptrdiff_t AFrom, std::ptrdiff_t ATo) const {
+      return Text.substr(static_cast<std::size_t>(AFrom), static_cast<std::size_t>(ATo - AFrom));
+    }
+    void Delete(std::ptrdiff_t AFrom, std::ptrdiff_t ATo) const {
+      Text.erase(static_cast<std::size_t>(AFrom), static_cast<std::size_t>(ATo - AFrom));
+    }
+    static std::ptrdiff_t Length(std::string_view AText) { return static_cast<std::ptrdiff_t>(AText.size()); }
+  } document{AText};
+  ResolveConditionalBlocks(*this, document);
 }
 
 void TMacros::ProcessConditionalRows(std::string& AText) {
