@@ -86,7 +86,7 @@ TNuvraFieldCalcByFormula::TNuvraFieldCalcByFormula(TNuvraField& AField, std::str
 TNuvraFieldCalcByFormula::~TNuvraFieldCalcByFormula() = default;
 
 void TNuvraFieldCalcByFormula::Calculate() {
-  if (!FFormula) FFormula = CompileFieldFormula(FFormulaText, *Field().GetTable());
+  if (!FFormula) FFormula = CompileFieldCalculation(FFormulaText, Field());
   Field().SetAsVariant(FFormula->Evaluate());
 }
 

@@ -239,7 +239,7 @@ TFieldFormula* TNuvraFormulaField::GetFormulaObject() {
   formulas.SetOwnsObjects(true);
   auto* compiled = static_cast<TCompiledFormula*>(formulas.GetValues(record));
   if (compiled != nullptr && compiled->Text == text) return compiled->Formula.get();
-  auto fresh = std::make_unique<TCompiledFormula>(text, CompileFieldFormula(text, *LinksTable()));
+  auto fresh = std::make_unique<TCompiledFormula>(text, CompileFieldFormula(text, *LinksTable(), this));
   delete compiled;
   formulas.SetValues(record, fresh.get());
   return fresh.release()->Formula.get();

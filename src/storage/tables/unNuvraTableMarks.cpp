@@ -152,13 +152,13 @@ bool TMarksTable::CheckCurrentAutomaticMarkForCurrent() {
   if (FOwnerTable == nullptr) return false;
   std::unique_ptr<TFieldFormula> formula;
   try {
-    formula = CompileFieldFormula(FFormula->Value(), *FOwnerTable);
+    formula = CompileFieldFormula(FFormula->Value(), *FOwnerTable, FFormula);
   } catch (const std::exception&) {
     return false;
   }
+  if (!formula->GetError().empty()) return false;
   try {
-    const TVariant result = formula->Evaluate();
-    return result.VarType() == TVarType::vtBoolean && result.AsBoolean();
+    return formula->EvaluateCondition();
   } catch (const std::exception& E) {
     WriteError("CheckCurrentAutomaticMarkForCurrent", E);
     return false;

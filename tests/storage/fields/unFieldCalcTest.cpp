@@ -5,6 +5,7 @@
 
 #include "NuvraTableFixture.h"
 #include "cuLocalization.h"
+#include "cuScopeGuard.h"
 #include "unFieldCalc.h"
 #include "unFormulaInterface.h"
 #include "unNuvraFieldFactories.h"
@@ -171,7 +172,9 @@ TEST_F(FieldCalc, DateWithWeekDay) {
 }
 
 TEST_F(FieldCalc, FormulasAreNotAvailableWithoutTheFormulaLanguage) {
-  ASSERT_EQ(FormulaService(), nullptr);
+  TFormulaService* const registered = FormulaService();
+  SetFormulaService(nullptr);
+  const TScopeExit restore([registered] { SetFormulaService(registered); });
   TNuvraFloatField* byFormula = AddFloatField(&FTable, "ByFormula", "");
   byFormula->InitCalcByFormula("[A] * 2");
   EXPECT_EQ(byFormula->CalcByFormula()->FormulaText(), "[A] * 2");

@@ -198,20 +198,25 @@ TEST_F(TableMarks, MarksStyleTakesTheHighestPriorityPerPart) {
 // Formulas "flag" (the record's flag), "fail" (evaluation fails); anything else does not compile.
 class TFlagFormulaService : public TFormulaService {
  public:
-  std::unique_ptr<TFieldFormula> Compile(std::string_view AFormulaText, TNuvraTable& ALinksTable) override {
+  std::unique_ptr<TFieldFormula> Compile(std::string_view AFormulaText, TNuvraTable& ALinksTable,
+                                         const TNuvraField*) override {
     struct TFlagFormula : TFieldFormula {
       TTestTable* Table;
-      bool Fail;
+      std::string Text;
+      std::string GetError() const override { return Text == "flag" || Text == "fail" ? "" : "compile error"; }
       TVariant Evaluate() override {
-        if (Fail) throw Exception("evaluation failed");
+        if (Text == "fail") throw Exception("evaluation failed");
         return TVariant(Table->Flag->Value());
       }
+      bool EvaluateCondition() override { return Evaluate().AsBoolean(); }
     };
-    if (AFormulaText != "flag" && AFormulaText != "fail") throw Exception("compile error");
     auto formula = std::make_unique<TFlagFormula>();
     formula->Table = &dynamic_cast<TTestTable&>(ALinksTable);
-    formula->Fail = AFormulaText == "fail";
+    formula->Text = AFormulaText;
     return formula;
+  }
+  std::unique_ptr<TFieldFormula> CompileCalculation(std::string_view, TNuvraField&) override {
+    throw Exception("no calculated fields here");
   }
 };
 
