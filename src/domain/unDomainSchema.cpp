@@ -1,6 +1,7 @@
 #include "unDomainSchema.h"
 
 #include "unModuleList.h"
+#include "unNuvraFormulaService.h"
 #include "unTableList.h"
 #include "unTableSchema.h"
 
@@ -10,6 +11,7 @@ void RegisterDomainSchema() {
   static const bool registered = [] {
     RegisterDomainTables(TableDescriptors());
     RegisterDomainModules(ModuleDescriptors());
+    InstallFormulaService({});
     return true;
   }();
   (void)registered;

@@ -4,8 +4,8 @@
 
 namespace nuvra {
 
-// Adds the schema's tables to TableDescriptors() and the product's modules to ModuleDescriptors(); later
-// calls do nothing.
+// Adds the schema's tables to TableDescriptors() and the product's modules to ModuleDescriptors() and
+// registers the formula language for the fields; later calls do nothing.
 void RegisterDomainSchema();
 
 }  // namespace nuvra
