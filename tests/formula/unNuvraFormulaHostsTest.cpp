@@ -17,6 +17,8 @@
 #include "unNuvraFieldKindsText.h"
 #include "unNuvraTable.h"
 #include "unNuvraTableFormula.h"
+#include "unPromoCodeFormula.h"
+#include "unVariablesFormula.h"
 
 namespace nuvra {
 namespace {
@@ -134,6 +136,36 @@ TEST_F(FormulaHosts, TheFieldsReachTheFormulaLanguageThroughTheRegisteredService
   FAge->SetValue(5);
   EXPECT_FALSE(condition->EvaluateCondition());
   EXPECT_EQ(CompileFieldFormula("{AGE", FTable, nullptr)->GetError(), "Не найден символ окончания ссылки: }");
+}
+
+TEST(VariablesFormula, ReadsTheVariablesSetBeforeEachEvaluation) {
+  TVariablesFormula formula({"WEEKDAY", "DEFVALUE"});
+  formula.SetFormula("ЕСЛИ({WEEKDAY}>5;{DEFVALUE}*1.2;ЛОЖЬ)");
+  formula.SetVariable("WEEKDAY", TVariant(6));
+  formula.SetVariable("DEFVALUE", TVariant(1000.0));
+  EXPECT_EQ(formula.CalcValue().AsString(), "1200");
+  formula.SetVariable("WEEKDAY", TVariant(2));
+  EXPECT_EQ(formula.CalcValue().AsString(), "ЛОЖЬ");
+  EXPECT_THROW(formula.SetVariable("COUNT", TVariant(1)), EInvalidOperation);
+  formula.SetFormula("{COUNT}");
+  EXPECT_EQ(formula.GetError(), "Не найдено значение по ссылке {COUNT}");
+}
+
+TEST_F(FormulaHosts, APromoCodeFormulaReadsThePriceAndTheOtherOrdersSumOnce) {
+  TPromoCodeFormula formula(FTable, {});
+  formula.SetFormula("{SUMM}*0.1+ЕСЛИ({ACTUALORDERS.SUMM}>5000;{AGE};0)");
+  int summed = 0;
+  const auto otherOrders = [&summed] {
+    ++summed;
+    return 6000.0;
+  };
+  formula.Prepare(otherOrders, 2000);
+  EXPECT_EQ(formula.CalcValue().AsString(), "220");
+  EXPECT_EQ(formula.CalcValue().AsString(), "220");
+  EXPECT_EQ(summed, 1);
+  formula.Prepare(otherOrders, 1000);
+  EXPECT_EQ(formula.CalcValue().AsString(), "120");
+  EXPECT_EQ(summed, 2) << "a new price counts the other orders anew";
 }
 
 }  // namespace
