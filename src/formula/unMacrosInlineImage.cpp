@@ -31,8 +31,7 @@ std::string ReadImageBytes(const std::string& AFileName) {
   }
 }
 
-}  // namespace
-
+// The MIME type by the extension; "" for one that is not an image type.
 std::string_view ImageMimeType(std::string_view AFileName) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> cTypes = {{
       {"png", "image/png"},
@@ -50,6 +49,8 @@ std::string_view ImageMimeType(std::string_view AFileName) {
     if (SameAsciiText(extension, known)) return type;
   return {};
 }
+
+}  // namespace
 
 std::string GetHTMLInlineImageFromFile(const std::string& AFileName) {
   WriteLog("GetHTMLInlineImageFromFile.Begin");

@@ -59,11 +59,9 @@ class TMacroRows : public TMacroValueObject {
   virtual void Next() { ++FIndex; }
   // Counts the rows by First and Next until Eof.
   int GetRowCount();
-  // The current row, 0 for the first.
-  int Index() const { return FIndex; }
 
  protected:
-  int FIndex = 0;
+  int FIndex = 0;  // the current row, 0 for the first
 };
 
 }  // namespace nuvra
