@@ -1,15 +1,55 @@
 #include "unFilialsTable.h"
 
+#include <optional>
+
+#include "cuCurrency.h"
 #include "unCompoundFieldFactories.h"
 #include "unDomainTableVars.h"
+#include "unFieldCalc.h"
+#include "unNuvraFieldFactories.h"
+#include "unNuvraIDField.h"
 #include "unNuvraTableClass.h"
+#include "unNuvraTableGuards.h"
+#include "unRoomsTable.h"
 #include "unTableRegistry.h"
+#include "unUserDefinedFields.h"
 
 namespace nuvra {
 
 namespace {
+
+using enum TNuvraFieldOption;
+
 constexpr TModuleCode cOwnCompaniesModule = 40;
+constexpr std::string_view cUserDataMeta = "99";
+const TNuvraFieldOptions cCalculated = {foNoStore, foReadOnly};
+
+// The field of ATable with the macro name AMacro; nullptr when none has it.
+TNuvraField* FieldWithMacro(const TNuvraTable& ATable, std::string_view AMacro) {
+  for (int i = 0; i < ATable.FieldCount(); ++i)
+    if (ATable.Fields(i)->Macro() == AMacro) return ATable.Fields(i);
+  return nullptr;
 }
+
+// The sum of the values of AField at ARecords that can be added; nothing when none could.
+template <class TSum, class TValueOf>
+std::optional<TSum> SumAt(TNuvraField& AField, const std::vector<int>& ARecords, TValueOf AValueOf) {
+  std::optional<TSum> sum;
+  for (int record : ARecords) {
+    const TVariant value = AField.VariantAtRecord(record);
+    if (!value.IsNumeric()) continue;
+    sum = sum.value_or(TSum{}) + AValueOf(value);
+  }
+  return sum;
+}
+
+std::optional<double> FloatSumAt(TNuvraField& AField, const std::vector<int>& ARecords) {
+  return SumAt<double>(AField, ARecords, [](const TVariant& AValue) { return AValue.AsFloat(); });
+}
+
+TRoomsTable* Items() { return dynamic_cast<TRoomsTable*>(RoomsTable); }
+
+}  // namespace
 
 TFilialsTable::TFilialsTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
                              TNuvraTableOptions AOptions)
@@ -22,7 +62,77 @@ TFilialsTable::TFilialsTable(TTableDataBaseLink* ADataBase, std::string_view ACh
     FOwnCompany->NeedModule(cOwnCompaniesModule);
   }
   FAddress = AddAddressFields(this, TAddressFieldsMode::afmFullAddress, "", "", "");
+  AddItemSums();
+  new TNuvraUserDataFields(this, "", {}, TID(cUserDataMeta));
   KeepNotesLast();
+}
+
+void TFilialsTable::AddItemSums() {
+  FItemCount = AddIntegerField(this, "ItemCount", "Число позиций", cCalculated);
+  FItemCount->InitCalcByEvent({ID()}, [this](TNuvraField& AField) {
+    if (Items() != nullptr) AField.SetAsVariant(TVariant(static_cast<int>(TodayItemRecords().size())));
+  });
+  for (int number = 1; number <= cPriceListCount; ++number) {
+    const std::string suffix = number == 1 ? "" : std::to_string(number);
+    TNuvraCurrencyField* field = AddCurrencyField(this, "ItemsPricePerDaySumm" + suffix,
+                                                  "Сумма цен позиций за сутки на сегодня" + suffix, cCalculated);
+    field->InitCalcByEvent({ID()}, [this, number](TNuvraField& AField) {
+      TRoomsTable* items = Items();
+      if (items == nullptr) return;
+      const TNuvraTableReadGuard read(*items);
+      const std::optional<TCurrency> sum = SumAt<TCurrency>(*items->PricePerDayToday(number), TodayItemRecords(),
+                                                            [](const TVariant& AValue) { return AValue.AsCurrency(); });
+      if (sum) AField.SetAsVariant(TVariant::FromCurrency(*sum));
+    });
+    FPriceSumms[number - 1] = field;
+  }
+  for (int k = 1; k <= cItemValueMacroCount; ++k) {
+    const std::string macro = "MACRO" + std::to_string(k);
+    TNuvraFloatField* field = AddFloatField(this, "ItemValuesByMACRO" + std::to_string(k),
+                                            "Сумма значений позиций по макросу {" + macro + "}", cCalculated);
+    field->SetMacro("ITEMVALUES" + macro);
+    field->InitCalcByEvent({ID()}, [this, macro](TNuvraField& AField) {
+      TRoomsTable* items = Items();
+      TNuvraField* source = items == nullptr ? nullptr : FieldWithMacro(*items, macro);
+      if (source == nullptr) return;
+      const TNuvraTableReadGuard read(*items);
+      if (const std::optional<double> sum = FloatSumAt(*source, items->FilialRecords(Cur()))) AField.SetAsVariant(*sum);
+    });
+    FItemValueSumms[k - 1] = field;
+  }
+  FOrderValueSumm =
+      AddFloatField(this, "OrderValuesByMACRO1", "Сумма значений в заказах по макросу {MACRO1}", cCalculated);
+  FOrderValueSumm->InitCalcByEvent({ID()}, [this](TNuvraField& AField) {
+    TNuvraField* source = OrdersTable == nullptr ? nullptr : FieldWithMacro(*OrdersTable, "MACRO1");
+    TNuvraField* filialByItem = OrdersTable == nullptr ? nullptr : OrdersTable->FindField("FilialByItemID");
+    if (source == nullptr || filialByItem == nullptr) return;
+    const TNuvraTableReadGuard read(*OrdersTable);
+    std::vector<int> orders;
+    for (int record = 0; record < OrdersTable->RecordCount(); ++record)
+      if (filialByItem->VariantAtRecord(record).AsString() == Cur()) orders.push_back(record);
+    if (const std::optional<double> sum = FloatSumAt(*source, orders)) AField.SetAsVariant(*sum);
+  });
+}
+
+std::vector<int> TFilialsTable::TodayItemRecords() {
+  TRoomsTable* items = Items();
+  if (items == nullptr) return {};
+  const TNuvraTableReadGuard read(*items);
+  const TDateTime today = Date();
+  std::vector<int> records;
+  for (int record : items->FilialRecords(Cur())) {
+    items->SetCurrentRecordIndex(record);
+    if (items->CurrentIsActualOnDate(today)) records.push_back(record);
+  }
+  return records;
+}
+
+void TFilialsTable::ResetItemSums() {
+  std::vector<TNuvraField*> fields = {FItemCount, FOrderValueSumm};
+  fields.insert(fields.end(), FPriceSumms.begin(), FPriceSumms.end());
+  fields.insert(fields.end(), FItemValueSumms.begin(), FItemValueSumms.end());
+  for (TNuvraField* field : fields)
+    if (!field->Calc()->Running()) field->ResetAllValuesCalculated();
 }
 
 void InstallFilialsTableClass(TNuvraTableDescriptors& ARegistry) {

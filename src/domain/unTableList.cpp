@@ -5,6 +5,8 @@
 #include "unNuvraTableMarks.h"
 #include "unPersonTables.h"
 #include "unPromoutersTable.h"
+#include "unRoomTypesTable.h"
+#include "unRoomsTable.h"
 #include "unUsersTable.h"
 
 namespace nuvra {
@@ -166,6 +168,8 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   InstallUsersTableClass(ATables);
   InstallPromoutersTableClass(ATables);
   InstallFilialsTableClass(ATables);
+  InstallRoomTypesTableClass(ATables);
+  InstallRoomsTableClass(ATables);
 }
 
 }  // namespace nuvra

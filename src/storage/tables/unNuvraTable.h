@@ -329,7 +329,7 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   // that is independent or loading, or while there is no user session, allows everything. Editing and
   // deleting check the write right themselves, appending the table-level one, so no refused change is ever
   // written.
-  bool CurrentCheckReadAccess(bool ARaiseException);
+  virtual bool CurrentCheckReadAccess(bool ARaiseException);
   virtual bool CurrentCheckWriteAccess(bool ARaiseException);
   // Whether the current record may be deleted: by default whether it may be changed.
   virtual bool CurrentCheckDeleteAccess(bool ARaiseException) { return CurrentCheckWriteAccess(ARaiseException); }

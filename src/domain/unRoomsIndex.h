@@ -1,0 +1,36 @@
+#pragma once
+// TRoomsIndex: the records of a table grouped by the value of one reference field, so that the items of a
+// category, of a zone or under a parent are found without scanning the table.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cuID.h"
+
+namespace nuvra {
+
+class TNuvraField;
+class TNuvraTable;
+
+// Record indices by key, each list in table order; rebuilt at first use after the table's data changed.
+// Ownership: uses the table and its field, which outlive it.
+class TRoomsIndex {
+ public:
+  TRoomsIndex(TNuvraTable& ATable, TNuvraField& AKey) : FTable(ATable), FKey(AKey) {}
+
+  // The indices of the records whose key is AKey (empty: records without one), in table order.
+  const std::vector<int>& Records(const TID& AKey);
+
+ private:
+  bool IsStale() const;
+  void Rebuild();
+
+  TNuvraTable& FTable;
+  TNuvraField& FKey;
+  int FTableVersion = 0;
+  int FRecordCount = -1;
+  std::unordered_map<TID, std::vector<int>> FRecords;
+};
+
+}  // namespace nuvra

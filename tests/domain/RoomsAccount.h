@@ -1,0 +1,119 @@
+#pragma once
+// The fixtures of the items tests: a database in a temporary folder, records appended to its tables by
+// field name, price values and booking offers the tests set, each installed while it lives.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TempFolder.h"
+#include "unDomainTableVars.h"
+#include "unNuvraDataBase.h"
+#include "unNuvraTableGuards.h"
+#include "unRoomPrices.h"
+
+namespace nuvra::test {
+
+// A record of a table by field name: the values as the field's variant takes them.
+using TFieldValues = std::vector<std::pair<std::string, TVariant>>;
+
+inline void AddRecord(TNuvraTable& ATable, const TID& AID, const TFieldValues& AValues = {}) {
+  const TNuvraTableUpdateGuard update(ATable, false);
+  ATable.AppendWithID(AID);
+  for (const auto& [name, value] : AValues) ATable.FindField(name)->SetAsVariant(value);
+  ATable.Post();
+}
+
+// Price values by "table.field" and record, the same for every date; every call is remembered.
+class TFakePriceValues : public TPriceFieldValues {
+ public:
+  struct TCall {
+    std::string Field;  // "Rooms.Price"
+    TID Record;
+    TDateTime From;
+    TDateTime To;
+    TDateTime On;
+  };
+
+  TFakePriceValues() { SetPriceFieldValues(this); }
+  ~TFakePriceValues() override { SetPriceFieldValues(nullptr); }
+  TFakePriceValues(const TFakePriceValues&) = delete;
+  TFakePriceValues& operator=(const TFakePriceValues&) = delete;
+
+  void Set(const std::string& AField, const TID& ARecord, double AValue) { FValues[{AField, ARecord}] = AValue; }
+
+  TVariant InDaysPeriod(TNuvraPricesField& AField, const TID& ARecord, TDateTime AFrom, TDateTime ATo,
+                        TDateTime AOnDate) override {
+    return Answer(AField, ARecord, AFrom, ATo, AOnDate);
+  }
+  TVariant InHoursPeriod(TNuvraPricesField& AField, const TID& ARecord, const TDateTimePeriod& APeriod,
+                         TDateTime AOnDateTime) override {
+    return Answer(AField, ARecord, APeriod.Start, APeriod.Finish, AOnDateTime);
+  }
+  TVariant InMonthsPeriod(TNuvraPricesField& AField, const TID& ARecord, TDateTime AFrom, TDateTime ATo,
+                          TDateTime AOnDate) override {
+    return Answer(AField, ARecord, AFrom, ATo, AOnDate);
+  }
+
+  std::vector<TCall> Calls;
+
+ private:
+  TVariant Answer(TNuvraPricesField& AField, const TID& ARecord, TDateTime AFrom, TDateTime ATo, TDateTime AOn) {
+    const std::string field = AField.GetTable()->TableName() + "." + AField.FieldName();
+    Calls.push_back({field, ARecord, AFrom, ATo, AOn});
+    const auto found = FValues.find({field, ARecord});
+    return found == FValues.end() ? TVariant::Null() : TVariant(found->second);
+  }
+
+  std::map<std::pair<std::string, TID>, double> FValues;
+};
+
+// Booking offers by "table/record": the offer's own price (Null: none) and its price list.
+class TFakeBookingOffers : public TRoomBookingOffers {
+ public:
+  TFakeBookingOffers() { SetRoomBookingOffers(this); }
+  ~TFakeBookingOffers() override { SetRoomBookingOffers(nullptr); }
+  TFakeBookingOffers(const TFakeBookingOffers&) = delete;
+  TFakeBookingOffers& operator=(const TFakeBookingOffers&) = delete;
+
+  void Offer(const TNuvraTable& ATable, const TID& ARecord, TVariant APrice, int APriceNumber) {
+    FOffers[Key(ATable, ARecord)] = {std::move(APrice), APriceNumber};
+  }
+
+  std::optional<TOffer> OfferFor(const TNuvraTable& ATable, const TID& ARecord, TDateTime, TDateTime) override {
+    const auto found = FOffers.find(Key(ATable, ARecord));
+    if (found == FOffers.end()) return std::nullopt;
+    return found->second;
+  }
+  bool IsOffered(const TNuvraTable& ATable, const TID& ARecord) override {
+    return FOffers.contains(Key(ATable, ARecord));
+  }
+
+ private:
+  static std::string Key(const TNuvraTable& ATable, const TID& ARecord) { return ATable.TableName() + "/" + ARecord; }
+
+  std::map<std::string, TOffer> FOffers;
+};
+
+// A database in a temporary folder whose items, categories, zones and cleaning tables are referenced (so
+// loaded) while it lives.
+class TRoomsAccount {
+ public:
+  TRoomsAccount() : FDataBase(FFolder.Path().string() + "/") {
+    for (TNuvraTable* table : {RoomsTable, RoomTypesTable, BuildingsTable, CleaningTable, CleanersTable})
+      FReferences.push_back(std::make_unique<TNuvraTableReference>(*table));
+  }
+  TNuvraDataBase& DataBase() { return FDataBase; }
+  const std::filesystem::path& Folder() const { return FFolder.Path(); }
+
+ private:
+  TTempFolder FFolder;
+  TNuvraDataBase FDataBase;
+  std::vector<std::unique_ptr<TNuvraTableReference>> FReferences;
+};
+
+}  // namespace nuvra::test
