@@ -1,5 +1,7 @@
 #include "unTableList.h"
 
+#include "unCleaning.h"
+#include "unCleaningTables.h"
 #include "unDomainTableVars.h"
 #include "unFilialsTable.h"
 #include "unNuvraTableMarks.h"
@@ -168,6 +170,8 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   InstallUsersTableClass(ATables);
   InstallPromoutersTableClass(ATables);
   InstallFilialsTableClass(ATables);
+  InstallCleaningTableClasses(ATables);
+  InstallCleaningTableClass(ATables);
   InstallRoomTypesTableClass(ATables);
   InstallRoomsTableClass(ATables);
 }
