@@ -1,5 +1,6 @@
 #pragma once
-// TDatePeriod: a span of dates whose bounds may be open (0).
+// TDatePeriod: a span of dates whose bounds may be open (0), its finish inside; TDateTimePeriod: a span of
+// moments whose finish is outside.
 
 #include "cuDateTime.h"
 
@@ -31,6 +32,16 @@ struct TDatePeriod {
   TDatePeriod Union(const TDatePeriod& AOther) const;
 
   friend bool operator==(const TDatePeriod&, const TDatePeriod&) = default;
+};
+
+// Two moments Start and Finish: the span Start <= x < Finish.
+struct TDateTimePeriod {
+  TDateTime Start = 0;
+  TDateTime Finish = 0;
+
+  bool Contains(TDateTime AMoment) const { return Start <= AMoment && AMoment < Finish; }
+
+  friend bool operator==(const TDateTimePeriod&, const TDateTimePeriod&) = default;
 };
 
 }  // namespace nuvra

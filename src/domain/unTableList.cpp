@@ -6,6 +6,7 @@
 #include "unFilialsTable.h"
 #include "unNuvraTableMarks.h"
 #include "unPersonTables.h"
+#include "unPricesTable.h"
 #include "unPromoutersTable.h"
 #include "unRoomTypesTable.h"
 #include "unRoomsTable.h"
@@ -174,6 +175,7 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   InstallCleaningTableClass(ATables);
   InstallRoomTypesTableClass(ATables);
   InstallRoomsTableClass(ATables);
+  InstallPricesTableClass(ATables);
 }
 
 }  // namespace nuvra

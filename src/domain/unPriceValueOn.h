@@ -1,0 +1,92 @@
+#pragma once
+// The price a rule document gives one unit (a day, an hour, a month or a thing) of a stay: where the unit
+// stands in its stay, the week days of dates with the "Days" overrides, and the evaluation of the items.
+// Moments are counted in whole minutes, so no unit is gained or lost through floating-point drift.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "cuCurrency.h"
+#include "cuDatePeriod.h"
+#include "unNuvraFieldKindsText.h"
+#include "unPriceRules.h"
+
+namespace nuvra {
+
+class TDaysTable;
+class TVariablesFormula;
+
+using TPriceFieldMode = TNuvraPricesFieldMode;
+
+inline constexpr std::int64_t cMinutesPerDay = 24 * 60;
+
+// A moment as whole minutes since 30 December 1899 (rounded to the nearest minute).
+std::int64_t MinuteNumber(TDateTime AMoment);
+TDateTime MinuteToDateTime(std::int64_t AMinute);
+// The day of a minute number, as whole days since 30 December 1899.
+std::int64_t DayNumber(std::int64_t AMinute);
+
+// Where one unit stands in its stay: its 0-based index I, the unit count C, the moment it begins, and the
+// stay's bounds as the lookup was given them.
+struct TPriceUnit {
+  TPriceFieldMode Mode = TPriceFieldMode::pfmDays;
+  std::int64_t Index = 0;
+  std::int64_t Count = 0;
+  std::int64_t OnMinute = 0;
+  std::int64_t StartMinute = 0;
+  std::int64_t FinishMinute = 0;
+};
+
+// Day mode: the stay's days [AFrom, ATo] (inclusive), the day AOnDate.
+TPriceUnit DaysUnit(const TDatePeriod& APeriod, TDateTime AOnDate);
+// Hour mode: the stay's moments [Start, Finish), the hour that begins at AOnDateTime.
+TPriceUnit HoursUnit(const TDateTimePeriod& APeriod, TDateTime AOnDateTime);
+// Month mode: the stay's days [AFrom, ATo] (inclusive), the month that begins on AOnDate.
+TPriceUnit MonthsUnit(const TDatePeriod& APeriod, TDateTime AOnDate);
+// Thing mode: thing AThingIndex of AThingCount on AOnDate.
+TPriceUnit ThingsUnit(int AThingIndex, int AThingCount, TDateTime AOnDate);
+
+// The week days of dates: the ISO week day, except where the "Days" table overrides a date.
+class TPriceWeekDays {
+ public:
+  TPriceWeekDays() = default;
+  // The overrides of ADays read once (none when ADays is nullptr).
+  static TPriceWeekDays FromDaysTable(TDaysTable* ADays);
+  void Override(std::int64_t ADay, int AWeekDay) { FOverrides[ADay] = AWeekDay; }
+  int WeekDayOf(std::int64_t ADay) const;
+  // The week days that occur among the days AFromDay ... AToDay.
+  TWeekDaySet WeekDaysOf(std::int64_t AFromDay, std::int64_t AToDay) const;
+
+ private:
+  std::map<std::int64_t, int> FOverrides;  // day number -> week day
+};
+
+// The compiled formulas of custom items, one per formula text, kept for the lookups of one pricing.
+class TPriceFormulas {
+ public:
+  TPriceFormulas();
+  ~TPriceFormulas();
+  TPriceFormulas(TPriceFormulas&&) noexcept;
+  TPriceFormulas& operator=(TPriceFormulas&&) noexcept;
+  TVariablesFormula& Formula(const std::string& AText);
+
+ private:
+  std::unordered_map<std::string, std::unique_ptr<TVariablesFormula>> FFormulas;  // owned
+};
+
+// What lookups read besides the rule documents. Make one per pricing and pass it to each lookup of it.
+struct TPriceLookupContext {
+  TPriceWeekDays WeekDays;
+  TPriceFormulas Formulas;
+
+  // The week days of the database's "Days" table.
+  static TPriceLookupContext ForDataBase();
+};
+
+// The price ARule gives AUnit: Null when no item applies and the base value is Null.
+TNullableCurrency ValueOn(const TPricesTableDateItem& ARule, const TPriceUnit& AUnit, TPriceLookupContext& AContext);
+
+}  // namespace nuvra
