@@ -7,8 +7,14 @@
 #include "unNuvraFieldKindsRef.h"
 #include "unNuvraTableClass.h"
 #include "unTableRegistry.h"
+#include "unUserDefinedFields.h"
 
 namespace nuvra {
+
+namespace {
+constexpr TModuleCode cOwnCompaniesModule = 40;
+constexpr std::string_view cUserDataMeta = "95";
+}  // namespace
 
 TClientsTable::TClientsTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
                              TNuvraTableOptions AOptions)
@@ -35,7 +41,17 @@ TPartnersTable::TPartnersTable(TTableDataBaseLink* ADataBase, std::string_view A
 
 TOwnCompaniesTable::TOwnCompaniesTable(TTableDataBaseLink* ADataBase, std::string_view ACharName,
                                        std::string_view ATableName, TNuvraTableOptions AOptions)
-    : TCustomExtPersonsTable(ADataBase, ACharName, ATableName, AOptions, true) {}
+    : TCustomExtPersonsTable(ADataBase, ACharName, ATableName, AOptions, true) {
+  SetTableCaption("Собственные организации");
+  NeedModule(cOwnCompaniesModule);
+  // An organisation has no private-person data: name parts, transliterations, identity document, foreigner.
+  for (const char* name :
+       {"Name1", "Name2", "Name3", "NameF", "NameLatin", "Name1Translit", "Name2Translit", "Name3Translit",
+        "PassportKind", "PassportKindShort", "PassportNumber", "PassportNumberSer", "PassportNumberNum",
+        "PassportGivenBy", "PassportGivenByCode", "PassportFrom", "PassportTo", "IsForeign"})
+    FindField(name)->SetCustomActive(false);
+  new TNuvraUserDataFields(this, "", {}, TID(cUserDataMeta));
+}
 
 void InstallPersonTableClasses(TNuvraTableDescriptors& ARegistry) {
   DefineTableClass<TClientsTable>(ARegistry, "TClientsTable");

@@ -89,6 +89,25 @@ TEST_F(TPersonTablesTest, EachTableHasItsClassAndStoredFields) {
   EXPECT_EQ(ClientsTable->FindField("Name")->Caption(), "Имя");
 }
 
+// Own companies are organisations: module 40, user-defined fields of general value "95", and none of the
+// private-person fields.
+TEST_F(TPersonTablesTest, OwnCompaniesSwitchOffThePrivatePersonFields) {
+  TNuvraDataBase dataBase(Folder());
+  TNuvraTable& companies = *OwnCompaniesTable;
+  EXPECT_EQ(companies.TableCaption(), "Собственные организации");
+  companies.UpdateActiveByModules({});
+  EXPECT_FALSE(companies.Active());
+  companies.UpdateActiveByModules({40});
+  EXPECT_TRUE(companies.Active());
+  for (const char* name :
+       {"Name1", "Name3", "NameF", "NameLatin", "Name2Translit", "PassportNumber", "PassportTo", "IsForeign"})
+    EXPECT_FALSE(companies.FindField(name)->Active()) << name;
+  for (const char* name : {"Name", "Phone", "INN", "OGRN", "Director"})
+    EXPECT_TRUE(companies.FindField(name)->Active()) << name;
+  EXPECT_NE(companies.FindField("Info24"), nullptr);
+  EXPECT_TRUE(ClientsTable->FindField("Name1")->Active());
+}
+
 TEST_F(TPersonTablesTest, DerivedFieldsFollowTheirSources) {
   TNuvraDataBase dataBase(Folder());
   auto& clients = dynamic_cast<TClientsTable&>(*ClientsTable);
