@@ -6,6 +6,7 @@
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableClass.h"
 #include "unNuvraTableGuards.h"
+#include "unRoomPrices.h"
 #include "unTableRegistry.h"
 
 namespace nuvra {
@@ -25,6 +26,25 @@ TNullableCurrency PriceFieldValueOnUnit(const TNuvraPricesField& AField, const T
   TPriceLookupContext context = TPriceLookupContext::ForDataBase();
   return PriceFieldValueOn(AField, AID, AUnit, context);
 }
+
+TVariant AsVariant(const TNullableCurrency& AValue) { return AValue ? TVariant(*AValue) : TVariant(); }
+
+// The price field values the items and categories read, answered by the price table.
+class TPricesTableFieldValues final : public TPriceFieldValues {
+ public:
+  TVariant InDaysPeriod(TNuvraPricesField& AField, const TID& ARecord, TDateTime AFrom, TDateTime ATo,
+                        TDateTime AOnDate) override {
+    return AsVariant(ValueOnDateInDaysPeriod(AField, ARecord, AFrom, ATo, AOnDate));
+  }
+  TVariant InHoursPeriod(TNuvraPricesField& AField, const TID& ARecord, const TDateTimePeriod& APeriod,
+                         TDateTime AOnDateTime) override {
+    return AsVariant(ValueOnDateInHoursPeriod(AField, ARecord, APeriod, AOnDateTime));
+  }
+  TVariant InMonthsPeriod(TNuvraPricesField& AField, const TID& ARecord, TDateTime AFrom, TDateTime ATo,
+                          TDateTime AOnDate) override {
+    return AsVariant(ValueOnDateInMonthsPeriod(AField, ARecord, AFrom, ATo, AOnDate));
+  }
+};
 
 }  // namespace
 
@@ -142,6 +162,8 @@ TNullableCurrency TPricesTable::ValueOnDateInThings(std::string_view ATable, std
 
 void InstallPricesTableClass(TNuvraTableDescriptors& ARegistry) {
   DefineTableClass<TPricesTable>(ARegistry, "TPricesTable");
+  static TPricesTableFieldValues values;
+  SetPriceFieldValues(&values);
 }
 
 TNullableCurrency PriceFieldValueOn(const TNuvraPricesField& AField, const TID& AID, const TPriceUnit& AUnit,

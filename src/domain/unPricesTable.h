@@ -84,7 +84,8 @@ class TPricesTable : public TNuvraTable {
   int FIndexedRecordCount = 0;
 };
 
-// Installs the creation of the price table into its class of ARegistry.
+// Installs the creation of the price table into its class of ARegistry, and the price table as the source of
+// the price field values that items and categories read (SetPriceFieldValues).
 void InstallPricesTableClass(TNuvraTableDescriptors& ARegistry);
 
 // The value of price field AField (of its own table) for record AID, from the database's "Prices" table;
