@@ -1,6 +1,7 @@
 // A macro set: the macros a table offers for its current record, values read when first needed and then
-// kept, amounts in words, naming levels and deprecated names, finding, failures of values and conditions,
-// and conditional blocks of a document that is not a std::string.
+// kept, amounts in words, naming levels and deprecated names, the names of dates by language, finding,
+// failures of values and conditions, the bound on repeated rows, and conditional blocks of a document that
+// is not a std::string.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "../storage/NuvraTableFixture.h"
 #include "MacroTestRows.h"
 #include "MacroTestTable.h"
+#include "cuLocalization.h"
 #include "cuText.h"
 #include "unApplicationSession.h"
 #include "unMacros.h"
@@ -207,6 +209,28 @@ TEST_F(TMacroSetTest, ConditionsReadTheMacrosAndAnUnknownLinkIsLoggedAsFalse) {
   EXPECT_TRUE(macros.IsTrueCondition("{ROWS}=\"\""));  // a row macro has no text
   EXPECT_FALSE(macros.IsTrueCondition("{NOSUCH}=1"));
   EXPECT_NE(log.Text().find("Не найдено значение по ссылке {NOSUCH}"), std::string::npos);
+}
+
+TEST_F(TMacroSetTest, TheNamesOfMonthsAndWeekdaysFollowTheLanguage) {
+  TMacros macros(TMacrosTarget::mtGeneral, TMacrosFillMode::mfmAll);
+  const TDateTime friday = EncodeDate(2024, 3, 1);
+  macros.AddDate("RU", {}, friday, {});
+  Localization().SetActiveLanguage(cLanguageEnglish);
+  macros.AddDate("EN", {}, friday, {});
+  Localization().SetActiveLanguage(cLanguageRussian);
+  macros.AddDate("NONE", {}, 0, {});
+  EXPECT_EQ(macros.ReplaceMacrosInText("{RUMONTH} {RUWD} {RUWD2L}|{ENMONTH} {ENWD} {ENWDL} {ENWD2}|{NONEDATE}{NONEWD}"),
+            "марта Пятница пт|march Friday friday Fri|");
+}
+
+TEST_F(TMacroSetTest, AtMost1001RowsOfOneRowMacroAreRepeated) {
+  TMacros macros(TMacrosTarget::mtGeneral, TMacrosFillMode::mfmAll);
+  macros.AddRows("R", test::TMacroTestRows::FromText("X;v"), {});
+  std::string html;
+  for (int i = 0; i < 1002; ++i) html += "<tr>{R.X}</tr>";
+  std::string expected;
+  for (int i = 0; i < 1001; ++i) expected += "<tr>v</tr>\r\n";
+  EXPECT_EQ(macros.ReplaceMacrosInHTML(html), expected + "<tr>{R.X}</tr>");
 }
 
 TEST_F(TMacroSetTest, ConditionalBlocksWorkOnAnyDocumentThroughItsThreeOperations) {
