@@ -1,6 +1,7 @@
 #include "unCleaningTables.h"
 
 #include <fmt/printf.h>
+#include <utility>
 
 #include "unDomainTableVars.h"
 #include "unNuvraFieldFactories.h"

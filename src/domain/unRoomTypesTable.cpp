@@ -1,5 +1,7 @@
 #include "unRoomTypesTable.h"
 
+#include <utility>
+
 #include "unDomainTableVars.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraIDField.h"
@@ -37,16 +39,20 @@ TRoomTypesTable::TRoomTypesTable(TTableDataBaseLink* ADataBase, std::string_view
   KeepNotesLast();
 }
 
-// Early arrival (up to two hour bounds, then any earlier) and late departure, each with its service.
+// Early arrival and late departure: up to two hour bounds, each with its service, then the service beyond them.
 void TRoomTypesTable::AddStayServices() {
-  for (std::string_view side : {"BeforeStart", "AfterEnd"}) {
+  for (const auto& [side, caption] :
+       {std::pair{"BeforeStart", "Ранний заезд"}, std::pair{"AfterEnd", "Поздний выезд"}}) {
     const std::string prefix(side);
+    const std::string captionPrefix = std::string(caption) + ": ";
     for (const char* step : {"1", "2"}) {
-      AddIntegerField(this, prefix + step + "Hours", prefix + step + "Hours")->NeedModule(cServicesModule);
-      AddRefField(this, prefix + step + "ServiceID", prefix + step + "ServiceID", ServicesTable)
+      AddIntegerField(this, prefix + step + "Hours", captionPrefix + "часов, граница " + step)
+          ->NeedModule(cServicesModule);
+      AddRefField(this, prefix + step + "ServiceID", captionPrefix + "услуга до границы " + step, ServicesTable)
           ->NeedModule(cServicesModule);
     }
-    AddRefField(this, prefix + "ElseServiceID", prefix + "ElseServiceID", ServicesTable)->NeedModule(cServicesModule);
+    AddRefField(this, prefix + "ElseServiceID", captionPrefix + "услуга сверх границ", ServicesTable)
+        ->NeedModule(cServicesModule);
   }
 }
 

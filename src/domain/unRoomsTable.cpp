@@ -1,6 +1,7 @@
 #include "unRoomsTable.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "unDomainTableVars.h"
 #include "unFieldCalc.h"

@@ -39,8 +39,8 @@ class TFakePriceValues : public TPriceFieldValues {
     TDateTime On;
   };
 
-  TFakePriceValues() { SetPriceFieldValues(this); }
-  ~TFakePriceValues() override { SetPriceFieldValues(nullptr); }
+  TFakePriceValues() : FInstalled(PriceFieldValues()) { SetPriceFieldValues(this); }
+  ~TFakePriceValues() override { SetPriceFieldValues(FInstalled); }
   TFakePriceValues(const TFakePriceValues&) = delete;
   TFakePriceValues& operator=(const TFakePriceValues&) = delete;
 
@@ -70,13 +70,14 @@ class TFakePriceValues : public TPriceFieldValues {
   }
 
   std::map<std::pair<std::string, TID>, double> FValues;
+  TPriceFieldValues* FInstalled;  // the values installed before, back when the fake goes
 };
 
 // Booking offers by "table/record": the offer's own price (Null: none) and its price list.
 class TFakeBookingOffers : public TRoomBookingOffers {
  public:
-  TFakeBookingOffers() { SetRoomBookingOffers(this); }
-  ~TFakeBookingOffers() override { SetRoomBookingOffers(nullptr); }
+  TFakeBookingOffers() : FInstalled(RoomBookingOffers()) { SetRoomBookingOffers(this); }
+  ~TFakeBookingOffers() override { SetRoomBookingOffers(FInstalled); }
   TFakeBookingOffers(const TFakeBookingOffers&) = delete;
   TFakeBookingOffers& operator=(const TFakeBookingOffers&) = delete;
 
@@ -97,6 +98,7 @@ class TFakeBookingOffers : public TRoomBookingOffers {
   static std::string Key(const TNuvraTable& ATable, const TID& ARecord) { return ATable.TableName() + "/" + ARecord; }
 
   std::map<std::string, TOffer> FOffers;
+  TRoomBookingOffers* FInstalled;  // the offers installed before, back when the fake goes
 };
 
 // A database in a temporary folder whose items, categories, zones and cleaning tables are referenced (so
