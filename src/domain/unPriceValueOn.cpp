@@ -267,6 +267,19 @@ TPriceLookupContext TPriceLookupContext::ForDataBase() {
   return {TPriceWeekDays::FromDaysTable(dynamic_cast<TDaysTable*>(DaysTable)), {}};
 }
 
+namespace {
+TPriceLookupContext* GCurrentLookupContext = nullptr;
+}
+
+TPriceLookupScope::TPriceLookupScope()
+    : FContext(TPriceLookupContext::ForDataBase()), FPrevious(GCurrentLookupContext) {
+  GCurrentLookupContext = &FContext;
+}
+
+TPriceLookupScope::~TPriceLookupScope() { GCurrentLookupContext = FPrevious; }
+
+TPriceLookupContext* TPriceLookupScope::Current() { return GCurrentLookupContext; }
+
 TNullableCurrency ValueOn(const TPricesTableDateItem& ARule, const TPriceUnit& AUnit, TPriceLookupContext& AContext) {
   return TValueOnRun(ARule, AUnit, AContext).Run(ARule);
 }

@@ -86,6 +86,30 @@ struct TPriceLookupContext {
   static TPriceLookupContext ForDataBase();
 };
 
+// One lookup context shared by every lookup made while the scope lives (the many units of one pricing), so
+// that the "Days" overrides are read and the formulas compiled once. Scopes nest; the innermost is current.
+class TPriceLookupScope {
+ public:
+  TPriceLookupScope();
+  ~TPriceLookupScope();
+  TPriceLookupScope(const TPriceLookupScope&) = delete;
+  TPriceLookupScope& operator=(const TPriceLookupScope&) = delete;
+  // The context of the innermost scope, or nullptr outside every scope.
+  static TPriceLookupContext* Current();
+
+ private:
+  TPriceLookupContext FContext;
+  TPriceLookupContext* FPrevious;
+};
+
+// Runs ALookup with the current scope's context, or with a context of its own outside every scope.
+template <class TLookup>
+auto WithPriceLookupContext(TLookup&& ALookup) {
+  if (TPriceLookupContext* context = TPriceLookupScope::Current()) return ALookup(*context);
+  TPriceLookupContext context = TPriceLookupContext::ForDataBase();
+  return ALookup(context);
+}
+
 // The price ARule gives AUnit: Null when no item applies and the base value is Null.
 TNullableCurrency ValueOn(const TPricesTableDateItem& ARule, const TPriceUnit& AUnit, TPriceLookupContext& AContext);
 

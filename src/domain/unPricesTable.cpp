@@ -23,8 +23,8 @@ std::string IndexKey(std::string_view ATableAndFieldName, std::string_view AID) 
 TPricesTable* DataBasePricesTable() { return dynamic_cast<TPricesTable*>(PricesTable); }
 
 TNullableCurrency PriceFieldValueOnUnit(const TNuvraPricesField& AField, const TID& AID, const TPriceUnit& AUnit) {
-  TPriceLookupContext context = TPriceLookupContext::ForDataBase();
-  return PriceFieldValueOn(AField, AID, AUnit, context);
+  return WithPriceLookupContext(
+      [&](TPriceLookupContext& AContext) { return PriceFieldValueOn(AField, AID, AUnit, AContext); });
 }
 
 TVariant AsVariant(const TNullableCurrency& AValue) { return AValue ? TVariant(*AValue) : TVariant(); }
@@ -128,8 +128,9 @@ TNullableCurrency TPricesTable::ValueOn(std::string_view ATableAndFieldName, con
 
 TNullableCurrency TPricesTable::ValueOnUnit(std::string_view ATable, std::string_view AField, const TID& AID,
                                             const TPriceUnit& AUnit) {
-  TPriceLookupContext context = TPriceLookupContext::ForDataBase();
-  return ValueOn(GetTableAndFieldName(ATable, AField), AID, AUnit, context);
+  const std::string tableAndFieldName = GetTableAndFieldName(ATable, AField);
+  return WithPriceLookupContext(
+      [&](TPriceLookupContext& AContext) { return ValueOn(tableAndFieldName, AID, AUnit, AContext); });
 }
 
 TNullableCurrency TPricesTable::ValueOnDate(std::string_view ATable, std::string_view AField, const TID& AID,

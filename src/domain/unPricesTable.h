@@ -46,7 +46,7 @@ class TPricesTable : public TNuvraTable {
   TNullableCurrency ValueOn(std::string_view ATableAndFieldName, const TID& AID, const TPriceUnit& AUnit,
                             TPriceLookupContext& AContext);
 
-  // The lookups of one unit, each with the week days of the database's "Days" table.
+  // The lookups of one unit, with the context of the current TPriceLookupScope or one of their own.
   TNullableCurrency ValueOnDate(std::string_view ATable, std::string_view AField, const TID& AID, TDateTime AOnDate);
   TNullableCurrency ValueOnDateInDaysPeriod(std::string_view ATable, std::string_view AField, const TID& AID,
                                             TDateTime AFrom, TDateTime ATo, TDateTime AOnDate);
