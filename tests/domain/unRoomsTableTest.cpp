@@ -14,6 +14,7 @@
 #include "unNuvraFieldKindsNumeric.h"
 #include "unNuvraFieldKindsOther.h"
 #include "unNuvraFieldKindsRef.h"
+#include "unPriceRules.h"
 #include "unRoomTypesTable.h"
 #include "unUserSession.h"
 
@@ -172,6 +173,31 @@ TEST_F(TRoomsTableTest, TodayPricesAreRecalculatedWhenCategoriesChange) {
   EXPECT_EQ(call.From, today);
   EXPECT_EQ(call.To, today + 1);
   EXPECT_EQ(call.On, today);
+}
+
+// The price table itself: a category rule since 2000 and one from tomorrow; an item with a rule of its own.
+TEST_F(TRoomsTableTest, TodayPricesComeFromThePriceTable) {
+  const auto addRule = [](const char* AField, const TID& ARecord, TDateTime AFrom, std::int64_t AValue) {
+    TPricesTableDateItem rule;
+    rule.Value = TCurrency::FromInt(AValue);
+    AddRecord(*PricesTable, ARecord + AField + std::to_string(AFrom),
+              {{"TableAndFieldName", TVariant(AField)},
+               {"RefID", TVariant(ARecord)},
+               {"ValueActualFrom", TVariant::FromDateTime(AFrom)},
+               {"PeriodValues", TVariant(rule.GetAsPackedString())}});
+  };
+  AddRecord(*RoomTypesTable, "T1");
+  AddRecord(Rooms(), "R1", {{"RoomTypeID", TVariant("T1")}});
+  AddRecord(Rooms(), "R2", {{"RoomTypeID", TVariant("T1")}});
+  addRule("RoomTypes.Price2", "T1", EncodeDate(2000, 1, 1), 1000);
+  addRule("RoomTypes.Price2", "T1", Date() + 1, 1500);
+  addRule("Rooms.Price2", "R2", EncodeDate(2000, 1, 1), 800);
+  for (const auto& [room, price] : {std::pair{"R1", 1000}, std::pair{"R2", 800}}) {
+    SCOPED_TRACE(room);
+    Rooms().Locate(room);
+    EXPECT_EQ(Rooms().PricePerDayToday(2)->AsVariant(), TVariant::FromCurrency(TCurrency::FromInt(price)));
+    EXPECT_TRUE(Rooms().PricePerDayToday(1)->IsNull());
+  }
 }
 
 TEST_F(TRoomsTableTest, WebExistsWhenTheItemOrItsCategoryIsOffered) {
