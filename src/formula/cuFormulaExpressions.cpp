@@ -15,6 +15,10 @@ constexpr const char* cTooManyArgs = "Избыток аргументов фун
 
 }  // namespace
 
+double TFaExpression::CalcNumber() const { return FaNumber(CalcValue()); }
+
+double TFaStatic::CalcNumber() const { return FaNumber(FValue); }
+
 TVariant TFaLink::CalcValue() const {
   TVariant value;
   FFormula.GetLinkValue(FLink, value);
@@ -25,7 +29,7 @@ void TFaLink::CheckStructure() const {
   if (FLinkName.empty()) throw EFormula(std::string(cNoLinkName));
 }
 
-double TFaArguments::Number(std::size_t AIndex) const { return FaNumber(Value(AIndex)); }
+double TFaArguments::Number(std::size_t AIndex) const { return FItems[AIndex]->CalcNumber(); }
 std::int64_t TFaArguments::Integer(std::size_t AIndex) const { return FaInteger(Value(AIndex)); }
 std::string TFaArguments::Text(std::size_t AIndex) const { return FaText(Value(AIndex)); }
 bool TFaArguments::Logical(std::size_t AIndex) const { return FaLogical(Value(AIndex)); }

@@ -21,7 +21,9 @@ class TFaExpression {
  public:
   virtual ~TFaExpression() = default;
   virtual TVariant CalcValue() const = 0;
-  // Raises EFormula when the node (or a node under it, visited in text order) is not well-formed.
+  // The number conversion of the value (FaNumber).
+  virtual double CalcNumber() const;
+  // Raises EFormula when the node, or then a node under it (in text order), is not well-formed.
   virtual void CheckStructure() const {}
 };
 
@@ -30,6 +32,8 @@ class TFaStatic final : public TFaExpression {
  public:
   explicit TFaStatic(TVariant AValue) : FValue(std::move(AValue)) {}
   TVariant CalcValue() const override { return FValue; }
+  // Without copying the value: constants are most arguments of arithmetic.
+  double CalcNumber() const override;
 
  private:
   TVariant FValue;

@@ -1,6 +1,7 @@
 #include "cuFormulaMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -21,10 +22,23 @@ double FoldNumbers(const TFaArguments& AArgs, TCombine ACombine) {
   return result;
 }
 
+// 10^AExponent. The exact powers up to 10^22 and their reciprocals (the same doubles pow gives) come from a
+// table, since rounding asks for them at every evaluation.
+double PowerOfTen(double AExponent) {
+  static constexpr std::array<double, 23> cPowers = [] {
+    std::array<double, 23> powers{1};
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+  }();
+  if (std::fabs(AExponent) >= double(cPowers.size())) return std::pow(10.0, AExponent);
+  const auto magnitude = static_cast<std::size_t>(std::fabs(AExponent));
+  return AExponent < 0 ? 1 / cPowers[magnitude] : cPowers[magnitude];
+}
+
 // AValue rounded to ADecimals decimals (negative: to tens, hundreds ...) with halves away from zero: divided
 // by 10^-ADecimals, rounded to a whole number and multiplied back.
 double RoundHalfAwayFromZero(double AValue, std::int64_t ADecimals) {
-  const double step = std::pow(10.0, -double(ADecimals));
+  const double step = PowerOfTen(-double(ADecimals));
   if (std::isinf(step)) return 0;  // a step beyond every double: the value rounds to 0
   const double steps = AValue / step;
   if (!std::isfinite(steps)) return AValue;  // more decimals than a double holds

@@ -21,6 +21,8 @@ constexpr std::string_view cTextTooLong = "Превышена длина тек�
 
 // 2^63: doubles from here on do not fit a 64-bit integer.
 constexpr double cInt64Bound = 9223372036854775808.0;
+// Whole numbers below this are written in the general format as their plain digits.
+constexpr double cPlainWholeBound = 1e15;
 
 // A logical text: "ИСТИНА" 1, "ЛОЖЬ" 0 (exactly so written); false for any other text.
 bool TryLogicalText(std::string_view AText, std::int64_t& AValue) {
@@ -79,7 +81,13 @@ std::int64_t FaInteger(const TVariant& AValue) {
     case TVarType::vtInteger: return AValue.AsInteger();
     case TVarType::vtString: return IntegerFromText(AValue.AsString());
     case TVarType::vtArray: return AValue.AsInteger();  // raises the conversion error
-    default: return IntegerFromText(SystemNumberText(AValue.AsFloat()));
+    default: {
+      const double number = AValue.AsFloat();
+      // The text of a whole number that short is its digits: the same integer, read without writing it.
+      if (number == std::trunc(number) && std::fabs(number) < cPlainWholeBound)
+        return static_cast<std::int64_t>(number);
+      return IntegerFromText(SystemNumberText(number));
+    }
   }
 }
 
