@@ -91,6 +91,16 @@ TEST_F(TRoomsTableTest, DeclaresEveryStoredFieldInOrder) {
   EXPECT_EQ(Rooms().TableUserAccessItemName(), "Rooms");
 }
 
+TEST_F(TRoomsTableTest, ItemsSortByCategoryNameSortWeightAndName) {
+  AddRecord(*RoomTypesTable, "T1", {{"Name", TVariant("Люкс")}});
+  AddRecord(*RoomTypesTable, "T2", {{"Name", TVariant("Апартаменты")}});
+  AddRecord(Rooms(), "R1", {{"Name", TVariant("Альфа")}, {"RoomTypeID", TVariant("T1")}, {"SortWeight", TVariant(2)}});
+  AddRecord(Rooms(), "R2", {{"Name", TVariant("Бета")}, {"RoomTypeID", TVariant("T1")}, {"SortWeight", TVariant(1)}});
+  AddRecord(Rooms(), "R3", {{"Name", TVariant("Гамма")}, {"RoomTypeID", TVariant("T1")}, {"SortWeight", TVariant(1)}});
+  AddRecord(Rooms(), "R4", {{"Name", TVariant("Дельта")}, {"RoomTypeID", TVariant("T2")}});
+  EXPECT_EQ(Rooms().SortIDs({"R1", "R2", "R3", "R4"}), (TIDs{"R4", "R2", "R3", "R1"}));
+}
+
 TEST_F(TRoomsTableTest, NewItemsHaveOnePlaceAndMixedGender) {
   AddRecord(Rooms(), "R1");
   Rooms().Locate("R1");
