@@ -11,9 +11,11 @@
 #include "RecordedTriggers.h"
 #include "RoomsAccount.h"
 #include "cuDateTime.h"
+#include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unNuvraFieldKindsOther.h"
 #include "unNuvraFieldKindsRef.h"
+#include "unNuvraIDField.h"
 #include "unPriceRules.h"
 #include "unRoomTypesTable.h"
 #include "unUserSession.h"
@@ -208,6 +210,23 @@ TEST_F(TRoomsTableTest, TodayPricesComeFromThePriceTable) {
     EXPECT_EQ(Rooms().PricePerDayToday(2)->AsVariant(), TVariant::FromCurrency(TCurrency::FromInt(price)));
     EXPECT_TRUE(Rooms().PricePerDayToday(1)->IsNull());
   }
+}
+
+// The orders' zone by item is recalculated after the items change (a stand-in counts its calculations).
+TEST_F(TRoomsTableTest, ChangedItemsMarkTheOrdersZoneByItem) {
+  const TNuvraTableReference orders(*OrdersTable);
+  int calculations = 0;
+  AddStringField(OrdersTable, "FilialByItem", "", {TNuvraFieldOption::foNoStore})
+      ->InitCalcByEvent({OrdersTable->ID()}, [&calculations](TNuvraField&) { ++calculations; });
+  AddRecord(*OrdersTable, "O1");
+  OrdersTable->Locate("O1");
+  OrdersTable->FindField("FilialByItem")->AsVariant();
+  OrdersTable->FindField("FilialByItem")->AsVariant();
+  EXPECT_EQ(calculations, 1);
+  AddRecord(Rooms(), "R1", {{"BuildingID", TVariant("B1")}});
+  OrdersTable->Locate("O1");
+  OrdersTable->FindField("FilialByItem")->AsVariant();
+  EXPECT_EQ(calculations, 2);
 }
 
 TEST_F(TRoomsTableTest, WebExistsWhenTheItemOrItsCategoryIsOffered) {
