@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "cuCurrency.h"
+#include "cuNumberText.h"
 #include "unCompoundFieldFactories.h"
 #include "unDomainTableVars.h"
 #include "unFieldCalc.h"
@@ -31,20 +32,29 @@ TNuvraField* FieldWithMacro(const TNuvraTable& ATable, std::string_view AMacro) 
   return nullptr;
 }
 
-// The sum of the values of AField at ARecords that can be added; nothing when none could.
-template <class TSum, class TValueOf>
-std::optional<TSum> SumAt(TNuvraField& AField, const std::vector<int>& ARecords, TValueOf AValueOf) {
-  std::optional<TSum> sum;
+// The sum of the currency values of AField at ARecords; nothing when none has a value.
+std::optional<TCurrency> CurrencySumAt(TNuvraField& AField, const std::vector<int>& ARecords) {
+  std::optional<TCurrency> sum;
   for (int record : ARecords) {
     const TVariant value = AField.VariantAtRecord(record);
-    if (!value.IsNumeric()) continue;
-    sum = sum.value_or(TSum{}) + AValueOf(value);
+    if (value.IsNumeric()) sum = sum.value_or(TCurrency{}) + value.AsCurrency();
   }
   return sum;
 }
 
+// Numbers, and texts that read as numbers (user-defined fields hold texts); anything else cannot be added.
 std::optional<double> FloatSumAt(TNuvraField& AField, const std::vector<int>& ARecords) {
-  return SumAt<double>(AField, ARecords, [](const TVariant& AValue) { return AValue.AsFloat(); });
+  std::optional<double> sum;
+  for (int record : ARecords) {
+    const TVariant value = AField.VariantAtRecord(record);
+    double number = 0;
+    if (value.IsNumeric())
+      number = value.AsFloat();
+    else if (!value.IsString() || !TryStrToFloat(value.AsString(), number))
+      continue;
+    sum = sum.value_or(0) + number;
+  }
+  return sum;
 }
 
 TRoomsTable* Items() { return dynamic_cast<TRoomsTable*>(RoomsTable); }
@@ -80,9 +90,8 @@ void TFilialsTable::AddItemSums() {
       TRoomsTable* items = Items();
       if (items == nullptr) return;
       const TNuvraTableReadGuard read(*items);
-      const std::optional<TCurrency> sum = SumAt<TCurrency>(*items->PricePerDayToday(number), TodayItemRecords(),
-                                                            [](const TVariant& AValue) { return AValue.AsCurrency(); });
-      if (sum) AField.SetAsVariant(TVariant::FromCurrency(*sum));
+      if (const std::optional<TCurrency> sum = CurrencySumAt(*items->PricePerDayToday(number), TodayItemRecords()))
+        AField.SetAsVariant(TVariant::FromCurrency(*sum));
     });
     FPriceSumms[number - 1] = field;
   }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "RoomsAccount.h"
 #include "cuDateTime.h"
 #include "unNuvraFieldKindsNumeric.h"
@@ -75,6 +77,22 @@ TEST_F(TFilialsTableTest, ItemValuesByMacroSumTheFieldOfThatMacro) {
   EXPECT_TRUE(Value("B1", Filials().ItemValuesByMacro(1)).IsNull());
   EXPECT_TRUE(Value("B1", Filials().OrderValuesByMacro1()).IsNull());
   EXPECT_EQ(Filials().ItemValuesByMacro(3)->Macro(), "ITEMVALUESMACRO3");
+}
+
+// Texts that read as numbers are added; others cannot be and are skipped.
+TEST_F(TFilialsTableTest, ItemValuesByMacroSkipValuesThatCannotBeAdded) {
+  RoomsTable->FindField("Info1")->SetMacro("MACRO3");
+  EXPECT_TRUE(Value("B1", Filials().ItemValuesByMacro(3)).IsNull());
+  {
+    const TNuvraTableUpdateGuard update(*RoomsTable, false);
+    for (const auto& [room, text] : {std::pair{"R1", "2.5"}, std::pair{"R2", "много"}, std::pair{"R3", "4"}}) {
+      RoomsTable->Locate(room);
+      RoomsTable->Edit();
+      RoomsTable->FindField("Info1")->SetAsVariant(TVariant(text));
+      RoomsTable->Post();
+    }
+  }
+  EXPECT_EQ(Value("B1", Filials().ItemValuesByMacro(3)), TVariant(6.5));
 }
 
 }  // namespace
