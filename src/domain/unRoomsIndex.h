@@ -21,6 +21,9 @@ class TRoomsIndex {
 
   // The indices of the records whose key is AKey (empty: records without one), in table order.
   const std::vector<int>& Records(const TID& AKey);
+  // Rebuilt at the next use: a record was posted or deleted inside an update, whose changes raise the
+  // table's version only when the update ends.
+  void Invalidate() { FRecordCount = -1; }
 
  private:
   bool IsStale() const;

@@ -293,6 +293,20 @@ bool TRoomsTable::CurrentCheckReadAccess(bool ARaiseException) {
   return Refuse(ARaiseException, RecordRefusalMessage(TRecordRefusal::rrOwner, TAccessDirection::adRead));
 }
 
+void TRoomsTable::AfterPost(int AInsertingIndex, int AEditingIndex) {
+  TNuvraTableWithNamedPeriodRecords::AfterPost(AInsertingIndex, AEditingIndex);
+  InvalidateIndexes();
+}
+
+void TRoomsTable::AfterDelete() {
+  TNuvraTableWithNamedPeriodRecords::AfterDelete();
+  InvalidateIndexes();
+}
+
+void TRoomsTable::InvalidateIndexes() {
+  for (std::optional<TRoomsIndex>* index : {&FByRoomType, &FByFilial, &FByOwnerItem}) (*index)->Invalidate();
+}
+
 void TRoomsTable::MarksChanged() { CallTriggerForCurrent(cMarksChangedEvent, tepkAutomatic); }
 
 void TRoomsTable::DataChanged() {

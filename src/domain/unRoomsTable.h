@@ -97,6 +97,9 @@ class TRoomsTable : public TNuvraTableWithNamedPeriodRecords {
   void MarksChanged() override;
   // The orders' zone by item and the zones' calculated fields follow the items.
   void DataChanged() override;
+  // The indexes follow every posted or deleted item at once.
+  void AfterPost(int AInsertingIndex, int AEditingIndex) override;
+  void AfterDelete() override;
 
  private:
   void AddPlacementFields();
@@ -112,6 +115,7 @@ class TRoomsTable : public TNuvraTableWithNamedPeriodRecords {
   // Whether the current item is actual on the date (0: any) and lies in AFilial (empty: any zone).
   bool CurrentPassesTree(TDateTime AActualOnDate, const TID& AFilial);
   int LeafCountUnder(const TID& AParent, TDateTime AActualOnDate, const TID& AFilial);
+  void InvalidateIndexes();
 
   TNuvraTableVarLookupField* FOwnerItem = nullptr;
   TNuvraTableVarLookupField* FRoomType = nullptr;

@@ -18,6 +18,7 @@
 #include "unNuvraIDField.h"
 #include "unPriceRules.h"
 #include "unRoomTypesTable.h"
+#include "unTableVarLookupField.h"
 #include "unUserSession.h"
 
 namespace nuvra {
@@ -129,6 +130,21 @@ TEST_F(TRoomsTableTest, ActualRoomsOfACategoryByPeriodAndZones) {
   TIDs appended = {"X"};
   Rooms().GetActualRoomsByRoomType("T2", {}, march1, march5, appended);
   EXPECT_EQ(appended, (TIDs{"X", "R5"}));
+}
+
+// Inside one update a moved item is found in its new category at once.
+TEST_F(TRoomsTableTest, ActualRoomsFollowAnItemMovedInsideAnUpdate) {
+  AddRecord(Rooms(), "R1", {{"RoomTypeID", TVariant("T1")}});
+  AddRecord(Rooms(), "R2", {{"RoomTypeID", TVariant("T1")}});
+  const TDateTime march1 = EncodeDate(2026, 3, 1);
+  EXPECT_EQ(ActualRooms("T1", {}, march1, march1), (TIDs{"R1", "R2"}));
+  const TNuvraTableUpdateGuard update(Rooms(), false);
+  Rooms().Locate("R1");
+  Rooms().Edit();
+  Rooms().RoomType()->ID()->SetValue("T2");
+  Rooms().Post();
+  EXPECT_EQ(ActualRooms("T1", {}, march1, march1), (TIDs{"R2"}));
+  EXPECT_EQ(ActualRooms("T2", {}, march1, march1), (TIDs{"R1"}));
 }
 
 TEST_F(TRoomsTableTest, ItemLookupsAreEmptyForUnknownItems) {
