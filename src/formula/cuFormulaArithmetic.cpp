@@ -22,40 +22,40 @@ double MinuendNumber(const TVariant& AValue) {
 
 }  // namespace
 
-TVariant FaSignPlus(const TFaArguments& AArgs) { return FaNumberResult(AArgs.Number(0)); }
+double FaSignPlus(const TFaArguments& AArgs) { return AArgs.Number(0); }
 
-TVariant FaSignMinus(const TFaArguments& AArgs) { return FaNumberResult(-AArgs.Number(0)); }
+double FaSignMinus(const TFaArguments& AArgs) { return -AArgs.Number(0); }
 
-TVariant FaPlus(const TFaArguments& AArgs) {
+double FaPlus(const TFaArguments& AArgs) {
   const double left = AArgs.Number(0);
-  return FaNumberResult(left + AArgs.Number(1));
+  return left + AArgs.Number(1);
 }
 
 TVariant FaMinus(const TFaArguments& AArgs) {
   const TVariant left = AArgs.Value(0);
   const double right = AArgs.Number(1);
   if (left.IsNull()) return {};
-  return FaNumberResult(MinuendNumber(left) - right);
+  return TVariant(FaFiniteNumber(MinuendNumber(left) - right));
 }
 
-TVariant FaMul(const TFaArguments& AArgs) {
+double FaMul(const TFaArguments& AArgs) {
   const double left = AArgs.Number(0);
-  return FaNumberResult(left * AArgs.Number(1));
+  return left * AArgs.Number(1);
 }
 
-TVariant FaDiv(const TFaArguments& AArgs) {
+double FaDiv(const TFaArguments& AArgs) {
   const double right = AArgs.Number(1);
   if (right == 0) RaiseFaDivisionByZero();
-  return FaNumberResult(AArgs.Number(0) / right);
+  return AArgs.Number(0) / right;
 }
 
-TVariant FaMod(const TFaArguments& AArgs) {
+double FaMod(const TFaArguments& AArgs) {
   const double divisor = AArgs.Number(1);
   if (divisor == 0) RaiseFaDivisionByZero();
   const double dividend = std::nearbyint(AArgs.Number(0));
   const double wholeDivisor = std::nearbyint(divisor);
   if (wholeDivisor == 0) RaiseFaDivisionByZero();
-  return FaNumberResult(std::fmod(dividend, wholeDivisor));
+  return std::fmod(dividend, wholeDivisor);
 }
 
 }  // namespace nuvra

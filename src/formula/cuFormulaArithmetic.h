@@ -1,21 +1,22 @@
 #pragma once
 // The arithmetic operators and signs of the formula language, and the six comparisons.
+// The functions that return double always give a number; their node raises for one that is not finite.
 
 #include "cuFormulaExpressions.h"
 #include "cuFormulaValues.h"
 
 namespace nuvra {
 
-TVariant FaSignPlus(const TFaArguments& AArgs);   // + x: the number of x
-TVariant FaSignMinus(const TFaArguments& AArgs);  // - x
-TVariant FaPlus(const TFaArguments& AArgs);       // a + b
+double FaSignPlus(const TFaArguments& AArgs);   // + x: the number of x
+double FaSignMinus(const TFaArguments& AArgs);  // - x
+double FaPlus(const TFaArguments& AArgs);       // a + b
 // a - b: a is taken without the number conversion (empty gives empty, a text is read in the system number
 // format), b is a number.
 TVariant FaMinus(const TFaArguments& AArgs);
-TVariant FaMul(const TFaArguments& AArgs);  // a * b
-TVariant FaDiv(const TFaArguments& AArgs);  // a / b, b evaluated first
+double FaMul(const TFaArguments& AArgs);  // a * b
+double FaDiv(const TFaArguments& AArgs);  // a / b, b evaluated first
 // ОСТАТ(a; b): b evaluated first, both rounded to integers with halves to even, the remainder has the sign of a.
-TVariant FaMod(const TFaArguments& AArgs);
+double FaMod(const TFaArguments& AArgs);
 
 // The comparisons share one form: the two arguments, left first, converted and compared by TCompare.
 // >, >=, <, <= compare numbers.

@@ -54,23 +54,23 @@ TVariant FaFormatDate(const TFaArguments& AArgs) {
   return FaTextResult(FormatFormulaDate(date, AArgs.Text(1)));
 }
 
-TVariant FaDate(const TFaArguments& AArgs) {
+double FaDate(const TFaArguments& AArgs) {
   const std::int64_t day = AArgs.Integer(2);
   const std::int64_t month = AArgs.Integer(1);
-  return TVariant(EncodeFormulaDate(AArgs.Integer(0), month, day));
+  return EncodeFormulaDate(AArgs.Integer(0), month, day);
 }
 
-TVariant FaDateFromStr(const TFaArguments& AArgs) {
+double FaDateFromStr(const TFaArguments& AArgs) {
   const std::string text = AArgs.Text(0);
   if (text.empty()) throw EFormula(std::string(cEmptyDateText));
   TDateTime result = 0;
   if (!TryReadFormulaDate(text, result)) throw EFormula(fmt::sprintf(cBadDateText, text));
-  return TVariant(result);
+  return result;
 }
 
-TVariant FaToday(const TFaArguments&) {
+double FaToday(const TFaArguments&) {
   const TDateTimeObject* clock = DateTimeObject();
-  return TVariant(clock != nullptr ? clock->LocalDate() : Date());
+  return clock != nullptr ? clock->LocalDate() : Date();
 }
 
 TVariant FaDay(const TFaArguments& AArgs) { return TVariant(DayOf(DateArgument(AArgs, 0))); }
@@ -88,17 +88,17 @@ TVariant FaDaysBetween(const TFaArguments& AArgs) {
 
 TVariant FaDayOfTheWeek(const TFaArguments& AArgs) { return TVariant(DayOfTheWeek(DateArgument(AArgs, 0))); }
 
-TVariant FaIncMonth(const TFaArguments& AArgs) {
+double FaIncMonth(const TFaArguments& AArgs) {
   const TDateTime date = DateArgument(AArgs, 0);
-  return TVariant(ShiftMonths(date, AArgs.Integer(1)));
+  return ShiftMonths(date, AArgs.Integer(1));
 }
 
-TVariant FaMonthEnd(const TFaArguments& AArgs) {
+double FaMonthEnd(const TFaArguments& AArgs) {
   TDateTime date = DateArgument(AArgs, 0);
   if (AArgs.Count() > 1) date = ShiftMonths(date, AArgs.Integer(1));
   int year = 0, month = 0, day = 0;
   DecodeDate(date, year, month, day);
-  return TVariant(EncodeFormulaDate(year, month, DaysInMonth(year, month)));
+  return EncodeFormulaDate(year, month, DaysInMonth(year, month));
 }
 
 }  // namespace nuvra

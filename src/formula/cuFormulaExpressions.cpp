@@ -34,7 +34,15 @@ std::int64_t TFaArguments::Integer(std::size_t AIndex) const { return FaInteger(
 std::string TFaArguments::Text(std::size_t AIndex) const { return FaText(Value(AIndex)); }
 bool TFaArguments::Logical(std::size_t AIndex) const { return FaLogical(Value(AIndex)); }
 
-TVariant TFaFunction::CalcValue() const { return FClass.Evaluate(FArguments); }
+TVariant TFaFunction::CalcValue() const {
+  if (FClass.EvaluateNumber != nullptr) return TVariant(CalcNumber());
+  return FClass.Evaluate(FArguments);
+}
+
+double TFaFunction::CalcNumber() const {
+  if (FClass.EvaluateNumber == nullptr) return FaNumber(FClass.Evaluate(FArguments));
+  return FaFiniteNumber(FClass.EvaluateNumber(FArguments));
+}
 
 void TFaFunction::CheckStructure() const {
   const TFaFunctionData& data = FClass.Data;

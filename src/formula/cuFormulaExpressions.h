@@ -80,6 +80,8 @@ class TFaFunction final : public TFaExpression {
  public:
   explicit TFaFunction(const TFaFunctionClass& AClass) : FClass(AClass) {}
   TVariant CalcValue() const override;
+  // The number of a number function without making a value; raises EFormula for an overflow.
+  double CalcNumber() const override;
   // Checks the argument count against the class's limits, then the arguments.
   void CheckStructure() const override;
 

@@ -17,10 +17,21 @@ using enum TFaMethodKind;
 
 constexpr int cAny = cFaAnyArgCount;
 
-// One row of the registration table.
+// One row of the registration table: a function of any value, or one whose value is a number.
 TFaFunctionClass Entry(std::string AName, TFaMethodKind AKind, int AMinArgs, int AMaxArgs, TFaEvaluate AEvaluate,
                        std::string ADescription, std::string AExample) {
-  return {{std::move(AName), std::move(ADescription), AMinArgs, AMaxArgs, {std::move(AExample)}}, AKind, AEvaluate};
+  return {{std::move(AName), std::move(ADescription), AMinArgs, AMaxArgs, {std::move(AExample)}},
+          AKind,
+          AEvaluate,
+          nullptr};
+}
+
+TFaFunctionClass Entry(std::string AName, TFaMethodKind AKind, int AMinArgs, int AMaxArgs, TFaEvaluateNumber AEvaluate,
+                       std::string ADescription, std::string AExample) {
+  return {{std::move(AName), std::move(ADescription), AMinArgs, AMaxArgs, {std::move(AExample)}},
+          AKind,
+          nullptr,
+          AEvaluate};
 }
 
 }  // namespace

@@ -29,12 +29,16 @@ struct TFaFunctionData {
 
 // Computes a function's value from its arguments.
 using TFaEvaluate = TVariant (*)(const TFaArguments& AArgs);
+// Computes the value of a function whose value is always a number; the caller checks that it is finite.
+using TFaEvaluateNumber = double (*)(const TFaArguments& AArgs);
 
-// One built-in function or operator.
+// One built-in function or operator: exactly one of its two evaluators is set.
 struct TFaFunctionClass {
   TFaFunctionData Data;
   TFaMethodKind Kind;
-  TFaEvaluate Evaluate;
+  TFaEvaluate Evaluate = nullptr;
+  // Set for the functions whose value is a number, so that arithmetic over them makes no values.
+  TFaEvaluateNumber EvaluateNumber = nullptr;
 };
 
 // The process-wide list of the built-in functions, created on first use (FaFunctionList()).

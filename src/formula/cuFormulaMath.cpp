@@ -61,23 +61,21 @@ std::string CleanNumberText(std::string_view AText) {
 
 }  // namespace
 
-TVariant FaSumm(const TFaArguments& AArgs) { return FaNumberResult(FoldNumbers(AArgs, std::plus<>())); }
+double FaSumm(const TFaArguments& AArgs) { return FoldNumbers(AArgs, std::plus<>()); }
 
-TVariant FaMin(const TFaArguments& AArgs) {
-  return FaNumberResult(FoldNumbers(AArgs, [](double A, double B) { return std::min(A, B); }));
+double FaMin(const TFaArguments& AArgs) {
+  return FoldNumbers(AArgs, [](double A, double B) { return std::min(A, B); });
 }
 
-TVariant FaMax(const TFaArguments& AArgs) {
-  return FaNumberResult(FoldNumbers(AArgs, [](double A, double B) { return std::max(A, B); }));
+double FaMax(const TFaArguments& AArgs) {
+  return FoldNumbers(AArgs, [](double A, double B) { return std::max(A, B); });
 }
 
-TVariant FaAbs(const TFaArguments& AArgs) { return FaNumberResult(std::fabs(AArgs.Number(0))); }
+double FaAbs(const TFaArguments& AArgs) { return std::fabs(AArgs.Number(0)); }
 
 TVariant FaOdd(const TFaArguments& AArgs) { return TVariant(std::fmod(std::nearbyint(AArgs.Number(0)), 2.0) == 0); }
 
-TVariant FaSrZnach(const TFaArguments& AArgs) {
-  return FaNumberResult(FoldNumbers(AArgs, std::plus<>()) / double(AArgs.Count()));
-}
+double FaSrZnach(const TFaArguments& AArgs) { return FoldNumbers(AArgs, std::plus<>()) / double(AArgs.Count()); }
 
 TVariant FaToInt(const TFaArguments& AArgs) {
   const TVariant value = AArgs.Value(0);
@@ -97,10 +95,10 @@ TVariant FaSignOf(const TFaArguments& AArgs) {
   return TVariant(value > 0 ? 1 : value < 0 ? -1 : 0);
 }
 
-TVariant FaRoundTo(const TFaArguments& AArgs) {
+double FaRoundTo(const TFaArguments& AArgs) {
   const double value = AArgs.Number(0);
   const std::int64_t decimals = AArgs.Count() > 1 ? AArgs.Integer(1) : 0;
-  return FaNumberResult(RoundHalfAwayFromZero(value, decimals));
+  return RoundHalfAwayFromZero(value, decimals);
 }
 
 TVariant FaRoundUp(const TFaArguments& AArgs) {
@@ -110,7 +108,7 @@ TVariant FaRoundUp(const TFaArguments& AArgs) {
 
 TVariant FaRoundDown(const TFaArguments& AArgs) { return FaIntegerResult(std::trunc(AArgs.Number(0))); }
 
-TVariant FaPi(const TFaArguments&) { return TVariant(std::numbers::pi); }
+double FaPi(const TFaArguments&) { return std::numbers::pi; }
 
 TVariant FaCurrToText(const TFaArguments& AArgs) {
   const double amount = AArgs.Number(0);

@@ -93,9 +93,9 @@ std::int64_t FaInteger(const TVariant& AValue) {
 
 bool FaLogical(const TVariant& AValue) { return FaNumber(AValue) != 0; }
 
-TVariant FaNumberResult(double AValue) {
+double FaFiniteNumber(double AValue) {
   if (!std::isfinite(AValue)) throw EFormula(std::string(cOverflow));
-  return TVariant(AValue);
+  return AValue;
 }
 
 TVariant FaIntegerResult(double AValue) {

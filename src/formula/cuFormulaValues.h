@@ -29,8 +29,8 @@ std::int64_t FaInteger(const TVariant& AValue);
 // The number of the value is not 0.
 bool FaLogical(const TVariant& AValue);
 
-// A number result; a non-finite one (overflow) raises EFormula.
-TVariant FaNumberResult(double AValue);
+// AValue when it is finite; an overflow (infinity or NaN) raises EFormula.
+double FaFiniteNumber(double AValue);
 // A whole-valued number as an integer result; one outside the 64-bit range raises EFormula.
 TVariant FaIntegerResult(double AValue);
 // AText as a text result; one longer than cFaMaxTextLength raises EFormula.
