@@ -29,6 +29,16 @@ std::int64_t WholeUnitsBetween(std::int64_t A, std::int64_t B, std::int64_t AUni
   return std::llabs(B - A) / AUnitMinutes;
 }
 
+// The unit that begins at AOn of a stay from AStart to AFinish counted in units of AUnitMinutes: its index
+// is the whole units from the start, the count the whole units of the stay plus one.
+TPriceUnit UnitOfStay(TDateTime AStart, TDateTime AFinish, TDateTime AOn, std::int64_t AUnitMinutes) {
+  const std::int64_t start = MinuteNumber(AStart);
+  const std::int64_t finish = MinuteNumber(AFinish);
+  const std::int64_t on = MinuteNumber(AOn);
+  return {WholeUnitsBetween(start, on, AUnitMinutes), WholeUnitsBetween(start, finish, AUnitMinutes) + 1, on, start,
+          finish};
+}
+
 int HourOfMinute(std::int64_t AMinute) {
   return int((AMinute - DayNumber(AMinute) * cMinutesPerDay) / cMinutesPerHour);
 }
@@ -190,33 +200,23 @@ std::int64_t DayNumber(std::int64_t AMinute) {
 }
 
 TPriceUnit DaysUnit(const TDatePeriod& APeriod, TDateTime AOnDate) {
-  TPriceUnit unit{TPriceFieldMode::pfmDays,    0, 0, MinuteNumber(AOnDate), MinuteNumber(APeriod.Start),
-                  MinuteNumber(APeriod.Finish)};
-  unit.Index = WholeUnitsBetween(unit.StartMinute, unit.OnMinute, cMinutesPerDay);
-  unit.Count = WholeUnitsBetween(unit.StartMinute, unit.FinishMinute, cMinutesPerDay) + 1;
-  return unit;
+  return UnitOfStay(APeriod.Start, APeriod.Finish, AOnDate, cMinutesPerDay);
 }
 
 TPriceUnit HoursUnit(const TDateTimePeriod& APeriod, TDateTime AOnDateTime) {
-  TPriceUnit unit{TPriceFieldMode::pfmHours,   0, 0, MinuteNumber(AOnDateTime), MinuteNumber(APeriod.Start),
-                  MinuteNumber(APeriod.Finish)};
-  unit.Index = WholeUnitsBetween(unit.StartMinute, unit.OnMinute, cMinutesPerHour);
-  const std::int64_t minutes = std::llabs(unit.FinishMinute - unit.StartMinute);
-  unit.Count = (minutes + cMinutesPerHour - 1) / cMinutesPerHour;
+  TPriceUnit unit = UnitOfStay(APeriod.Start, APeriod.Finish, AOnDateTime, cMinutesPerHour);
+  // The stay's minutes rounded up to whole hours.
+  unit.Count = (std::llabs(unit.FinishMinute - unit.StartMinute) + cMinutesPerHour - 1) / cMinutesPerHour;
   return unit;
 }
 
 TPriceUnit MonthsUnit(const TDatePeriod& APeriod, TDateTime AOnDate) {
-  TPriceUnit unit{TPriceFieldMode::pfmMonths,  0, 0, MinuteNumber(AOnDate), MinuteNumber(APeriod.Start),
-                  MinuteNumber(APeriod.Finish)};
-  unit.Index = WholeUnitsBetween(unit.StartMinute, unit.OnMinute, cMinutesPerAverageMonth);
-  unit.Count = WholeUnitsBetween(unit.StartMinute, unit.FinishMinute, cMinutesPerAverageMonth) + 1;
-  return unit;
+  return UnitOfStay(APeriod.Start, APeriod.Finish, AOnDate, cMinutesPerAverageMonth);
 }
 
 TPriceUnit ThingsUnit(int AThingIndex, int AThingCount, TDateTime AOnDate) {
   const std::int64_t on = MinuteNumber(AOnDate);
-  return {TPriceFieldMode::pfmThings, AThingIndex, AThingCount, on, on, on};
+  return {AThingIndex, AThingCount, on, on, on};
 }
 
 TPriceWeekDays TPriceWeekDays::FromDaysTable(TDaysTable* ADays) {

@@ -11,15 +11,12 @@
 
 #include "cuCurrency.h"
 #include "cuDatePeriod.h"
-#include "unNuvraFieldKindsText.h"
 #include "unPriceRules.h"
 
 namespace nuvra {
 
 class TDaysTable;
 class TVariablesFormula;
-
-using TPriceFieldMode = TNuvraPricesFieldMode;
 
 inline constexpr std::int64_t cMinutesPerDay = 24 * 60;
 
@@ -32,7 +29,6 @@ std::int64_t DayNumber(std::int64_t AMinute);
 // Where one unit stands in its stay: its 0-based index I, the unit count C, the moment it begins, and the
 // stay's bounds as the lookup was given them.
 struct TPriceUnit {
-  TPriceFieldMode Mode = TPriceFieldMode::pfmDays;
   std::int64_t Index = 0;
   std::int64_t Count = 0;
   std::int64_t OnMinute = 0;
