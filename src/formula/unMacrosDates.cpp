@@ -5,6 +5,7 @@
 #include "cuDateTime.h"
 #include "cuLocalization.h"
 #include "cuText.h"
+#include "cuWeekDayNames.h"
 #include "unMacros.h"
 
 namespace nuvra {
@@ -24,17 +25,6 @@ constexpr std::array<TLocalizedText, 12> cMonthNames = {{
     {"october", "октября"},
     {"november", "ноября"},
     {"december", "декабря"},
-}};
-
-// Monday first.
-constexpr std::array<TLocalizedText, 7> cWeekDayNames = {{
-    {"Monday", "Понедельник"},
-    {"Tuesday", "Вторник"},
-    {"Wednesday", "Среда"},
-    {"Thursday", "Четверг"},
-    {"Friday", "Пятница"},
-    {"Saturday", "Суббота"},
-    {"Sunday", "Воскресенье"},
 }};
 
 constexpr std::array<TLocalizedText, 7> cShortWeekDayNames = {{

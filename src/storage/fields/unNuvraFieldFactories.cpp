@@ -4,21 +4,13 @@
 
 #include "cuException.h"
 #include "cuLocalization.h"
+#include "cuWeekDayNames.h"
 #include "unApplicationSession.h"
 
 namespace nuvra {
 
 namespace {
 constexpr TLocalizedText cWeekDayCaption = {"Day of week", "День недели"};
-constexpr std::array<TLocalizedText, 7> cWeekDayNames = {{
-    {"Monday", "Понедельник"},
-    {"Tuesday", "Вторник"},
-    {"Wednesday", "Среда"},
-    {"Thursday", "Четверг"},
-    {"Friday", "Пятница"},
-    {"Saturday", "Суббота"},
-    {"Sunday", "Воскресенье"},
-}};
 
 template <class TField>
 TField* AddField(TNuvraFieldOwner* AOwner, std::string_view AFieldName, std::string_view ACaption,
