@@ -219,25 +219,49 @@ TPriceUnit ThingsUnit(int AThingIndex, int AThingCount, TDateTime AOnDate) {
   return {AThingIndex, AThingCount, on, on, on};
 }
 
+std::shared_ptr<const TPriceWeekDays::TOverrides> TPriceWeekDays::ReadOverrides(TDaysTable& ADays) {
+  auto overrides = std::make_shared<TOverrides>();
+  TNuvraTableReadGuard read(ADays);
+  for (int record = 0; record < ADays.RecordCount(); ++record) {
+    ADays.SetCurrentRecordIndex(record);
+    if (ADays.Date()->IsNull()) continue;
+    const int weekDay = ADays.OverrideWeekDay()->IsNull() ? 0 : ADays.OverrideWeekDay()->Value();
+    // The first record of a date decides, as a search of the table finds it.
+    overrides->emplace(DayNumber(MinuteNumber(DateOf(ADays.Date()->Value()))), weekDay);
+  }
+  return overrides;
+}
+
 TPriceWeekDays TPriceWeekDays::FromDaysTable(TDaysTable* ADays) {
+  // The overrides last read, and the state of the table they were read from.
+  struct TRead {
+    const TDaysTable* Table = nullptr;
+    int Version = 0;
+    int RecordCount = 0;
+    std::shared_ptr<const TOverrides> Overrides;
+  };
+  static TRead last;
   TPriceWeekDays weekDays;
   if (ADays == nullptr) return weekDays;
   TNuvraTableReference reference(*ADays);
-  TNuvraTableReadGuard read(*ADays);
-  for (int record = 0; record < ADays->RecordCount(); ++record) {
-    ADays->SetCurrentRecordIndex(record);
-    if (ADays->Date()->IsNull()) continue;
-    const int weekDay = ADays->OverrideWeekDay()->IsNull() ? 0 : ADays->OverrideWeekDay()->Value();
-    // The first record of a date decides, as a search of the table finds it; 0 keeps the date's own day.
-    weekDays.FOverrides.emplace(DayNumber(MinuteNumber(DateOf(ADays->Date()->Value()))), weekDay);
-  }
+  if (last.Table != ADays || last.Version != ADays->TableVersion() || last.RecordCount != ADays->RecordCount())
+    last = {ADays, ADays->TableVersion(), ADays->RecordCount(), ReadOverrides(*ADays)};
+  weekDays.FOverrides = last.Overrides;
   return weekDays;
 }
 
+void TPriceWeekDays::Override(std::int64_t ADay, int AWeekDay) {
+  auto overrides = FOverrides ? std::make_shared<TOverrides>(*FOverrides) : std::make_shared<TOverrides>();
+  (*overrides)[ADay] = AWeekDay;
+  FOverrides = std::move(overrides);
+}
+
 int TPriceWeekDays::WeekDayOf(std::int64_t ADay) const {
-  const auto found = FOverrides.find(ADay);
-  if (found != FOverrides.end() && found->second >= TWeekDaySet::cFirstDay && found->second <= TWeekDaySet::cLastDay)
-    return found->second;
+  if (FOverrides) {
+    const auto found = FOverrides->find(ADay);
+    if (found != FOverrides->end() && found->second >= TWeekDaySet::cFirstDay && found->second <= TWeekDaySet::cLastDay)
+      return found->second;
+  }
   return DayOfTheWeek(double(ADay));
 }
 

@@ -45,19 +45,22 @@ TPriceUnit MonthsUnit(const TDatePeriod& APeriod, TDateTime AOnDate);
 // Thing mode: thing AThingIndex of AThingCount on AOnDate.
 TPriceUnit ThingsUnit(int AThingIndex, int AThingCount, TDateTime AOnDate);
 
-// The week days of dates: the ISO week day, except where the "Days" table overrides a date.
+// The week days of dates: the ISO week day, except where the "Days" table overrides a date. Copies share
+// the overrides until one of them overrides a date.
 class TPriceWeekDays {
  public:
   TPriceWeekDays() = default;
-  // The overrides of ADays read once (none when ADays is nullptr).
+  // The overrides of ADays (none when ADays is nullptr), read again only after the table's data changed.
   static TPriceWeekDays FromDaysTable(TDaysTable* ADays);
-  void Override(std::int64_t ADay, int AWeekDay) { FOverrides[ADay] = AWeekDay; }
+  void Override(std::int64_t ADay, int AWeekDay);
   int WeekDayOf(std::int64_t ADay) const;
   // The week days that occur among the days AFromDay ... AToDay.
   TWeekDaySet WeekDaysOf(std::int64_t AFromDay, std::int64_t AToDay) const;
 
  private:
-  std::map<std::int64_t, int> FOverrides;  // day number -> week day
+  using TOverrides = std::map<std::int64_t, int>;  // day number -> week day (0: the day's own)
+  static std::shared_ptr<const TOverrides> ReadOverrides(TDaysTable& ADays);
+  std::shared_ptr<const TOverrides> FOverrides;
 };
 
 // The compiled formulas of custom items, one per formula text, kept for the lookups of one pricing.

@@ -1,5 +1,5 @@
 // The price table: the rule of a record's field chosen by date, the index that follows data changes, the
-// price field lookups by identifier, and the week days of the "Days" table.
+// price field lookups by identifier, and the week days of the "Days" table as it changes.
 #include "unPricesTable.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +135,13 @@ TEST(PriceWeekDays, TheDaysTableOverridesADate) {
   TWeekDaySet expected;
   for (int weekDay = 2; weekDay <= 6; ++weekDay) expected.Include(weekDay);
   EXPECT_EQ(weekDays.WeekDaysOf(day(Date(1, 1)), day(Date(1, 5))), expected);
+  {
+    TNuvraTableLoadingMark loading(days);
+    days.SetCurrentRecordIndex(days.AddRecords(1));
+    days.Date()->SetAsVariant(TVariant::FromDateTime(Date(1, 7)));
+    days.OverrideWeekDay()->SetAsVariant(TVariant(1));
+  }
+  EXPECT_EQ(TPriceWeekDays::FromDaysTable(&days).WeekDayOf(day(Date(1, 7))), 1);
   days.Release();
 }
 
