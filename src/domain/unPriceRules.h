@@ -59,8 +59,8 @@ struct TPricesTableValueItem {
   TPricesTableValueItemApplyMode ApplyMode = TPricesTableValueItemApplyMode::pamAppy;
   TPricesTableValueItemNextItemsMode NextItemsMode = TPricesTableValueItemNextItemsMode::pnimBreak;
 
-  // Reads the parameters of an "Item" knot; what is missing keeps its current value, except "Days" (10)
-  // and the item's value (Null); an unreadable number reads as Null.
+  // Reads the parameters of an "Item" knot: a missing "Kind", "ApplyMode" or "NextItemsMode" keeps the
+  // current value, other missing parameters read as their defaults ("Days" 10); an unreadable value is Null.
   void LoadFromKnot(const TKnot& AKnot);
   void SaveToKnot(TKnot& AKnot) const;
 

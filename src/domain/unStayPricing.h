@@ -2,6 +2,7 @@
 // Stay pricing (`CalcPricing`): a stay (items, guests, places, period, price list and tariff) turned into
 // price rows, one per item and stretch of equal price: its start, tariff units, count and unit price.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
