@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "cuDateTime.h"
+#include "cuLog.h"
 #include "unPriceValueOn.h"
 
 namespace nuvra {
@@ -160,6 +163,22 @@ TEST(PriceRules, ValueOnCases) {
     TPriceLookupContext context;
     EXPECT_EQ(Text(ValueOn(test.Rule, test.Unit, context)), test.Expected) << test.Name;
   }
+}
+
+TEST(PriceRules, AFailingFormulaIsLoggedAndDoesNotApply) {
+  test::TTempFolder folder;
+  TLog::CreateMajor(folder / "log.txt", 0, 0);
+  TPriceLookupContext context;
+  for (const char* formula : {"1+", "1/0"}) {
+    TPricesTableDateItem rule = Rule("1000", [formula](auto& R) { Item(R, pikCustom, "0").Formula = formula; });
+    EXPECT_EQ(Text(ValueOn(rule, StayDay(1, 0), context)), "1000") << formula;
+  }
+  TLog::FreeMajor();
+  std::ifstream log(folder / "log.txt");
+  int errors = 0;
+  for (std::string line; std::getline(log, line);)
+    if (line.find("E;Prices.ValueOn") != std::string::npos) ++errors;
+  EXPECT_EQ(errors, 2);
 }
 
 TEST(PriceRules, AnOverriddenWeekDayPricesAsTheOverridingDay) {
