@@ -148,10 +148,10 @@ std::string AmountInWords(double AAmount, const TAmountWordForms& AForms, bool A
     writer.AddZero(AForceCents);
     return writer.Text();
   }
+  if (raw < 0) writer.AddNumberWord("Минус ");  // the first word: the number words after it are lower case
   writer.AddUnits(units);
   writer.AddCents(cents % cCentsPerUnit, AForceCents);
-  const std::string text = writer.Text();
-  return raw < 0 ? "Минус " + text : text;
+  return writer.Text();
 }
 
 }  // namespace nuvra
