@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "cuException.h"
 
@@ -19,6 +20,23 @@ struct TDecimalDigits {
   int Exponent = 0;
 };
 
+// AValue in scientific form rounded to GeneralPrecision significant digits, written into ABuffer. For a
+// normal number, the shortest form that reads back as AValue has the same digits whenever it has no more of
+// them (a double lies far closer to it than half a step of the 15th digit), and is much quicker to make, so
+// it is tried first.
+std::string_view ScientificText(double AValue, char* ABuffer, std::size_t ASize) {
+  const char* end = ABuffer;
+  if (std::fabs(AValue) >= std::numeric_limits<double>::min()) {
+    end = std::to_chars(ABuffer, ABuffer + ASize, AValue, std::chars_format::scientific).ptr;
+    const std::string_view text(ABuffer, static_cast<std::size_t>(end - ABuffer));
+    const std::size_t mantissa = text.find('e') - (text.front() == '-' ? 1 : 0);
+    const std::size_t digits = mantissa > 1 ? mantissa - 1 : mantissa;  // without the point
+    if (digits <= static_cast<std::size_t>(GeneralPrecision)) return text;
+  }
+  end = std::to_chars(ABuffer, ABuffer + ASize, AValue, std::chars_format::scientific, GeneralPrecision - 1).ptr;
+  return {ABuffer, static_cast<std::size_t>(end - ABuffer)};
+}
+
 TDecimalDigits ToDecimalDigits(double AValue) {
   TDecimalDigits result;
   if (AValue == 0) {
@@ -26,16 +44,14 @@ TDecimalDigits ToDecimalDigits(double AValue) {
     return result;
   }
   char buffer[40];
-  const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, AValue, std::chars_format::scientific, GeneralPrecision - 1);
-  std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+  std::string_view text = ScientificText(AValue, buffer, sizeof buffer);
   if (text.front() == '-') {
     result.Negative = true;
     text.remove_prefix(1);
   }
   const std::size_t exponentAt = text.find('e');
   result.Digits.push_back(text[0]);
-  result.Digits.append(text.substr(2, exponentAt - 2));
+  if (text[1] == '.') result.Digits.append(text.substr(2, exponentAt - 2));
   std::string_view exponent = text.substr(exponentAt + 1);
   if (exponent.front() == '+') exponent.remove_prefix(1);
   std::from_chars(exponent.data(), exponent.data() + exponent.size(), result.Exponent);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
 
 #include "cuException.h"
 
@@ -44,6 +47,19 @@ TEST(cuNumberText, FloatGeneralFormat) {
   EXPECT_EQ(FloatToStrGeneral(std::numeric_limits<double>::infinity()), "INF");
   EXPECT_EQ(FloatToStrGeneral(-std::numeric_limits<double>::infinity()), "-INF");
   EXPECT_EQ(FloatToStrGeneral(std::nan("")), "NAN");
+}
+
+TEST(cuNumberText, GeneralFormatIsTheValueRoundedToFifteenDigits) {
+  std::mt19937_64 random(20261213);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  std::uniform_int_distribution<int> exponent(-300, 300);
+  for (int i = 0; i < 100000; ++i) {
+    const double value =
+        (i % 2 ? -1 : 1) * mantissa(random) * std::pow(10.0, exponent(random) % (i % 7 == 0 ? 300 : 20));
+    char printed[40];
+    std::snprintf(printed, sizeof printed, "%.15g", value);
+    ASSERT_EQ(StrToFloat(FloatToStrGeneral(value)), std::strtod(printed, nullptr)) << printed;
+  }
 }
 
 TEST(cuNumberText, GeneralFormatReadsBack) {
