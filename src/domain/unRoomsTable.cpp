@@ -304,7 +304,7 @@ void TRoomsTable::AfterDelete() {
 }
 
 void TRoomsTable::InvalidateIndexes() {
-  for (std::optional<TRoomsIndex>* index : {&FByRoomType, &FByFilial, &FByOwnerItem}) (*index)->Invalidate();
+  for (std::optional<TRecordsByKeyIndex>* index : {&FByRoomType, &FByFilial, &FByOwnerItem}) (*index)->Invalidate();
 }
 
 void TRoomsTable::MarksChanged() { CallTriggerForCurrent(cMarksChangedEvent, tepkAutomatic); }

@@ -11,8 +11,8 @@
 
 #include "cuDatePeriod.h"
 #include "unNuvraTablePeriodRecords.h"
+#include "unRecordsByKeyIndex.h"
 #include "unRoomPrices.h"
-#include "unRoomsIndex.h"
 
 namespace nuvra {
 
@@ -131,9 +131,9 @@ class TRoomsTable : public TNuvraTableWithNamedPeriodRecords {
   std::optional<TRoomPriceFields> FPrices;
   std::array<TNuvraCurrencyField*, cPriceListCount> FPricePerDayToday{};
   // Made once their key fields exist.
-  std::optional<TRoomsIndex> FByRoomType;
-  std::optional<TRoomsIndex> FByFilial;
-  std::optional<TRoomsIndex> FByOwnerItem;
+  std::optional<TRecordsByKeyIndex> FByRoomType;
+  std::optional<TRecordsByKeyIndex> FByFilial;
+  std::optional<TRecordsByKeyIndex> FByOwnerItem;
 };
 
 // Installs the creation of the items table into its class of ARegistry.

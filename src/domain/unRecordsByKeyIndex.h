@@ -1,6 +1,6 @@
 #pragma once
-// TRoomsIndex: the records of a table grouped by the value of one reference field, so that the items of a
-// category, of a zone or under a parent are found without scanning the table.
+// TRecordsByKeyIndex: the records of a table grouped by the value of one reference field, so that the records
+// of one key (the items of a category, the rows of an order) are found without scanning the table.
 
 #include <string>
 #include <unordered_map>
@@ -15,9 +15,9 @@ class TNuvraTable;
 
 // Record indices by key, each list in table order; rebuilt at first use after the table's data changed.
 // Ownership: uses the table and its field, which outlive it.
-class TRoomsIndex {
+class TRecordsByKeyIndex {
  public:
-  TRoomsIndex(TNuvraTable& ATable, TNuvraField& AKey) : FTable(ATable), FKey(AKey) {}
+  TRecordsByKeyIndex(TNuvraTable& ATable, TNuvraField& AKey) : FTable(ATable), FKey(AKey) {}
 
   // The indices of the records whose key is AKey (empty: records without one), in table order.
   const std::vector<int>& Records(const TID& AKey);

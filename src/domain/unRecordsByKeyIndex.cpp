@@ -1,4 +1,4 @@
-#include "unRoomsIndex.h"
+#include "unRecordsByKeyIndex.h"
 
 #include "unNuvraField.h"
 
@@ -6,7 +6,7 @@
 
 namespace nuvra {
 
-const std::vector<int>& TRoomsIndex::Records(const TID& AKey) {
+const std::vector<int>& TRecordsByKeyIndex::Records(const TID& AKey) {
   static const std::vector<int> cNone;
   if (IsStale()) Rebuild();
   const auto found = FRecords.find(AKey);
@@ -14,11 +14,11 @@ const std::vector<int>& TRoomsIndex::Records(const TID& AKey) {
 }
 
 // Every data change raises the table's version; a change of record order without one shows in the count.
-bool TRoomsIndex::IsStale() const {
+bool TRecordsByKeyIndex::IsStale() const {
   return FTable.TableVersion() != FTableVersion || FTable.RecordCount() != FRecordCount;
 }
 
-void TRoomsIndex::Rebuild() {
+void TRecordsByKeyIndex::Rebuild() {
   FRecords.clear();
   FKey.BeforeAllValuesAccess();
   for (int record = 0; record < FTable.RecordCount(); ++record)
