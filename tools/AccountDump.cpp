@@ -18,15 +18,28 @@ namespace nuvra {
 
 namespace {
 
-nlohmann::ordered_json CurrentRecord(TNuvraTable& ATable) {
+nlohmann::ordered_json CurrentRecord(TNuvraTable& ATable, const std::vector<TNuvraField*>& AFields) {
   nlohmann::ordered_json record;
   record["ID"] = ATable.Cur();
-  for (TNuvraField* field : StoredFields(ATable)) {
+  for (TNuvraField* field : AFields) {
     if (field == ATable.ID()) continue;
     nlohmann::json value = FieldToJson(*field);
     if (!value.is_null()) record[field->FieldName()] = std::move(value);
   }
   return record;
+}
+
+// The fields a dump shows: the stored ones without AFieldNames, else those named, in that order.
+std::vector<TNuvraField*> DumpedFields(TNuvraTable& ATable, const std::vector<std::string>& AFieldNames,
+                                       const std::string& APlace) {
+  if (AFieldNames.empty()) return StoredFields(ATable);
+  std::vector<TNuvraField*> fields;
+  for (const std::string& name : AFieldNames) {
+    TNuvraField* field = ATable.FindField(name);
+    if (field == nullptr) RaiseAt(APlace, "the table \"" + ATable.TableName() + "\" has no field \"" + name + "\"");
+    fields.push_back(field);
+  }
+  return fields;
 }
 
 // Where loading ATable failed: the first of its data files that it could not mark loaded (the files are read
@@ -70,13 +83,14 @@ std::unique_ptr<TNuvraTableReference> LoadAccountTable(TNuvraDataBase& ADataBase
 }
 
 nlohmann::ordered_json DumpTable(const std::string& AFolder, const std::string& ATableName,
-                                 TNuvraTableDescriptors* ARegistry) {
+                                 TNuvraTableDescriptors* ARegistry, const std::vector<std::string>& AFieldNames) {
   const std::unique_ptr<TNuvraDataBase> dataBase = OpenAccount(AFolder, ARegistry);
   TNuvraTable& table = AccountTable(*dataBase, ATableName, AFolder);
   const auto reference = LoadAccountTable(*dataBase, table);
+  const std::vector<TNuvraField*> fields = DumpedFields(table, AFieldNames, AFolder);
   nlohmann::ordered_json records = nlohmann::ordered_json::array();
   try {
-    table.ForEachRead([&](bool&) { records.push_back(CurrentRecord(table)); });
+    table.ForEachRead([&](bool&) { records.push_back(CurrentRecord(table, fields)); });
   } catch (const Exception& E) {
     RaiseAt(dataBase->DataPath(), "reading the records of the table \"" + table.TableName() + "\": " + E.what());
   }

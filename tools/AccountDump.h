@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nuvra {
 
@@ -29,8 +30,11 @@ TNuvraTable& AccountTable(TNuvraDataBase& ADataBase, const std::string& ATableNa
 std::unique_ptr<TNuvraTableReference> LoadAccountTable(TNuvraDataBase& ADataBase, TNuvraTable& ATable);
 
 // {"name": table, "records": [{"ID": ..., field: value, ...}, ...]}: every record in table order with its
-// stored fields in table order, fields without a value left out.
+// stored fields in table order, fields without a value left out. With AFieldNames, the records show those
+// fields in that order instead, calculated ones included (as the worker computes them on that folder); an
+// unknown name raises Exception naming it.
 nlohmann::ordered_json DumpTable(const std::string& AFolder, const std::string& ATableName,
-                                 TNuvraTableDescriptors* ARegistry = nullptr);
+                                 TNuvraTableDescriptors* ARegistry = nullptr,
+                                 const std::vector<std::string>& AFieldNames = {});
 
 }  // namespace nuvra

@@ -4,7 +4,7 @@
 //   NuvraAccountTool write DESCRIPTION.json FOLDER
 //   NuvraAccountTool append FOLDER TRANSACTION.json
 //   NuvraAccountTool list FOLDER
-//   NuvraAccountTool dump FOLDER TABLE
+//   NuvraAccountTool dump FOLDER TABLE [FIELD ...]
 
 #include <cstdlib>
 #include <iostream>
@@ -32,7 +32,8 @@ int Usage() {
                "  NuvraAccountTool write DESCRIPTION.json FOLDER   write a new account folder from a description\n"
                "  NuvraAccountTool append FOLDER TRANSACTION.json  append one transaction file\n"
                "  NuvraAccountTool list FOLDER                     list the data files and transaction files\n"
-               "  NuvraAccountTool dump FOLDER TABLE               print a table's records as JSON\n";
+               "  NuvraAccountTool dump FOLDER TABLE [FIELD ...]   print a table's records as JSON: the stored\n"
+               "                                                   fields, or the fields named (calculated too)\n";
   return cUsage;
 }
 
@@ -50,8 +51,9 @@ int Run(const std::vector<std::string>& AArguments) {
   }
   if (command == "list" && AArguments.size() == 2)
     return ListAccount(AArguments[1], std::cout, std::cerr) == 0 ? EXIT_SUCCESS : cFailed;
-  if (command == "dump" && AArguments.size() == 3) {
-    std::cout << DumpTable(AArguments[1], AArguments[2]).dump(2) << "\n";
+  if (command == "dump" && AArguments.size() >= 3) {
+    const std::vector<std::string> fields(AArguments.begin() + 3, AArguments.end());
+    std::cout << DumpTable(AArguments[1], AArguments[2], nullptr, fields).dump(2) << "\n";
     return EXIT_SUCCESS;
   }
   return Usage();

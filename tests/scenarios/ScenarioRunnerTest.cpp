@@ -10,7 +10,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,8 +131,13 @@ class TScenarioRun {
     return names;
   }
 
+  // "dump TABLE [FIELD ...]": the stored fields, or the fields named.
   void ExpectDump(const TScenarioStep& AStep) const {
-    ExpectLines(AStep.Block, SplitLines(DumpTable(Account(), AStep.Argument).dump(2)), "the dump of " + AStep.Argument);
+    std::istringstream words(AStep.Argument);
+    std::string table;
+    words >> table;
+    const std::vector<std::string> fields{std::istream_iterator<std::string>(words), {}};
+    ExpectLines(AStep.Block, SplitLines(DumpTable(Account(), table, nullptr, fields).dump(2)), "the dump of " + table);
   }
 
   void RemoveTransactionFile(const std::string& AName) const {
