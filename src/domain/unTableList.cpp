@@ -5,12 +5,16 @@
 #include "unDomainTableVars.h"
 #include "unFilialsTable.h"
 #include "unNuvraTableMarks.h"
+#include "unOrderLivingTable.h"
+#include "unOrderPromoCodesTable.h"
+#include "unOrderServicesTable.h"
 #include "unPersonTables.h"
 #include "unPricesTable.h"
 #include "unPromoutersTable.h"
 #include "unRoomTypesTable.h"
 #include "unRoomsTable.h"
 #include "unUsersTable.h"
+#include "unServicesTable.h"
 
 namespace nuvra {
 
@@ -177,5 +181,9 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   InstallRoomsTableClass(ATables);
   InstallPricesTableClass(ATables);
 }
+  InstallServicesTableClass(ATables);
+  InstallOrderLivingTableClass(ATables);
+  InstallOrderServicesTableClass(ATables);
+  InstallOrderPromoCodesTableClass(ATables);
 
 }  // namespace nuvra

@@ -1,0 +1,29 @@
+#include "unOrderPromoCodesTable.h"
+
+#include "unDomainTableVars.h"
+#include "unNuvraTableClass.h"
+#include "unTableRegistry.h"
+#include "unTableVarLookupField.h"
+
+namespace nuvra {
+
+namespace {
+constexpr int cPromoCodeImage = 140;
+}  // namespace
+
+TOrderPromoCodesTable::TOrderPromoCodesTable(TTableDataBaseLink* ADataBase, std::string_view ACharName,
+                                             std::string_view ATableName, TNuvraTableOptions AOptions)
+    : TCustomJobsTable(ADataBase, ACharName, ATableName, AOptions) {
+  SetTableCaption("Промокоды в заказах");
+  SetImageIndex(cPromoCodeImage);
+  NeedModule(cPromoCodesModule);
+  FPromoCode = new TNuvraTableVarLookupField(this, &PromoCodesTable, "PromoCode", "Промокод");
+  SetFullNameSource(*FPromoCode);
+  AddJobNotes();
+}
+
+void InstallOrderPromoCodesTableClass(TNuvraTableDescriptors& ARegistry) {
+  DefineTableClass<TOrderPromoCodesTable>(ARegistry, "TOrderPromoCodesTable");
+}
+
+}  // namespace nuvra

@@ -1,0 +1,32 @@
+#pragma once
+// TOrderPromoCodesTable ("OrderPromoCodes"): the promo codes applied in orders, each row a job of its order
+// that names the code. Needs module 33.
+
+#include <string>
+#include <string_view>
+
+#include "unCustomJobsTable.h"
+
+namespace nuvra {
+
+class TNuvraTableDescriptors;
+
+// The promo-code rows of orders; the row's full name is the code's name.
+class TOrderPromoCodesTable : public TCustomJobsTable {
+ public:
+  static constexpr TModuleCode cPromoCodesModule = 33;
+
+  TOrderPromoCodesTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
+                        TNuvraTableOptions AOptions);
+  std::string ClassName() const override { return "TOrderPromoCodesTable"; }
+
+  TNuvraTableVarLookupField* PromoCode() const { return FPromoCode; }
+
+ private:
+  TNuvraTableVarLookupField* FPromoCode = nullptr;
+};
+
+// Installs the creation of the promo-code rows table into its class of ARegistry.
+void InstallOrderPromoCodesTableClass(TNuvraTableDescriptors& ARegistry);
+
+}  // namespace nuvra
