@@ -54,6 +54,11 @@ void TCustomOrderRowsTable::AfterDelete() {
   FByOrder->Invalidate();
 }
 
+void DeleteRowsOfOrder(const TID& AOrder) {
+  for (TNuvraTable* table : {OrderLivingTable, OrderServicesTable, OrderPromoCodesTable})
+    if (auto* rows = dynamic_cast<TCustomOrderRowsTable*>(table)) rows->DeleteOrderRows(AOrder);
+}
+
 TNullableCurrency CurrentCurrency(TNuvraCurrencyField& AField) {
   if (AField.IsNull()) return std::nullopt;
   return AField.Value();

@@ -48,6 +48,10 @@ class TCustomOrderRowsTable : public TNuvraTable {
   std::optional<TRecordsByKeyIndex> FByOrder;  // made once the order reference exists
 };
 
+// Deletes the rows of AOrder in every sub-table of orders (living rows and job tables) that has a class of
+// its own: what deleting an order with its sub-records does before the order goes.
+void DeleteRowsOfOrder(const TID& AOrder);
+
 // The current record's value of a currency field; empty when it has none.
 TNullableCurrency CurrentCurrency(TNuvraCurrencyField& AField);
 // The current record's value of a float field; empty when it has none.

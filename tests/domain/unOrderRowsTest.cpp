@@ -331,6 +331,18 @@ TEST_F(OrderRowSumsTest, DeletingAnOrdersRowsLeavesTheOtherOrdersRows) {
   EXPECT_EQ(Living().RecordCount(), 3);
 }
 
+TEST_F(OrderRowSumsTest, DeletingTheRowsOfAnOrderEmptiesEverySubTableOfIt) {
+  AddRecord(Services(), "S1", {{"OrderID", TVariant("O1")}});
+  AddRecord(Services(), "S2", {{"OrderID", TVariant("O3")}});
+  AddRecord(*OrderPromoCodesTable, "P1", {{"OrderID", TVariant("O1")}});
+  DeleteRowsOfOrder("O1");
+  EXPECT_TRUE(Living().OrderRows("O1").empty());
+  EXPECT_TRUE(Services().OrderRows("O1").empty());
+  EXPECT_TRUE(dynamic_cast<TOrderPromoCodesTable&>(*OrderPromoCodesTable).OrderRows("O1").empty());
+  EXPECT_EQ(Services().OrderRows("O3"), TIDs{"S2"});
+  EXPECT_EQ(Living().OrderRows("O3"), TIDs{"L9"});
+}
+
 TEST_F(OrderRowSumsTest, JobSumsOverOrders) {
   const auto add = [](const TID& AID, const TID& AOrder, TFieldValues AValues) {
     AValues.emplace_back("OrderID", TVariant(AOrder));
