@@ -5,6 +5,7 @@
 #include "unDomainTableVars.h"
 #include "unFilialsTable.h"
 #include "unNuvraTableMarks.h"
+#include "unOrdersTable.h"
 #include "unOrderLivingTable.h"
 #include "unOrderPromoCodesTable.h"
 #include "unOrderServicesTable.h"
@@ -180,6 +181,7 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   InstallRoomTypesTableClass(ATables);
   InstallRoomsTableClass(ATables);
   InstallPricesTableClass(ATables);
+  InstallOrdersTableClass(ATables);
 }
   InstallServicesTableClass(ATables);
   InstallOrderLivingTableClass(ATables);

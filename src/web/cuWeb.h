@@ -6,15 +6,15 @@
 #include <string_view>
 
 #include "cuException.h"
+#include "cuURLEncode.h"
 
 namespace nuvra::cuweb {
 
 // A request that did not complete: a transport failure or an HTTP error status.
 NUVRA_DECLARE_EXCEPTION(EWebRequestError, Exception);
 
-// Letters, digits and ! $ ' ( ) * - . @ _ stay; the blank becomes "+"; every other byte of the UTF-8 text is
-// written as "%" and two upper-case hexadecimal digits.
-std::string URLEncode(std::string_view AText);
+// The encoding of query values lives with the base units (cuURLEncode.h).
+using nuvra::URLEncode;
 
 // One client for GET and POST requests. A URL starting with "https:" uses TLS with every protocol version the
 // TLS library offers; redirects are followed; a request that receives nothing for the read time-out fails.

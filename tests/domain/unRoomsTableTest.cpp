@@ -228,21 +228,22 @@ TEST_F(TRoomsTableTest, TodayPricesComeFromThePriceTable) {
   }
 }
 
-// The orders' zone by item is recalculated after the items change (a stand-in counts its calculations).
-TEST_F(TRoomsTableTest, ChangedItemsMarkTheOrdersZoneByItem) {
+// The orders' zone by item (the zone of the first item) follows a change of the items.
+TEST_F(TRoomsTableTest, ChangedItemsChangeTheOrdersZoneByItem) {
   const TNuvraTableReference orders(*OrdersTable);
-  int calculations = 0;
-  AddStringField(OrdersTable, "FilialByItem", "", {TNuvraFieldOption::foNoStore})
-      ->InitCalcByEvent({OrdersTable->ID()}, [&calculations](TNuvraField&) { ++calculations; });
-  AddRecord(*OrdersTable, "O1");
-  OrdersTable->Locate("O1");
-  OrdersTable->FindField("FilialByItem")->AsVariant();
-  OrdersTable->FindField("FilialByItem")->AsVariant();
-  EXPECT_EQ(calculations, 1);
+  AddRecord(*BuildingsTable, "B1");
+  AddRecord(*BuildingsTable, "B2");
   AddRecord(Rooms(), "R1", {{"BuildingID", TVariant("B1")}});
+  AddRecord(*OrdersTable, "O1", {{"RoomID", TVariant("R1")}});
+  TNuvraField* zone = OrdersTable->FindField("FilialByItemID");
   OrdersTable->Locate("O1");
-  OrdersTable->FindField("FilialByItem")->AsVariant();
-  EXPECT_EQ(calculations, 2);
+  EXPECT_EQ(zone->AsVariant(), TVariant("B1"));
+  Rooms().Locate("R1");
+  Rooms().Edit();
+  Rooms().Filial()->ID()->SetValue("B2");
+  Rooms().Post();
+  OrdersTable->Locate("O1");
+  EXPECT_EQ(zone->AsVariant(), TVariant("B2"));
 }
 
 TEST_F(TRoomsTableTest, WebExistsWhenTheItemOrItsCategoryIsOffered) {

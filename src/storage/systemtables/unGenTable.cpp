@@ -21,6 +21,8 @@ TGenTable::TGenTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, 
   FCustomCurrencyString =
       AddStringField(this, "CustomCurrencyString", "CustomCurrencyString", {}, cCustomCurrencyStringMaxLength);
   FHideCurrencyCents = AddBooleanField(this, "HideCurrencyCents", "HideCurrencyCents");
+  // Orders show the balance instead of the amount due.
+  AddBooleanField(this, "OrdersDepositMode", "OrdersDepositMode");
   NameSingleRecord(cGenRecordID);
 }
 
