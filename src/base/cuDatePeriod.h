@@ -34,12 +34,16 @@ struct TDatePeriod {
   friend bool operator==(const TDatePeriod&, const TDatePeriod&) = default;
 };
 
-// Two moments Start and Finish: the span Start <= x < Finish.
+// Two moments Start and Finish: the span Start <= x < Finish. A zero Start is an open beginning, a zero
+// Finish an open end.
 struct TDateTimePeriod {
   TDateTime Start = 0;
   TDateTime Finish = 0;
 
-  bool Contains(TDateTime AMoment) const { return Start <= AMoment && AMoment < Finish; }
+  // (Start = 0 or Start <= AMoment) and (Finish = 0 or AMoment < Finish).
+  bool Contains(TDateTime AMoment) const {
+    return (Start == 0 || Start <= AMoment) && (Finish == 0 || AMoment < Finish);
+  }
 
   friend bool operator==(const TDateTimePeriod&, const TDateTimePeriod&) = default;
 };

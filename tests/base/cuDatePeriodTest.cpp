@@ -70,5 +70,19 @@ TEST(cuDatePeriod, OldAndNewIntersectionTestsDifferOnTouchingBounds) {
   }
 }
 
+// The finish of a date-time period lies outside it; a zero bound is open on its side.
+TEST(cuDatePeriod, DateTimePeriodContainsHalfOpen) {
+  struct TCase {
+    TDateTimePeriod Period;
+    TDateTime Moment;
+    bool Expected;
+  };
+  const TCase cases[] = {{{D1, D3}, D1, true},          {{D1, D3}, D3, false},      {{D1, D3}, D3 - 0.001, true},
+                         {{D1, D3}, D1 - 0.001, false}, {{0, D3}, D1 - 100, true},  {{0, D3}, D3, false},
+                         {{D1, 0}, D4 + 1000, true},    {{D1, 0}, D1 - 0.5, false}, {{0, 0}, D2, true}};
+  for (const TCase& c : cases)
+    EXPECT_EQ(c.Period.Contains(c.Moment), c.Expected) << c.Period.Start << ".." << c.Period.Finish << " " << c.Moment;
+}
+
 }  // namespace
 }  // namespace nuvra
