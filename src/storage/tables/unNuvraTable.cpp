@@ -212,7 +212,10 @@ void TNuvraTable::BeforeRecordOrderChange() {
 
 int TNuvraTable::AddRecords(int ACount) {
   const int first = FTable.AddRecords(ACount);
-  if (ACount > 0) NotifyChanges({ntcRecordCount});
+  if (ACount > 0) {
+    TellRecordsReset();
+    NotifyChanges({ntcRecordCount});
+  }
   return first;
 }
 
@@ -221,6 +224,7 @@ void TNuvraTable::InsertRecords(int AIndex, int ACount) {
   BeforeRecordOrderChange();
   FTable.InsertRecords(AIndex, ACount);
   if (FCurrentRecordIndex >= AIndex) FCurrentRecordIndex += ACount;
+  TellRecordsReset();
   NotifyChanges({ntcRecordCount});
 }
 
@@ -230,6 +234,7 @@ void TNuvraTable::DeleteRecordAt(int AIndex) {
   if (FID != nullptr) FID->RecordDeleting(AIndex);
   FTable.DeleteRecord(AIndex);
   if (FCurrentRecordIndex > AIndex) --FCurrentRecordIndex;
+  TellRecordRemoved(AIndex);
   ClampCurrentRecordIndex();
   NotifyChanges({ntcRecordCount});
 }
@@ -237,18 +242,21 @@ void TNuvraTable::DeleteRecordAt(int AIndex) {
 void TNuvraTable::ExchangeRecords(int AIndex1, int AIndex2) {
   BeforeRecordOrderChange();
   FTable.ExchangeRecords(AIndex1, AIndex2);
+  TellRecordsReset();
   NotifyChanges({ntcData});
 }
 
 void TNuvraTable::MoveRecord(int ACurIndex, int ANewIndex) {
   BeforeRecordOrderChange();
   FTable.MoveRecord(ACurIndex, ANewIndex);
+  TellRecordsReset();
   NotifyChanges({ntcData});
 }
 
 void TNuvraTable::SortRecords(const TCompareRecordsFunc& ACompare) {
   BeforeRecordOrderChange();
   FTable.SortRecords(ACompare);
+  TellRecordsReset();
   NotifyChanges({ntcData});
 }
 
@@ -258,12 +266,31 @@ void TNuvraTable::ClearRecords() {
   if (FID != nullptr) FID->DropIndex();
   for (TNuvraField* field : FFields) field->DecodeDeferredData();
   FTable.ClearRecords();
+  TellRecordsReset();
   SetCurrentRecordIndex(-1);
   FInsertingIndex = -1;
   FEditingIndex = -1;
   NotifyChanges({ntcRecordCount});
   --FClearing;
   UnlockNotifies();
+}
+
+// --- record observers -------------------------------------------------------------------------------------
+
+void TNuvraTable::AttachRecordObserver(std::unique_ptr<TNuvraTableRecordObserver> AObserver) {
+  FRecordObservers.push_back(std::move(AObserver));
+}
+
+void TNuvraTable::TellRecordPosted(int ARecord) {
+  for (const std::unique_ptr<TNuvraTableRecordObserver>& observer : FRecordObservers) observer->RecordPosted(ARecord);
+}
+
+void TNuvraTable::TellRecordRemoved(int ARecord) {
+  for (const std::unique_ptr<TNuvraTableRecordObserver>& observer : FRecordObservers) observer->RecordRemoved(ARecord);
+}
+
+void TNuvraTable::TellRecordsReset() {
+  for (const std::unique_ptr<TNuvraTableRecordObserver>& observer : FRecordObservers) observer->RecordsReset();
 }
 
 // --- locating ---------------------------------------------------------------------------------------------

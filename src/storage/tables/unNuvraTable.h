@@ -25,6 +25,7 @@
 #include "unNuvraFieldsContainer.h"
 #include "unNuvraRecordLink.h"
 #include "unNuvraTableOptions.h"
+#include "unNuvraTableRecordObserver.h"
 #include "unRecordAccess.h"
 #include "unTableDataBaseLink.h"
 #include "unTableTriggers.h"
@@ -300,6 +301,17 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   void UnlockNotifies(bool ANotify = true) final;
   int NotifyLockCount() const { return FNotifyLockCount; }
 
+  // --- record observers ---
+  // Attaches AObserver, which the table owns from now on and tells of every record change.
+  void AttachRecordObserver(std::unique_ptr<TNuvraTableRecordObserver> AObserver);
+  // The attached observer of class T, or nullptr.
+  template <class T>
+  T* FindRecordObserver() const {
+    for (const std::unique_ptr<TNuvraTableRecordObserver>& observer : FRecordObservers)
+      if (auto* found = dynamic_cast<T*>(observer.get())) return found;
+    return nullptr;
+  }
+
   // --- modules ---
   TModuleDepending* ModuleDepending() const { return FModuleDepending.get(); }
   TNuvraTable* NeedModule(TModuleCode AModule);
@@ -497,6 +509,9 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
 
   // Decodes deferred field data and drops the identifier index before records change their order.
   void BeforeRecordOrderChange();
+  void TellRecordPosted(int ARecord);
+  void TellRecordRemoved(int ARecord);
+  void TellRecordsReset();
   void ClampCurrentRecordIndex();
 
   TTable FTable;
@@ -575,6 +590,7 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   // Cached name lists, dropped on every data change.
   std::unique_ptr<TNamedRecords> FNamesAll;
   std::unique_ptr<TNamedRecords> FNamesAccessed;
+  std::vector<std::unique_ptr<TNuvraTableRecordObserver>> FRecordObservers;
 };
 
 }  // namespace nuvra

@@ -114,6 +114,7 @@ void TNuvraTable::Post() {
   FInsertingIndex = -1;
   FEditingIndex = -1;
   NotifyChanges({ntcState});
+  if (inserting >= 0 || editing >= 0) TellRecordPosted(inserting >= 0 ? inserting : editing);
   AfterPost(inserting, editing);
   ResetModified();
 }
