@@ -2,7 +2,7 @@
 // What the units of the orders table share when they declare and calculate fields: the options of a
 // calculated field, module codes, and the small value helpers of the calculations.
 
-#include <optional>
+#include <vector>
 
 #include "cuCurrency.h"
 #include "cuDateTime.h"
@@ -10,25 +10,16 @@
 #include "unFieldCalc.h"
 #include "unModuleDepending.h"
 #include "unNuvraField.h"
-#include "unNuvraFieldKindsNumeric.h"
 
 namespace nuvra {
+
+class TCustomJobsTable;
+class TNuvraTable;
 
 // A field calculated on reading, never stored.
 inline const TNuvraFieldOptions cOrderCalculated = {TNuvraFieldOption::foNoStore, TNuvraFieldOption::foReadOnly};
 
 inline constexpr TModuleCode cCashboxModule = 16;
-
-// Writes a sum into a calculated field; an empty sum leaves the field Null.
-inline void SetNullableCurrency(TNuvraField& AField, const TNullableCurrency& AValue) {
-  if (AValue) AField.SetAsVariant(TVariant(*AValue));
-}
-
-// The value of a currency field of the current record; empty when Null.
-inline TNullableCurrency NullableValue(TNuvraCurrencyField& AField) {
-  if (AField.IsNull()) return std::nullopt;
-  return AField.Value();
-}
 
 // Marks every record of a calculated field for recalculation, unless its calculation is running.
 inline void ResetCalculatedField(TNuvraField& AField) {
@@ -40,5 +31,8 @@ inline TDateTime LocalToday() {
   const TDateTimeObject* clock = DateTimeObject();
   return clock != nullptr ? clock->LocalDate() : Date();
 }
+
+// The job tables of the database of ATable (services, promo codes), in their order; none without a database.
+std::vector<TCustomJobsTable*> JobTablesOf(const TNuvraTable& ATable);
 
 }  // namespace nuvra

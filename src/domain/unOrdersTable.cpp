@@ -9,8 +9,9 @@
 
 #include "cuLog.h"
 #include "cuRandom.h"
-#include "unDomainTableVars.h"
 #include "unCompoundFieldFactories.h"
+#include "unCustomJobsTable.h"
+#include "unDomainTableVars.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableClass.h"
 #include "unNuvraTableGuards.h"
@@ -296,6 +297,7 @@ void TCustomOrders2Table::RaiseStateChanged(int APrevState) {
   CallTriggerForCurrent(cStateChangedEvent, tepkAutomatic, [&prevCaption](TTriggerEventParams& AParams) {
     AParams.Values()["PREVSTATE"] = TVariant(prevCaption);
   });
+  for (TCustomJobsTable* jobs : JobTablesOf(*this)) jobs->OrderStateChanged(Cur());
 }
 
 void TCustomOrders2Table::BeforeDelete() {

@@ -306,6 +306,8 @@ class TOrdersTable : public TCustomOrders2Table {
   std::string CurrentFullName() override;
   // The sums over bound orders follow every change of the orders.
   void DataChanged() override;
+  // The order's living, service and promo-code rows go with it.
+  void DeleteSubRecords() override;
 
  private:
   // A calculated field that reads another table: reset when that table's data change.
@@ -325,6 +327,7 @@ class TOrdersTable : public TCustomOrders2Table {
   void AddFilialByItem();
   // The calculations of the sums of the order's rows (unOrderRowSums.cpp).
   void InitRowSumCalcs();
+  void InitJobCalcs();
   // AVar's table, with AField reset whenever that table's data change; nullptr while there is none.
   TNuvraTable* WatchedTable(PNuvraTable AVar, TNuvraField& AField);
   void ReadDefaultTimes();
