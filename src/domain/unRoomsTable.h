@@ -82,6 +82,8 @@ class TRoomsTable : public TNuvraTableWithNamedPeriodRecords {
   int CalcItemCount(TDateTime AActualOnDate, const TID& AFilial);
   // The record indices of the items of zone AFilial, in table order.
   const std::vector<int>& FilialRecords(const TID& AFilial) { return FByFilial->Records(AFilial); }
+  // The record indices of the items whose parent is AParent (empty: the top level), in table order.
+  const std::vector<int>& OwnerItemRecords(const TID& AParent) { return FByOwnerItem->Records(AParent); }
 
   // Marks the calculated today-prices of every item for recalculation.
   void ResetTodayPrices();

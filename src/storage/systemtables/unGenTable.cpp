@@ -21,6 +21,8 @@ TGenTable::TGenTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, 
   FCustomCurrencyString =
       AddStringField(this, "CustomCurrencyString", "CustomCurrencyString", {}, cCustomCurrencyStringMaxLength);
   FHideCurrencyCents = AddBooleanField(this, "HideCurrencyCents", "HideCurrencyCents");
+  // Days that an open order which prolongs itself is taken to run past its departure (occupancy).
+  AddIntegerField(this, "AutoProlongFinishBuffer", "AutoProlongFinishBuffer");
   // Orders show the balance instead of the amount due.
   AddBooleanField(this, "OrdersDepositMode", "OrdersDepositMode");
   NameSingleRecord(cGenRecordID);

@@ -1,0 +1,93 @@
+#pragma once
+// The fixtures of the occupancy tests: a database in a temporary folder whose items, categories, zones,
+// orders and clients are referenced while it lives, with items and orders added by what they mean.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "unDomainTableVars.h"
+#include "unNuvraDataBase.h"
+#include "unNuvraFieldKindsDateTime.h"
+#include "unNuvraFieldKindsNumeric.h"
+#include "unNuvraFieldKindsOther.h"
+#include "unNuvraFieldKindsRef.h"
+#include "unNuvraFieldKindsText.h"
+#include "unNuvraTableGuards.h"
+#include "unOrdersTable.h"
+#include "unRoomsTable.h"
+#include "unTableVarLookupField.h"
+
+namespace nuvra::test {
+
+// An order by what the occupancy reads of it; zero dates and times stay empty.
+struct TOrderSpec {
+  TID ID{};
+  TIDs Items{};
+  TDateTime DateFrom = 0;
+  TDateTime DateTo = 0;
+  int State = osBooking;
+  TID BindFrom{};
+  TID BindTo{};
+  bool AutoProlong = false;
+  TDateTime TimeFrom = 0;
+  TDateTime TimeTo = 0;
+};
+
+// Writes the fields of ASpec into the current record of AOrders.
+inline void WriteOrderFields(TOrdersTable& AOrders, const TOrderSpec& ASpec) {
+  AOrders.Locations()->SetValues(ASpec.Items);
+  if (ASpec.DateFrom != 0) AOrders.DateFrom()->SetValue(ASpec.DateFrom);
+  if (ASpec.DateTo != 0) AOrders.DateTo()->SetValue(ASpec.DateTo);
+  if (ASpec.TimeFrom != 0) AOrders.TimeFrom()->SetValue(ASpec.TimeFrom);
+  if (ASpec.TimeTo != 0) AOrders.TimeTo()->SetValue(ASpec.TimeTo);
+  AOrders.State()->SetValue(ASpec.State);
+  AOrders.BindFromOrderID()->SetValue(ASpec.BindFrom);
+  AOrders.BindToOrderID()->SetValue(ASpec.BindTo);
+  AOrders.AutoProlong()->SetValue(ASpec.AutoProlong);
+}
+
+class TOccupancyAccount {
+ public:
+  TOccupancyAccount() : FDataBase(FFolder.Path().string() + "/") {
+    for (TNuvraTable* table : {RoomsTable, RoomTypesTable, BuildingsTable, OrdersTable, ClientsTable, GenTable})
+      FReferences.push_back(std::make_unique<TNuvraTableReference>(*table));
+  }
+  TNuvraDataBase& DataBase() { return FDataBase; }
+  std::string Folder() const { return FFolder.Path().string() + "/"; }
+  static TOrdersTable& Orders() { return static_cast<TOrdersTable&>(*OrdersTable); }
+  static TRoomsTable& Rooms() { return static_cast<TRoomsTable&>(*RoomsTable); }
+
+  static void AddCategory(const TID& AID, const std::string& AName) {
+    const TNuvraTableUpdateGuard update(*RoomTypesTable, false);
+    RoomTypesTable->AppendWithID(AID);
+    RoomTypesTable->FindField("Name")->SetAsVariant(TVariant(AName));
+    RoomTypesTable->Post();
+  }
+  static void AddItem(const TID& AID, const std::string& AName, const TID& ACategory = {}, const TID& AParent = {},
+                      const TID& AFilial = {}) {
+    TRoomsTable& rooms = Rooms();
+    const TNuvraTableUpdateGuard update(rooms, false);
+    rooms.AppendWithID(AID);
+    rooms.Name()->SetValue(AName);
+    rooms.RoomType()->ID()->SetValue(ACategory);
+    rooms.OwnerItem()->ID()->SetValue(AParent);
+    rooms.Filial()->ID()->SetValue(AFilial);
+    rooms.Post();
+  }
+  static void AddOrder(const TOrderSpec& ASpec) {
+    TOrdersTable& orders = Orders();
+    const TNuvraTableUpdateGuard update(orders, false);
+    orders.AppendWithID(ASpec.ID);
+    WriteOrderFields(orders, ASpec);
+    orders.Post();
+  }
+
+ private:
+  TTempFolder FFolder;
+  TNuvraDataBase FDataBase;
+  std::vector<std::unique_ptr<TNuvraTableReference>> FReferences;
+};
+
+}  // namespace nuvra::test

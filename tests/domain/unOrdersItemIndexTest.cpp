@@ -1,0 +1,261 @@
+// The orders index by item and period: FillState and DeleteOccupiedLocations through it give exactly what a
+// scan of every order gives, after posts, edits, deletions, a cancelled append, an applied transaction file
+// of another worker and a full reload; and DeleteOccupiedLocations compares dates only.
+
+#include "unOrdersItemIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "OccupancyAccount.h"
+#include "cuKnot.h"
+#include "unItemsTree.h"
+#include "unNuvraTransaction.h"
+#include "unOccupiedLocations.h"
+
+namespace nuvra::test {
+namespace {
+
+using enum TItemsTreeFillOption;
+
+TDateTime Day(double ADays) { return EncodeDate(2026, 3, 2) + ADays; }
+
+const TIDs cItems = {"R1", "R2", "R3", "R4", "R5", "R6"};
+
+// Every list of every node, one line per node.
+std::string TreeText(const TItemsTree& ATree) {
+  std::string text;
+  const auto join = [](const TIDs& AIDs) {
+    std::string line;
+    for (const TID& id : AIDs) line += id + ",";
+    return line;
+  };
+  for (const TID& id : ATree.ItemIDs()) {
+    const TItemNode& node = *ATree.FindNode(id);
+    text += id + ":";
+    for (const TItemNodeOrders* orders : {&node.Orders, &node.OwnersOrders, &node.ChildrenOrders})
+      text += " S" + join(orders->StartedOrders) + " O" + join(orders->OccupiedOrders) + " F" +
+              join(orders->FinishedOrders);
+    text += "\n";
+  }
+  return text;
+}
+
+// The locations left by a walk over every order in table order.
+TIDs ScannedFreeLocations(TIDs ALocations, TDateTime AFrom, TDateTime ATo) {
+  TOrdersTable& orders = TOccupancyAccount::Orders();
+  const TNuvraTableReadGuard read(orders);
+  for (int record = 0; record < orders.RecordCount() && !ALocations.empty(); ++record) {
+    orders.SetCurrentRecordIndex(record);
+    if (orders.State()->Value() == osCancelled || orders.Locations()->Value().empty()) continue;
+    if (orders.DateFrom()->Value() < ATo && orders.DateTo()->Value() > AFrom)
+      for (const TID& item : orders.Locations()->Values()) std::erase(ALocations, item);
+  }
+  return ALocations;
+}
+
+class OrdersItemIndexTest : public ::testing::Test {
+ protected:
+  OrdersItemIndexTest() {
+    FAccount.DataBase().SetEnabledModules({32775});
+    for (const TID& item : cItems) TOccupancyAccount::AddItem(item, item, {}, item == "R5" ? "R4" : "");
+  }
+
+  // Orders of one or two items over four months: short and long stays, times of day, cancelled ones, open
+  // ones, auto-prolonged ones and chains.
+  void AddRandomOrders(int ACount, const std::string& APrefix) {
+    for (int index = 0; index < ACount; ++index)
+      TOccupancyAccount::AddOrder(RandomOrder(APrefix + std::to_string(index)));
+  }
+
+  TOrderSpec RandomOrder(const TID& AID) {
+    const auto pick = [this](int AFrom, int ATo) { return std::uniform_int_distribution<int>(AFrom, ATo)(FRandom); };
+    TOrderSpec spec{.ID = AID};
+    spec.Items = {cItems[pick(0, 5)]};
+    if (pick(0, 4) == 0) spec.Items.push_back(cItems[pick(0, 5)]);
+    spec.DateFrom = Day(pick(0, 120));
+    const int kind = pick(0, 19);
+    spec.DateTo = kind == 0 ? 0 : spec.DateFrom + (kind == 1 ? 800 : pick(0, 20));
+    if (pick(0, 3) == 0) spec.TimeFrom = pick(1, 23) * OneHour;
+    if (pick(0, 3) == 0) spec.TimeTo = pick(1, 23) * OneHour;
+    spec.State = pick(0, 6);
+    spec.AutoProlong = pick(0, 9) == 0;
+    if (pick(0, 9) == 0 && !FLastID.empty()) spec.BindFrom = FLastID;
+    if (pick(0, 9) == 0) spec.BindTo = "other";
+    FLastID = AID;
+    return spec;
+  }
+
+  // FillState through the index equals FillState over every order, for periods of every kind and both
+  // option sets; DeleteOccupiedLocations equals a scan.
+  void ExpectIndexEqualsScan(const std::string& AStep) {
+    SCOPED_TRACE(AStep);
+    const std::vector<TDateTimePeriod> periods = {{Day(10), Day(13)},   {Day(30.5), Day(31.25)}, {Day(0), Day(120)},
+                                                  {0, Day(40)},         {Day(100), 0},           {0, 0},
+                                                  {Day(500), Day(503)}, {Day(-20), Day(-1)}};
+    std::vector<int> every(TOccupancyAccount::Orders().RecordCount());
+    std::iota(every.begin(), every.end(), 0);
+    for (const TDateTimePeriod& period : periods) {
+      for (const TItemsTreeFillOptions options :
+           {TItemsTreeFillOptions{}, TItemsTreeFillOptions{itfoStartedIsOccupied, itfoFinishedIsOccupied}}) {
+        TItemsTree indexed;
+        indexed.Build(0, {}, false);
+        indexed.FillState(options, period);
+        TItemsTree scanned;
+        scanned.Build(0, {}, false);
+        scanned.FillStateOfRecords(every, options, period);
+        EXPECT_EQ(TreeText(indexed), TreeText(scanned)) << period.Start << ".." << period.Finish;
+      }
+      TIDs locations = cItems;
+      DeleteOccupiedLocations(TOccupancyAccount::Orders(), locations, period.Start, period.Finish);
+      EXPECT_EQ(locations, ScannedFreeLocations(cItems, period.Start, period.Finish))
+          << period.Start << ".." << period.Finish;
+    }
+  }
+
+  TOccupancyAccount FAccount;
+  std::mt19937 FRandom{7};
+  TID FLastID;
+};
+
+TEST_F(OrdersItemIndexTest, FollowsPostsEditsAndDeletions) {
+  AddRandomOrders(150, "A");
+  ExpectIndexEqualsScan("posted");
+  TOrdersTable& orders = TOccupancyAccount::Orders();
+  {
+    const TNuvraTableUpdateGuard update(orders, false);
+    for (int record = 0; record < orders.RecordCount(); record += 3) {
+      orders.SetCurrentRecordIndex(record);
+      orders.Edit();
+      WriteOrderFields(orders, RandomOrder(orders.Cur()));
+      orders.Post();
+    }
+  }
+  ExpectIndexEqualsScan("edited");
+  {
+    const TNuvraTableUpdateGuard update(orders, false);
+    for (int record = orders.RecordCount() - 1; record >= 0; record -= 4) {
+      orders.SetCurrentRecordIndex(record);
+      orders.Delete();
+    }
+  }
+  ExpectIndexEqualsScan("deleted");
+  AddRandomOrders(20, "B");
+  {
+    const TNuvraTableUpdateGuard update(orders, false);
+    orders.Append();
+    WriteOrderFields(orders, RandomOrder("cancelled"));
+    orders.Cancel();
+  }
+  ExpectIndexEqualsScan("appended and cancelled");
+  EXPECT_EQ(TOrdersItemIndex::Of(orders).RebuildCount(), 1) << "posts and deletions are followed in place";
+}
+
+TEST_F(OrdersItemIndexTest, FollowsAnAppliedTransactionFileAndAFullReload) {
+  AddRandomOrders(100, "A");
+  ExpectIndexEqualsScan("posted");
+  TOrdersTable& orders = TOccupancyAccount::Orders();
+  orders.SetCurrentRecordIndex(5);
+  const TID edited = orders.Cur();
+  orders.SetCurrentRecordIndex(7);
+  const TID deleted = orders.Cur();
+  const std::string name = "20991231_235959001{O}WEB.ts";
+  {
+    const auto transaction = TNuvraTransaction::CreateNew(FAccount.DataBase().DataBaseID(), "NuvraApartments", "8.35");
+    TKnot& root = transaction->Data();
+    TKnot* add = root.AddKnot("Orders.Add");
+    add->WriteStr("ID", "FromOtherWorker");
+    add->WriteStr("RoomID", "R2,R5");
+    add->WriteStr("DateFrom", "2026.03.12");
+    add->WriteStr("DateTo", "2026.03.20");
+    add->WriteStr("State", "1");
+    TKnot* edit = root.AddKnot("Orders.Edit");
+    edit->WriteStr("ID", edited);
+    edit->WriteStr("RoomID", "R6");
+    edit->WriteStr("DateFrom", "2026.03.11");  // Day(9)
+    edit->WriteStr("DateTo", "2026.03.14");
+    root.AddKnot("Orders.Delete")->WriteStr("ID", deleted);
+    transaction->SaveToFile(FAccount.Folder() + name);
+  }
+  const int rebuilds = TOrdersItemIndex::Of(orders).RebuildCount();
+  FAccount.DataBase().Reload(false, {name});
+  ASSERT_TRUE(orders.Locate("FromOtherWorker"));
+  ASSERT_FALSE(orders.Locate(deleted));
+  ExpectIndexEqualsScan("applied");
+  EXPECT_EQ(TOrdersItemIndex::Of(orders).RebuildCount(), rebuilds) << "an applied file is followed in place";
+  TItemsTree tree;
+  tree.Build(0, {}, false);
+  tree.FillState({}, {Day(10), Day(11)});
+  const TIDs& occupied = tree.FindNode("R6")->Orders.OccupiedOrders;
+  EXPECT_NE(std::ranges::find(occupied, edited), occupied.end());
+  FAccount.DataBase().Reload(true);
+  ExpectIndexEqualsScan("reloaded");
+}
+
+// Dates only: an order leaving on the morning of the first day does not block, one arriving on the last day
+// neither; cancelled orders never block; temporary, unprocessed and checked-out ones do.
+TEST_F(OrdersItemIndexTest, DeleteOccupiedLocationsComparesDatesOnly) {
+  TOccupancyAccount::AddOrder(
+      {.ID = "LeavesMorning", .Items = {"R1"}, .DateFrom = Day(0), .DateTo = Day(3), .TimeTo = 9 * OneHour});
+  TOccupancyAccount::AddOrder({.ID = "Inside", .Items = {"R2"}, .DateFrom = Day(2), .DateTo = Day(5)});
+  TOccupancyAccount::AddOrder(
+      {.ID = "Cancelled", .Items = {"R3"}, .DateFrom = Day(2), .DateTo = Day(5), .State = osCancelled});
+  TOccupancyAccount::AddOrder(
+      {.ID = "ArrivesLastDay", .Items = {"R4"}, .DateFrom = Day(6), .DateTo = Day(8), .TimeFrom = 8 * OneHour});
+  TOccupancyAccount::AddOrder(
+      {.ID = "Temporary", .Items = {"R5"}, .DateFrom = Day(4), .DateTo = Day(9), .State = osTemporary});
+  TOccupancyAccount::AddOrder(
+      {.ID = "Out", .Items = {"R6"}, .DateFrom = Day(1), .DateTo = Day(4), .State = osCheckedOut});
+  TIDs locations = cItems;
+  DeleteOccupiedLocations(TOccupancyAccount::Orders(), locations, Day(3), Day(6));
+  EXPECT_EQ(locations, (TIDs{"R1", "R3", "R4"}));
+  TIDs none;
+  DeleteOccupiedLocations(TOccupancyAccount::Orders(), none, Day(3), Day(6));
+  EXPECT_TRUE(none.empty());
+}
+
+// The index names no order where it no longer is: an edit moves it, a deletion drops it and moves the later
+// records down.
+TEST_F(OrdersItemIndexTest, CandidatesFollowTheOrderExactly) {
+  TOccupancyAccount::AddOrder({.ID = "A", .Items = {"R1"}, .DateFrom = Day(0), .DateTo = Day(3)});
+  TOccupancyAccount::AddOrder({.ID = "B", .Items = {"R2"}, .DateFrom = Day(40), .DateTo = Day(60)});
+  TOrdersTable& orders = TOccupancyAccount::Orders();
+  TOrdersItemIndex& index = TOrdersItemIndex::Of(orders);
+  EXPECT_EQ(index.Candidates({"R1"}, Day(1), Day(2)), (std::vector<int>{0}));
+  EXPECT_EQ(index.Candidates({"R1", "R2"}, 0, 0), (std::vector<int>{0, 1}));
+  {
+    const TNuvraTableUpdateGuard update(orders, false);
+    ASSERT_TRUE(orders.Locate("A"));
+    orders.Edit();
+    WriteOrderFields(orders, {.ID = "A", .Items = {"R2", "R3"}, .DateFrom = Day(50), .DateTo = Day(53)});
+    orders.Post();
+  }
+  EXPECT_TRUE(index.Candidates({"R1"}, 0, 0).empty());
+  EXPECT_TRUE(index.Candidates({"R2"}, Day(0), Day(10)).empty());
+  EXPECT_EQ(index.Candidates({"R2", "R3"}, Day(52), Day(53)), (std::vector<int>{0, 1}));
+  EXPECT_EQ(index.Candidates({"R2"}, Day(45), Day(46)), (std::vector<int>{1}));
+  {
+    const TNuvraTableUpdateGuard update(orders, false);
+    ASSERT_TRUE(orders.Locate("A"));
+    orders.Delete();
+  }
+  EXPECT_EQ(index.Candidates({"R2", "R3"}, 0, 0), (std::vector<int>{0}));
+  EXPECT_TRUE(index.Candidates({"R3"}, 0, 0).empty());
+  EXPECT_EQ(index.RebuildCount(), 1);
+}
+
+TEST_F(OrdersItemIndexTest, IsAttachedOnceAndCountsItsMemory) {
+  AddRandomOrders(50, "A");
+  TOrdersItemIndex& index = TOrdersItemIndex::Of(TOccupancyAccount::Orders());
+  EXPECT_EQ(&index, &TOrdersItemIndex::Of(TOccupancyAccount::Orders()));
+  EXPECT_FALSE(index.Candidates({"R1"}, 0, 0).empty());
+  EXPECT_GT(index.MemoryBytes(), 50 * sizeof(std::int32_t));
+  EXPECT_TRUE(index.Candidates({"nothing"}, 0, 0).empty());
+}
+
+}  // namespace
+}  // namespace nuvra::test
