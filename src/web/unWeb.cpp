@@ -24,6 +24,7 @@
 #include "unNuvraFieldKindsOther.h"
 #include "unNuvraFieldKindsText.h"
 #include "unNuvraTableGuards.h"
+#include "unOrdersTable.h"
 #include "unQueryEnvironment.h"
 #include "unUserSession.h"
 #include "unUsersTable.h"
@@ -174,6 +175,7 @@ void TWeb::StartUp() {
   DecodeCommandLine();
   FIniFile = std::make_unique<TIniFile>(ChangeFileExt(ProgramFileName(), ".ini"));
   if (FIniFile->ReadInteger(cSettingsSection, "Log", 0) != 0) OpenLog();
+  SetMakerWebServiceHost(FIniFile->ReadString(cSettingsSection, "MakerWebServiceURL", MakerWebServiceHost()));
   FTempPath = TempFolder();
   WriteLog("TempPath " + FTempPath);
   CheckAccount();
