@@ -5,6 +5,7 @@
 #include "unNuvraFieldKindsRef.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTableGuards.h"
+#include "unOrdersTable.h"
 
 namespace nuvra {
 
@@ -41,7 +42,7 @@ TNullableCurrency TCustomOrderRowsTable::SumOrderRows(const TIDs& AOrders, const
 
 void TCustomOrderRowsTable::DataChanged() {
   TNuvraTable::DataChanged();
-  // The orders table's sums of its rows are reset here once its class declares them.
+  if (auto* orders = dynamic_cast<TOrdersTable*>(OrdersTable)) orders->ResetRowSums();
 }
 
 void TCustomOrderRowsTable::AfterPost(int AInsertingIndex, int AEditingIndex) {

@@ -15,6 +15,7 @@
 #include "unOrderLivingTable.h"
 #include "unOrderPromoCodesTable.h"
 #include "unOrderServicesTable.h"
+#include "unOrdersTable.h"
 
 namespace nuvra {
 namespace {
@@ -320,6 +321,19 @@ TEST_F(OrderRowSumsTest, SumsFollowRowsMovedAddedAndDeleted) {
   ASSERT_TRUE(Living().Locate("L11"));
   Living().Delete();
   EXPECT_EQ(Living().CalcLivingSumm({"O3"}), std::nullopt);
+}
+
+// The orders' calculated sums are read again after their rows change.
+TEST_F(OrderRowSumsTest, TheOrdersSumsFollowTheirRows) {
+  auto& orders = dynamic_cast<TOrdersTable&>(*OrdersTable);
+  const auto livingOfO3 = [&orders] { return ValueOf(orders, "O3", "PriceLiving"); };
+  EXPECT_EQ(livingOfO3(), Money("10"));
+  AddRecord(Living(), "L11", {{"OrderID", TVariant("O3")}, {"Price", Money("5")}, {"Count", TVariant(1.0)}});
+  EXPECT_EQ(livingOfO3(), Money("15"));
+  AddRecord(Services(), "S1", {{"OrderID", TVariant("O3")}, {"Price", Money("2")}, {"Count", TVariant(1.0)}});
+  EXPECT_EQ(ValueOf(orders, "O3", "ServicesPrice"), Money("2"));
+  Living().DeleteOrderRows("O3");
+  EXPECT_TRUE(livingOfO3().IsNull());
 }
 
 TEST_F(OrderRowSumsTest, DeletingAnOrdersRowsLeavesTheOtherOrdersRows) {
