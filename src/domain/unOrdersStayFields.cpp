@@ -99,7 +99,7 @@ void TOrdersTable::AddStayFields() {
     AField.SetAsVariant(TVariant(days));
   });
   // The filter of a listing is not kept by this worker: the filter fields stay empty.
-  FFilterDays = AddIntegerField(this, "FilterDays", "Дней в периоде фильтра", cOrderCalculated);
+  AddIntegerField(this, "FilterDays", "Дней в периоде фильтра", cOrderCalculated);
   AddCurrencyField(this, "FilterPayments", "Оплаты в периоде фильтра", cOrderCalculated)->NeedModule(cCashboxModule);
   AddCurrencyField(this, "FilterLivingPayments", "Оплаты проживания в периоде фильтра", cOrderCalculated)
       ->NeedModule(cCashboxModule);
@@ -169,12 +169,10 @@ void TOrdersTable::AddTariffFields() {
   lists.Add(cManualPriceNumber, -1, "Ручной расчет");
   for (int number : {0, 2, 3, 4, 5}) lists.Add(number, -1, PriceListName(number));
   lists.Add(cInternetPriceNumber, -1, "Интернет-прайс").NeedModule(cWebBookingModule);
-  FPriceNumber->SetNewRecordDefaultValue(TVariant(0));
   FTimeMode = AddEnumField(this, "UseHourPrices", "Тариф");
   FTimeMode->Enum().Add(0, -1, "Посуточная");
   FTimeMode->Enum().Add(1, -1, "Почасовая").NeedModule(cHourlyModule);
   FTimeMode->Enum().Add(2, -1, "Помесячная").NeedModule(cMonthlyModule);
-  FTimeMode->SetNewRecordDefaultValue(TVariant(0));
 }
 
 void TOrdersTable::AddRowSumFields() {

@@ -111,7 +111,6 @@ TCustomOrders2Table::TCustomOrders2Table(TTableDataBaseLink* ADataBase, std::str
 void TCustomOrders2Table::AddStateFields() {
   FState = AddEnumField(this, "State", "Состояние");
   AddStateItems(FState->Enum());
-  FState->SetNewRecordDefaultValue(TVariant(static_cast<int>(osBooking)));
   FPrevState = AddEnumField(this, "PrevState", "Предыдущее состояние");
   AddStateItems(FPrevState->Enum());
   FCancelledOn = AddDateField(this, "CancelledOn", "Дата аннулирования");

@@ -343,7 +343,6 @@ class TOrdersTable : public TCustomOrders2Table {
   TNuvraTimeField* FTimeTo = nullptr;
   TNuvraIntegerField* FPartDays = nullptr;
   TNuvraIntegerField* FDays = nullptr;
-  TNuvraIntegerField* FFilterDays = nullptr;
   TNuvraFloatField* FPartHours = nullptr;
   TNuvraRefsField* FLocations = nullptr;
   TNuvraStringField* FLocationNames = nullptr;

@@ -219,6 +219,19 @@ TEST_F(TOrderChainTest, AMissingPartEndsTheWalk) {
   EXPECT_EQ(ChainOf("A", true).Orders, (TIDs{"A", "B"}));
 }
 
+// The price and the paid amount of a split order grow on every part.
+TEST_F(TOrderChainTest, IncreasesReachEveryPart) {
+  Orders().IncreazePriceForOrderAndBindedOrders("B", StrToCurrency("100"));
+  Orders().IncreazePriceReceivedForOrderAndBindedOrders("C", StrToCurrency("40.5"));
+  Orders().IncreazePriceReceivedForOrderAndBindedOrders("MISSING", StrToCurrency("1"));
+  for (const TID& part : {"A", "B", "C"}) {
+    SCOPED_TRACE(part);
+    Orders().Locate(part);
+    EXPECT_EQ(Orders().Price()->AsVariant(), Money("100"));
+    EXPECT_EQ(Orders().PriceReceived()->AsVariant(), Money("40.5"));
+  }
+}
+
 TEST_F(TOrdersStayTest, LocationNamesWithCategoriesAndZones) {
   const struct {
     TIDs Locations;
