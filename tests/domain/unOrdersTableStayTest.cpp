@@ -290,7 +290,7 @@ TEST_F(TOrdersStayTest, GuestsByGender) {
   }
 }
 
-// Two parts, A (1 to 3 January) and B (3 to 6 January), with the rows of both.
+// Two parts, A (1 to 3 January) and B (3 to 6 January), with the rows of both; the sums follow the rows.
 TEST_F(TOrderChainTest, RowSumsOverTheChain) {
   // The row's own values after the common ones, so that they win.
   const auto row = [](const TID& AOrder, int AKind, std::string_view APrice, const TFieldValues& AOwn = {}) {
@@ -306,6 +306,8 @@ TEST_F(TOrderChainTest, RowSumsOverTheChain) {
   Orders().DateTo()->SetValue(EncodeDate(2026, 1, 6));
   Orders().Price()->SetValue(StrToCurrency("2000"));
   Orders().Post();
+  Orders().Locate("B");
+  EXPECT_TRUE(Orders().PriceLiving()->IsNull()) << "no rows yet";
   AddRecord(*OrderLivingTable, "L1", row("A", 0, "10.5", {{"Count", TVariant(3.0)}, {"Discount", TVariant(10)}}));
   AddRecord(*OrderLivingTable, "L2", row("B", 0, "100", {{"Days", TVariant(2.0)}}));
   AddRecord(*OrderLivingTable, "L3", row("A", 1, "-50"));
@@ -313,7 +315,6 @@ TEST_F(TOrderChainTest, RowSumsOverTheChain) {
   AddRecord(*OrderLivingTable, "L5", row("B", 3, "-400"));
   AddRecord(*OrderLivingTable, "L6", row("A", 0, "500", {{"Name", TVariant("Трансфер")}}));
   AddRecord(*OrderLivingTable, "L7", row("B", 22, "70"));
-  Orders().ResetRowSums();
   Orders().Locate("B");
   const struct {
     TNuvraCurrencyField* Field;
