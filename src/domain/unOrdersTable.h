@@ -22,7 +22,6 @@ class TNuvraBooleanField;
 class TNuvraCommaSeparatedStringField;
 class TNuvraCurrencyField;
 class TNuvraDateField;
-class TNuvraDateTimeFields;
 class TNuvraEnumField;
 class TNuvraFloatField;
 class TNuvraIntegerField;

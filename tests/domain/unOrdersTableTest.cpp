@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "../storage/NuvraTableFixture.h"
 #include "OrdersTableAccount.h"
 #include "RecordedTriggers.h"
 #include "unDateTime.h"
@@ -153,8 +154,9 @@ TEST_F(TOrdersTableTest, NewOrderGetsASixDigitKey) {
   EXPECT_NE(first, second);
 }
 
-// A random key another order has is drawn again.
+// A random key another order has is drawn again; the key given is logged.
 TEST_F(TOrdersTableTest, KeyGeneratorRetriesATakenKey) {
+  const test::TLogCapture log;
   std::deque<std::uint32_t> numbers = {41, 41, 99};
   std::vector<std::uint32_t> limits;
   SetOrderKeyRandomSource([&](std::uint32_t ALimit) {
@@ -171,6 +173,9 @@ TEST_F(TOrdersTableTest, KeyGeneratorRetriesATakenKey) {
   Orders().Locate("O2");
   EXPECT_EQ(Orders().Key()->Value(), "000100");
   EXPECT_EQ(limits, (std::vector<std::uint32_t>{999999, 999999, 999999}));
+  const std::string text = log.Text();
+  EXPECT_NE(text.find(";I;Orders.GenerateNextOrderKey 000042\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(";I;Orders.GenerateNextOrderKey 000100\r\n"), std::string::npos) << text;
 }
 
 // P = "Price", Q = "PrePrice", R = "PriceReceived".
