@@ -128,6 +128,66 @@ TEST_F(TOrdersTableTest, StatesWithTheirCaptionsAndModules) {
   EXPECT_FALSE(states.ItemByID(6)->ActiveForEnabledModules({2048}));
 }
 
+// Each field that needs a module is active only with it; the others always.
+TEST_F(TOrdersTableTest, FieldsFollowTheirModules) {
+  const struct {
+    std::string Field;
+    int Module;  // 0: none
+  } cases[] = {{"Key", 0},
+               {"TimeFrom", 32768},
+               {"TimeTo", 32768},
+               {"PartHours", 32768},
+               {"Clients", 16777216},
+               {"PhClientNames", 16777216},
+               {"FilialByItemID", 128},
+               {"FilialByItem", 128},
+               {"CancelLink", 1},
+               {"PrePayLink", 6},
+               {"PayLink", 6},
+               {"LastPaySumm", 16},
+               {"CashboxPaymentsCard", 16},
+               {"FilterPayments", 16},
+               {"AgreementID", 16386},
+               {"InvoicesIDs", 16384},
+               {"ServicesPrice", 1073741824},
+               {"Pledge", 28},
+               {"PartnerID", 8388607},
+               {"PricePromoSalary", 8388607},
+               {"AutoProlong", 32775},
+               {"ProlongPriceToDate", 32775}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Field);
+    TNuvraField* field = Orders().FindField(c.Field);
+    ASSERT_NE(field, nullptr);
+    Orders().UpdateActiveByModules({});
+    EXPECT_EQ(field->Active(), c.Module == 0);
+    Orders().UpdateActiveByModules({c.Module});
+    EXPECT_TRUE(field->Active());
+  }
+}
+
+TEST_F(TOrdersTableTest, TariffAndProlongationChoices) {
+  const struct {
+    TNuvraEnumField* Field;
+    int ID;
+    std::string Caption;
+    int Module;  // 0: none
+  } cases[] = {{Orders().TimeMode(), 0, "Посуточная", 0},
+               {Orders().TimeMode(), 1, "Почасовая", 32768},
+               {Orders().TimeMode(), 2, "Помесячная", 32770},
+               {Orders().ProlongCalcMode(), 0, "Увеличивать на фиксированное значение", 0},
+               {Orders().ProlongCalcMode(), 1, "Полностью обновлять расчет", 0},
+               {Orders().PayState(), 5, "Переплата", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    const TEnumItem* item = c.Field->Enum().ItemByID(c.ID);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Caption(), c.Caption);
+    EXPECT_EQ(item->ActiveForEnabledModules({}), c.Module == 0);
+    EXPECT_TRUE(item->ActiveForEnabledModules({c.Module}));
+  }
+}
+
 // Price lists 0 and 2 ... 5 are captioned with their names from the general values.
 TEST_F(TOrdersTableTest, PriceListCaptionsFollowTheirNames) {
   TEnum& lists = Orders().PriceNumber()->Enum();
