@@ -19,7 +19,10 @@ class TNuvraTable;
 // A field calculated on reading, never stored.
 inline const TNuvraFieldOptions cOrderCalculated = {TNuvraFieldOption::foNoStore, TNuvraFieldOption::foReadOnly};
 
+// The modules that more than one unit of the orders table names.
+inline constexpr TModuleCode cWebBookingModule = 1;
 inline constexpr TModuleCode cCashboxModule = 16;
+inline constexpr TModuleCode cAgentsModule = 8388607;
 
 // Marks every record of a calculated field for recalculation, unless its calculation is running.
 inline void ResetCalculatedField(TNuvraField& AField) {

@@ -24,13 +24,11 @@ namespace {
 
 using enum TNuvraFieldOption;
 
-constexpr TModuleCode cWebBookingModule = 1;
 constexpr TModuleCode cHourlyModule = 32768;
 constexpr TModuleCode cMonthlyModule = 32770;
 constexpr TModuleCode cProlongModule = 32775;
 constexpr TModuleCode cClientsModule = 16777216;
 constexpr TModuleCode cFilialsModule = 128;
-constexpr TModuleCode cAgentsModule = 8388607;
 constexpr int cManualPriceNumber = -1;
 constexpr int cInternetPriceNumber = 10;
 constexpr std::string_view cStartTimeKey = "40";
@@ -69,7 +67,6 @@ TOrdersTable::TOrdersTable(TTableDataBaseLink* ADataBase, std::string_view AChar
   FNotes = AddNotesField("Примечания", "");
   AddCreateDateTimeFields();
   AddOwnerPersonFields();
-  Key()->AddDependentField(FullName());
 }
 
 TOrdersTable::~TOrdersTable() {

@@ -25,13 +25,11 @@ namespace {
 
 using enum TNuvraFieldOption;
 
-constexpr TModuleCode cWebBookingModule = 1;
 constexpr TModuleCode cPaymentLinksModule = 6;
 constexpr TModuleCode cInvoicesModule = 16384;
 constexpr TModuleCode cAgreementsModule = 16386;
 constexpr TModuleCode cServicesModule = 1073741824;
 constexpr TModuleCode cPledgeModule = 28;
-constexpr TModuleCode cAgentsModule = 8388607;
 constexpr TModuleCode cOnlineOrdersModule = 2048;
 constexpr std::string_view cPriceNeedCaption = "К оплате";
 constexpr std::string_view cBalanceCaption = "Баланс";
