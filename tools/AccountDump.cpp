@@ -51,6 +51,12 @@ std::string FailedLoadPlace(TNuvraDataBase& ADataBase, TNuvraTable& ATable) {
   return ADataBase.DataPath();
 }
 
+// The worker's account of a folder is the folder's own name (the accounts folder holds one per account).
+std::string AccountOfFolder(const std::string& AFolder) {
+  const std::filesystem::path folder = std::filesystem::path(AFolder).lexically_normal();
+  return (folder.has_filename() ? folder : folder.parent_path()).filename().string();
+}
+
 }  // namespace
 
 std::unique_ptr<TNuvraDataBase> OpenAccount(const std::string& AFolder, TNuvraTableDescriptors* ARegistry) {
@@ -58,6 +64,7 @@ std::unique_ptr<TNuvraDataBase> OpenAccount(const std::string& AFolder, TNuvraTa
   if (!std::filesystem::is_directory(AFolder, error)) RaiseAt(AFolder, "no such account folder");
   try {
     auto dataBase = std::make_unique<TNuvraDataBase>(AFolder + "/", std::string_view(), ARegistry);
+    dataBase->SetAccount(AccountOfFolder(AFolder));
     dataBase->SetBackupDataFiles(false);
     dataBase->SetBackupTransactions(false);
     return dataBase;

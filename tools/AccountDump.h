@@ -17,8 +17,8 @@ class TNuvraTableDescriptors;
 class TNuvraTableReference;
 
 // The database over the existing account folder AFolder (tables of ARegistry, the process-wide registry
-// when nullptr), with both backup kinds off as in the worker. A missing folder or a failure while the
-// settings tables are read raises Exception naming the folder.
+// when nullptr), with both backup kinds off and the folder's name as its account, as in the worker. A missing folder or
+// a failure while the settings tables are read raises Exception naming the folder.
 std::unique_ptr<TNuvraDataBase> OpenAccount(const std::string& AFolder, TNuvraTableDescriptors* ARegistry = nullptr);
 
 // The registered table ATableName of ADataBase; Exception "<APlace>: no table \"...\" is registered" otherwise.
