@@ -112,6 +112,9 @@ void TOrdersTable::InitJobCalcs() {
   });
 }
 
-void TOrdersTable::DeleteSubRecords() { DeleteRowsOfOrder(Cur()); }
+void TOrdersTable::DeleteSubRecords() {
+  RaiseBeforeDelete();
+  DeleteRowsOfOrder(Cur());
+}
 
 }  // namespace nuvra

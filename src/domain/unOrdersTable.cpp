@@ -297,9 +297,16 @@ void TCustomOrders2Table::RaiseStateChanged(int APrevState) {
   for (TCustomJobsTable* jobs : JobTablesOf(*this)) jobs->OrderStateChanged(Cur());
 }
 
+void TCustomOrders2Table::RaiseBeforeDelete() {
+  if (SkipDeleteProcessing() || !KeepsBookkeeping() || FBeforeDeleteRaisedFor == Cur()) return;
+  FBeforeDeleteRaisedFor = Cur();
+  CallTriggerForCurrent(cBeforeDeleteEvent, tepkAutomatic);
+}
+
 void TCustomOrders2Table::BeforeDelete() {
   TCustomOrders1Table::BeforeDelete();
-  if (!SkipDeleteProcessing() && KeepsBookkeeping()) CallTriggerForCurrent(cBeforeDeleteEvent, tepkAutomatic);
+  RaiseBeforeDelete();
+  FBeforeDeleteRaisedFor.clear();
 }
 
 void TCustomOrders2Table::MarksChanged() { CallTriggerForCurrent(cMarksChangedEvent, tepkAutomatic); }

@@ -163,6 +163,9 @@ class TCustomOrders2Table : public TCustomOrders1Table {
   void MarksChanged() override;
   // Whether the bookkeeping of posts runs now (not while loading, duplicating or importing).
   bool KeepsBookkeeping() const;
+  // Event 409 for the current order, once per deletion (unless SkipDeleteProcessing or without bookkeeping):
+  // before its rows go when it is deleted with them, else just before it goes.
+  void RaiseBeforeDelete();
   // The fields that follow the stay fields: prepayment, payment state, pledge and agent.
   void AddPaymentFields();
 
@@ -208,6 +211,7 @@ class TCustomOrders2Table : public TCustomOrders1Table {
   TNuvraStringField* FPromoName = nullptr;
   TNuvraBooleanField* FPromoSalaryOnSale = nullptr;
   bool FDepositMode = false;
+  TID FBeforeDeleteRaisedFor;  // the order whose event 409 ran, until it is deleted
 };
 
 // The orders table ("Orders", char name "O"): the stay (items, guests, dates and times, price list and
@@ -305,7 +309,7 @@ class TOrdersTable : public TCustomOrders2Table {
   std::string CurrentFullName() override;
   // The sums over bound orders follow every change of the orders.
   void DataChanged() override;
-  // The order's living, service and promo-code rows go with it.
+  // The order's living, service and promo-code rows go with it, after its event 409.
   void DeleteSubRecords() override;
 
  private:

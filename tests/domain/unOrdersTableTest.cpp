@@ -388,6 +388,25 @@ TEST_F(TOrdersTableTest, DeletingRaisesEvent409UnlessSkipped) {
   EXPECT_EQ(Orders().RecordCount(), 0);
 }
 
+// Event 409 comes once, while the order still has its rows; the rows go with the order.
+TEST_F(TOrdersTableTest, Event409SeesTheOrderWithItsRows) {
+  struct TRowCounter : TTableTriggerHandler {
+    TRowCounter() { SetTableTriggerHandler(this); }
+    ~TRowCounter() override { SetTableTriggerHandler(nullptr); }
+    void CallTrigger(int AEventID, int, TTriggerEventParams& AParams) override {
+      Seen.push_back(std::to_string(AEventID) + " " + AParams.SourceID() + " rows " +
+                     std::to_string(OrderLivingTable->RecordCount()));
+    }
+    std::vector<std::string> Seen;
+  };
+  AddRecord(Orders(), "O1");
+  AddRecord(*OrderLivingTable, "L1", {{"OrderID", TVariant("O1")}});
+  TRowCounter counter;
+  Orders().DeleteRecords({"O1"});
+  EXPECT_EQ(counter.Seen, std::vector<std::string>{"409 O1 rows 1"});
+  EXPECT_EQ(OrderLivingTable->RecordCount(), 0);
+}
+
 TEST_F(TOrdersTableTest, ChangedMarksRaiseEvent414) {
   AddRecord(Orders(), "O1");
   test::TRecordedTriggers triggers;
