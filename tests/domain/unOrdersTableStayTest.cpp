@@ -269,6 +269,24 @@ TEST_F(TOrdersStayTest, ZoneByItemIsTheZoneOfTheFirstItem) {
   EXPECT_EQ(Orders().FilialByItem()->ID()->Value(), "");
 }
 
+// The guests' names and count, and those of the private persons among them (a company is none).
+TEST_F(TOrdersStayTest, GuestNamesAndCounts) {
+  AddRecord(*ClientsTable, "C1", {{"Name", TVariant("Иванов Иван")}});
+  AddRecord(*ClientsTable, "C2", {{"Name", TVariant("ООО Ромашка")}, {"IsCompany", TVariant(true)}});
+  AddRecord(Orders(), "O1", {{"Clients", TVariant("C1,C2")}});
+  Orders().Locate("O1");
+  EXPECT_EQ(Orders().ClientNames()->Value(), "Иванов Иван, ООО Ромашка");
+  EXPECT_EQ(Orders().ClientCount()->Value(), 2);
+  EXPECT_EQ(Orders().FindField("PhClientNames")->AsVariant(), TVariant("Иванов Иван"));
+  EXPECT_EQ(Orders().FindField("PhClientCount")->AsVariant(), TVariant(1));
+  ClientsTable->Locate("C1");
+  ClientsTable->Edit();
+  ClientsTable->FindField("Name")->SetAsVariant(TVariant("Петров Петр"));
+  ClientsTable->Post();
+  Orders().Locate("O1");
+  EXPECT_EQ(Orders().ClientNames()->Value(), "Петров Петр, ООО Ромашка") << "names follow the clients";
+}
+
 TEST_F(TOrdersStayTest, GuestsByGender) {
   AddRecord(*ClientsTable, "C1", {{"Gender", TVariant(1)}});
   AddRecord(*ClientsTable, "C2", {{"Gender", TVariant(2)}});
