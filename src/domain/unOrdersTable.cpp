@@ -16,6 +16,7 @@
 #include "unNuvraTableClass.h"
 #include "unNuvraTableGuards.h"
 #include "unOrderFields.h"
+#include "unOrderKeysIndex.h"
 #include "unTableRegistry.h"
 #include "unTableVarLookupField.h"
 
@@ -244,7 +245,7 @@ std::string TCustomOrders2Table::GenerateNextOrderKey() {
   std::string key;
   do {
     key = fmt::format("{:0{}}", RandomKeyNumber(limit - 1) + 1, cOrderKeyDigits);
-  } while (FKey->IndexOf(TVariant(key), 0) >= 0);
+  } while (TOrderKeysIndex::Of(*this, *FKey).Taken(key));
   WriteLog("Orders.GenerateNextOrderKey " + key);
   return key;
 }

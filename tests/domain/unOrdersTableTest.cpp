@@ -238,6 +238,33 @@ TEST_F(TOrdersTableTest, KeyGeneratorRetriesATakenKey) {
   EXPECT_NE(text.find(";I;Orders.GenerateNextOrderKey 000100\r\n"), std::string::npos) << text;
 }
 
+// The keys taken follow every change of the orders: a key set by an edit is taken, one given up by an edit or
+// a deletion is free again; keys of another form never block a generated one.
+TEST_F(TOrdersTableTest, KeyGeneratorFollowsEditedAndDeletedKeys) {
+  AddRecord(Orders(), "A", {{"Key", TVariant("000042")}});
+  AddRecord(Orders(), "B", {{"Key", TVariant("42")}});
+  AddRecord(Orders(), "C", {{"Key", TVariant("000100")}});
+  const auto keyDrawnFrom = [this](std::deque<std::uint32_t> ANumbers) {
+    SetOrderKeyRandomSource([&](std::uint32_t) {
+      const std::uint32_t number = ANumbers.front();
+      ANumbers.pop_front();
+      return number;
+    });
+    AddRecord(Orders(), "N");
+    SetOrderKeyRandomSource({});
+    Orders().Locate("N");
+    const std::string key = Orders().Key()->Value();
+    Orders().Delete();
+    return key;
+  };
+  EXPECT_EQ(keyDrawnFrom({41, 6}), "000007");
+  EditOrder("A", [this] { Orders().Key()->SetValue("000007"); });
+  EXPECT_EQ(keyDrawnFrom({6, 41}), "000042");
+  Orders().Locate("C");
+  Orders().Delete();
+  EXPECT_EQ(keyDrawnFrom({99}), "000100");
+}
+
 // P = "Price", Q = "PrePrice", R = "PriceReceived".
 struct TPaymentCase {
   int State;
