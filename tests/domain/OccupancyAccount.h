@@ -33,6 +33,7 @@ struct TOrderSpec {
   bool AutoProlong = false;
   TDateTime TimeFrom = 0;
   TDateTime TimeTo = 0;
+  TIDs Clients{};
 };
 
 // Writes the fields of ASpec into the current record of AOrders.
@@ -46,6 +47,7 @@ inline void WriteOrderFields(TOrdersTable& AOrders, const TOrderSpec& ASpec) {
   AOrders.BindFromOrderID()->SetValue(ASpec.BindFrom);
   AOrders.BindToOrderID()->SetValue(ASpec.BindTo);
   AOrders.AutoProlong()->SetValue(ASpec.AutoProlong);
+  AOrders.Clients()->SetValues(ASpec.Clients);
 }
 
 class TOccupancyAccount {
@@ -75,6 +77,21 @@ class TOccupancyAccount {
     rooms.OwnerItem()->ID()->SetValue(AParent);
     rooms.Filial()->ID()->SetValue(AFilial);
     rooms.Post();
+  }
+  static void SetGenderMode(const TID& AItem, int AGenderMode) {
+    TRoomsTable& rooms = Rooms();
+    const TNuvraTableUpdateGuard update(rooms, false);
+    rooms.Locate(AItem);
+    rooms.Edit();
+    rooms.GenderMode()->SetValue(AGenderMode);
+    rooms.Post();
+  }
+  // A client of gender AGender (1 male, 2 female).
+  static void AddClient(const TID& AID, int AGender) {
+    const TNuvraTableUpdateGuard update(*ClientsTable, false);
+    ClientsTable->AppendWithID(AID);
+    ClientsTable->FindField("Gender")->SetAsVariant(TVariant(AGender));
+    ClientsTable->Post();
   }
   static void AddOrder(const TOrderSpec& ASpec) {
     TOrdersTable& orders = Orders();

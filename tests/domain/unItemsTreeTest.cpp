@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../storage/NuvraTableFixture.h"
 #include "OccupancyAccount.h"
 
 namespace nuvra::test {
@@ -182,6 +183,71 @@ TEST_F(ItemsTreeTest, BuildKeepsTheItemsOfTheZoneOnly) {
   EXPECT_EQ(tree.ItemIDs(), (TIDs{"A", "A1"}));
   tree.Build(0, {}, false);
   EXPECT_EQ(tree.ItemIDs(), (TIDs{"A", "A1", "B"}));
+}
+
+// The guests of an order on an item of mode 3 set the actual mode of its top-level item and everything below.
+TEST_F(ItemsTreeTest, GuestsSetTheActualGenderModeOfTheWholeBranch) {
+  struct TCase {
+    std::vector<TIDs> Guests;  // one order on C1 per entry, in table order
+    int ParentMode;
+    TItemsTreeFillOptions Options;
+    std::string Expected;  // actual modes of P, C1, C2, Q
+  };
+  const TCase cases[] = {
+      {{{"M"}}, 3, {itfoCalcActualGenderMode}, "1113"},
+      {{{"F", "F"}}, 3, {itfoCalcActualGenderMode}, "2223"},
+      {{{"M", "F"}}, 3, {itfoCalcActualGenderMode}, "0003"},
+      {{{"M", "U"}}, 3, {itfoCalcActualGenderMode}, "0003"},
+      {{{}}, 3, {itfoCalcActualGenderMode}, "0003"},
+      {{{"M"}, {"F"}}, 3, {itfoCalcActualGenderMode}, "0003"},
+      {{{"M"}, {"M"}}, 3, {itfoCalcActualGenderMode}, "1113"},
+      {{{"M"}}, 2, {itfoCalcActualGenderMode}, "0113"},  // a parent of mode 2 takes no male guests
+      {{{"M"}}, 3, {}, "3333"},
+  };
+  TOccupancyAccount::AddClient("M", 1);
+  TOccupancyAccount::AddClient("F", 2);
+  TOccupancyAccount::AddClient("U", 0);
+  TOccupancyAccount::AddItem("P", "Flat");
+  TOccupancyAccount::AddItem("C1", "Bed 1", {}, "P");
+  TOccupancyAccount::AddItem("C2", "Bed 2", {}, "P");
+  TOccupancyAccount::AddItem("Q", "Other flat");
+  for (const char* item : {"C1", "C2", "Q"}) TOccupancyAccount::SetGenderMode(item, 3);
+  int number = 0;
+  for (const TCase& c : cases) {
+    TOccupancyAccount::SetGenderMode("P", c.ParentMode);
+    TOccupancyAccount::Orders().Clear();
+    int order = 0;
+    for (const TIDs& guests : c.Guests)
+      TOccupancyAccount::AddOrder({.ID = "O" + std::to_string(order++),
+                                   .Items = {"C1"},
+                                   .DateFrom = Day(Mon),
+                                   .DateTo = Day(Fri),
+                                   .Clients = guests});
+    TItemsTree tree;
+    tree.Build(0, {}, false);
+    tree.FillState(c.Options, {Day(Tue), Day(Wed)});
+    std::string modes;
+    for (const char* item : {"P", "C1", "C2", "Q"}) modes += std::to_string(tree.FindNode(item)->ActualGenderMode);
+    EXPECT_EQ(modes, c.Expected) << "case " << number;
+    ++number;
+  }
+}
+
+TEST_F(ItemsTreeTest, FillStateLogsTheDefaultTimesAndEveryOrderItProcesses) {
+  TOccupancyAccount::AddItem("R1", "Room 1");
+  TOccupancyAccount::AddOrder({.ID = "A", .Items = {"R1"}, .DateFrom = Day(Mon), .DateTo = Day(Wed)});
+  TOccupancyAccount::AddOrder({.ID = "B", .Items = {"R1"}, .DateFrom = Day(Thu), .DateTo = Day(Fri)});
+  const TLogCapture log;
+  TItemsTree tree;
+  tree.Build(0, {}, false);
+  tree.FillState({}, {Day(Tue), Day(Wed)});
+  const std::string text = log.Text();
+  EXPECT_NE(text.find(";I;FillState 12:00:00 12:00:00\r\n"), std::string::npos) << text;
+  std::size_t processed = 0;
+  for (std::size_t at = text.find("ProcessCurrentOrder"); at != std::string::npos;
+       at = text.find("ProcessCurrentOrder", at + 1))
+    ++processed;
+  EXPECT_EQ(processed, 1u);
 }
 
 TEST_F(ItemsTreeTest, ThePredicateChoosesTheOrders) {
