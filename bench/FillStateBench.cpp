@@ -3,11 +3,13 @@
 // rooms as it grows in orders (200 orders per room), so a room's occupancy stays as dense as in life; the
 // category's 50 rooms have a zone of their own, which the tree is built for. Through the index the time must
 // not grow with the account: at 1 000 000 orders at most 1.5 times the time at 10 000. Counters: the orders
-// FillState visited, the orders it listed, the index's bytes per order and the process's peak resident memory.
+// FillState visited, the orders it listed, the index's bytes per order, the time of building the index from
+// every order (as after a load) and the process's peak resident memory.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <numeric>
@@ -79,13 +81,16 @@ struct TBenchAccount {
     }
     orders.EndLoading();
     TOrdersItemIndex& index = TOrdersItemIndex::Of(orders);
+    const auto start = std::chrono::steady_clock::now();
     index.Candidates({}, 0, 0);
+    IndexBuildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     IndexBytes = static_cast<std::int64_t>(index.MemoryBytes());
   }
 
   std::int64_t OrderCount;
   test::TOccupancyAccount Account;
   std::int64_t IndexBytes = 0;
+  double IndexBuildMs = 0;
 };
 
 // The account of the size asked, made at the first benchmark of that size; the previous one goes first (the
@@ -140,6 +145,7 @@ void FillStateOfCategory(benchmark::State& AState) {
                                      .size();
   AState.counters["visited"] = double(scan ? every.size() : candidates);
   AState.counters["index_B_per_order"] = double(account.IndexBytes) / double(account.OrderCount);
+  AState.counters["index_build_ms"] = account.IndexBuildMs;
   AState.counters["peak_RSS_MB"] = double(bench::PeakResidentBytes()) / 1e6;
 }
 // Each size through the index and by the scan before the next size, so that each account is made once.
