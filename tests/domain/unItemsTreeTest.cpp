@@ -250,6 +250,28 @@ TEST_F(ItemsTreeTest, FillStateLogsTheDefaultTimesAndEveryOrderItProcesses) {
   EXPECT_EQ(processed, 1u);
 }
 
+// An item that is no longer actual leaves out its children with it.
+TEST_F(ItemsTreeTest, BuildKeepsTheItemsActualOnTheDate) {
+  TOccupancyAccount::AddItem("A", "Room 1");
+  TOccupancyAccount::AddItem("Old", "Room 2");
+  TOccupancyAccount::AddItem("OldBed", "Bed", {}, "Old");
+  {
+    TRoomsTable& rooms = TOccupancyAccount::Rooms();
+    const TNuvraTableUpdateGuard update(rooms, false);
+    rooms.Locate("Old");
+    rooms.Edit();
+    rooms.ActualTo()->SetValue(Day(Mon));
+    rooms.Post();
+  }
+  TItemsTree tree;
+  tree.Build(Day(Fri), {}, false);
+  EXPECT_EQ(tree.ItemIDs(), (TIDs{"A"}));
+  tree.Build(Day(Mon) - 1, {}, false);
+  EXPECT_EQ(tree.ItemIDs(), (TIDs{"A", "Old", "OldBed"}));
+  tree.Build(0, {}, false);
+  EXPECT_EQ(tree.LeafCount(), 2);
+}
+
 TEST_F(ItemsTreeTest, ThePredicateChoosesTheOrders) {
   TOccupancyAccount::AddItem("R1", "Room 1");
   TOccupancyAccount::AddOrder({.ID = "A", .Items = {"R1"}, .DateFrom = Day(Mon), .DateTo = Day(Fri)});
