@@ -14,8 +14,8 @@
 #include "unPromoutersTable.h"
 #include "unRoomTypesTable.h"
 #include "unRoomsTable.h"
-#include "unUsersTable.h"
 #include "unServicesTable.h"
+#include "unUsersTable.h"
 
 namespace nuvra {
 
@@ -182,10 +182,10 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   InstallRoomsTableClass(ATables);
   InstallPricesTableClass(ATables);
   InstallOrdersTableClass(ATables);
-}
   InstallServicesTableClass(ATables);
   InstallOrderLivingTableClass(ATables);
   InstallOrderServicesTableClass(ATables);
   InstallOrderPromoCodesTableClass(ATables);
+}
 
 }  // namespace nuvra
