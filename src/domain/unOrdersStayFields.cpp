@@ -82,13 +82,13 @@ void TOrdersTable::AddStayFields() {
   FDateTo = AddDateField(this, "DateTo", "Дата выезда");
   FTimeTo = AddTimeField(this, "TimeTo", "Время выезда");
   FTimeTo->NeedModule(cHourlyModule);
-  const std::vector<TNuvraField*> period = {FDateFrom, FTimeFrom, FDateTo, FTimeTo};
+  const std::vector<TNuvraField*> periodFields = {FDateFrom, FTimeFrom, FDateTo, FTimeTo};
   FPartDays = AddIntegerField(this, "PartDays", "Дней в части заказа", cOrderCalculated);
-  FPartDays->InitCalcByEvent(period,
+  FPartDays->InitCalcByEvent(periodFields,
                              [this](TNuvraField& AField) { AField.SetAsVariant(TVariant(CurrentPeriodDays())); });
   FDays = AddIntegerField(this, "Days", "Дней", cOrderCalculated);
   FDays->SetMacro("ORDERDAYS");
-  FDays->InitCalcByEvent(period, [this](TNuvraField& AField) {
+  FDays->InitCalcByEvent(periodFields, [this](TNuvraField& AField) {
     TDateTimePeriod period;
     int days = 0;
     TIDs locations;
@@ -102,7 +102,7 @@ void TOrdersTable::AddStayFields() {
       ->NeedModule(cCashboxModule);
   FPartHours = AddFloatField(this, "PartHours", "Часов в части заказа", cOrderCalculated);
   FPartHours->NeedModule(cHourlyModule);
-  FPartHours->InitCalcByEvent(period, [this](TNuvraField& AField) {
+  FPartHours->InitCalcByEvent(periodFields, [this](TNuvraField& AField) {
     const TDateTimePeriod period = CurrentPeriod();
     AField.SetAsVariant(TVariant(static_cast<double>(MinutesBetween(period.Finish, period.Start)) / 60));
   });

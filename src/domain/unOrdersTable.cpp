@@ -287,7 +287,8 @@ void TCustomOrders2Table::AfterPost(int AInsertingIndex, int AEditingIndex) {
   TCustomOrders1Table::AfterPost(AInsertingIndex, AEditingIndex);
   if (AEditingIndex < 0 || !KeepsBookkeeping()) return;
   const TVariant prevState = FPrevState->GetAsVariant();
-  if (prevState != FState->GetAsVariant()) RaiseStateChanged(prevState.IsNull() ? osBooking : prevState.AsInteger());
+  if (prevState != FState->GetAsVariant())
+    RaiseStateChanged(prevState.IsNull() ? int(osBooking) : prevState.AsInteger());
 }
 
 void TCustomOrders2Table::RaiseStateChanged(int APrevState) {
