@@ -293,6 +293,17 @@ class TOrdersTable : public TCustomOrders2Table {
   TIDs GetBindedOrdersForCurrent();
   TIDs GetCurrentAndBindedOrders() override;
 
+  // Recalculates the current order with the order calculator and sets "Price" to the calculation's total;
+  // AKeepCurrentPrices keeps the prices and discounts of the items already in the order. A failure of the
+  // calculator leaves the order unchanged.
+  void CurrentUpdateCalc(bool AKeepCurrentPrices);
+  // Moves the current order's departure ADays days on (nothing for ADays <= 0) and prices the added days;
+  // the order's bound parts take its new "Price".
+  void ProlongCurrent(int ADays);
+  // Splits the current order on ADate into itself up to ADate and a new bound part from ADate on with the
+  // items ANewLocations; returns the new part. A date not strictly inside the order's dates is refused.
+  TID SeparateCurrentOrder(TDateTime ADate, const TIDs& ANewLocations);
+
   // The items' names joined by ", ", each followed by " " + its category's name (AIncludeRoomTypes) and
   // " " + its zone's name (AIncludeFilials) where it has them; an item without a record gives the localized
   // "(record not found)" / "(запись не найдена)".

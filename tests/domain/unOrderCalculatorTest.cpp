@@ -1,0 +1,180 @@
+// The order calculator over an account: a recalculation rebuilds the living rows from the price table and
+// keeps their identifiers, adds the deposit, the early-arrival and late-departure services against the
+// default times, prices percent services, keeps or drops the rows of a manually priced order, and writes
+// the total into the order.
+#include "unOrderCalculator.h"
+
+#include <gtest/gtest.h>
+
+#include "OrderCalcAccount.h"
+#include "unNuvraFieldKindsDateTime.h"
+#include "unNuvraFieldKindsNumeric.h"
+#include "unOrderCalcTable.h"
+
+namespace nuvra {
+namespace {
+
+using test::AddRecord;
+using test::At;
+using test::Cash;
+using test::Day;
+using test::TFieldValues;
+
+constexpr TModuleCode cDepositsModule = 28;
+constexpr TModuleCode cServicesModule = 1073741824;
+constexpr TModuleCode cHourlyModule = 32768;
+
+class OrderCalculatorTest : public ::testing::Test {
+ protected:
+  OrderCalculatorTest() { FAccount.Account().DataBase().SetEnabledModules({cServicesModule, cHourlyModule}); }
+
+  void AddOrder(const TID& AID, TFieldValues AValues) {
+    AValues.insert(AValues.begin(), {{"DateFrom", Day(2)},
+                                     {"DateTo", Day(4)},
+                                     {"RoomID", TVariant("R1")},
+                                     {"PriceNumber", TVariant(0)},
+                                     {"Places", TVariant(1)}});
+    AddRecord(FAccount.Orders(), AID, AValues);
+  }
+
+  test::TOrderCalcAccount FAccount;
+};
+
+TEST(OrderCalcRowAmount, RoundsEachStepThenToCents) {
+  const struct {
+    const char* Name;
+    const char* Price;
+    std::optional<double> Count;
+    std::optional<double> Times;
+    int Discount;
+    std::optional<const char*> Summ;
+  } cases[] = {
+      {"10.5 x 3", "10.5", 3, std::nullopt, 0, "31.5"},
+      {"discount 10", "10.5", 3, std::nullopt, 10, "28.35"},
+      {"times", "1000", 1, 2.5, 0, "2500"},
+      {"to cents, halves away from zero", "0.125", 1, std::nullopt, 0, "0.13"},
+      {"negative to cents", "-0.125", 1, std::nullopt, 0, "-0.13"},
+      {"percent of 123.456", "123.456", 1, std::nullopt, 0, "123.46"},
+      {"zero count", "10", 0, std::nullopt, 0, std::nullopt},
+      {"no count", "10", std::nullopt, std::nullopt, 0, std::nullopt},
+      {"zero price", "0", 2, std::nullopt, 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TNullableCurrency summ = OrderCalcRowAmount(StrToCurrency(c.Price), c.Count, c.Times, c.Discount);
+    EXPECT_EQ(summ, c.Summ ? TNullableCurrency(StrToCurrency(*c.Summ)) : std::nullopt);
+  }
+}
+
+TEST_F(OrderCalculatorTest, RecalculatingTwiceKeepsRowIdentifiersAndPrice) {
+  FAccount.Account().DataBase().SetEnabledModules({cServicesModule, cDepositsModule});
+  AddOrder("O1", {{"DateTo", Day(7)}});
+  const TNullableCurrency first = FAccount.Recalculate("O1");
+  const std::vector<test::TRowView> rows = FAccount.LivingRows("O1");
+  // 3 days at 1000, the item's deposit, 2 days at 1200 (a price change splits the row)
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].Times, 3);
+  EXPECT_EQ(rows[1].Kind, static_cast<int>(TOrderLivingKind::olkDeposit));
+  EXPECT_EQ(rows[2].Times, 2);
+  EXPECT_EQ(first, StrToCurrency("5900"));
+  const TNullableCurrency second = FAccount.Recalculate("O1");
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(FAccount.LivingRows("O1"), rows);
+}
+
+TEST_F(OrderCalculatorTest, EarlyArrivalAndLateDepartureAgainstTheDefaultTimes) {
+  const struct {
+    const char* Name;
+    const char* DefaultStart;   // general value "40"
+    const char* DefaultFinish;  // general value "41"
+    TFieldValues Times;
+    TIDs Services;
+  } cases[] = {
+      {"default times", "", "", {}, {}},
+      {"09:00 is 3 hours early", "", "", {{"TimeFrom", At(9)}}, {"SE2"}},
+      {"11:30 is 1 hour early", "", "", {{"TimeFrom", At(11, 30)}}, {"SE1"}},
+      {"06:00 is beyond the bounds", "", "", {{"TimeFrom", At(6)}}, {"SE3"}},
+      {"09:00 against 10:00", "10:00", "", {{"TimeFrom", At(9)}}, {"SE1"}},
+      {"15:00 against 14:00 is not early", "14:00", "", {{"TimeFrom", At(15)}}, {}},
+      {"14:00 is 2 hours late", "", "", {{"TimeTo", At(14)}}, {"SL1"}},
+      {"15:00 is beyond", "", "", {{"TimeTo", At(15)}}, {"SL3"}},
+      {"15:00 against 16:00 is not late", "", "16:00", {{"TimeTo", At(15)}}, {}},
+      {"both", "", "", {{"TimeFrom", At(10)}, {"TimeTo", At(13)}}, {"SE1", "SL1"}},
+      {"within one date", "", "", {{"TimeFrom", At(9)}, {"TimeTo", At(20)}, {"DateTo", Day(2)}}, {}},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FAccount.Account().SetGeneralValue("40", c.DefaultStart);
+    FAccount.Account().SetGeneralValue("41", c.DefaultFinish);
+    const TID order = "E" + std::to_string(++number);
+    AddOrder(order, c.Times);
+    FAccount.Recalculate(order);
+    EXPECT_EQ(FAccount.ServiceIDs(order), c.Services);
+    // a second recalculation replaces them, it does not add more
+    FAccount.Recalculate(order);
+    EXPECT_EQ(FAccount.ServiceIDs(order), c.Services);
+  }
+}
+
+TEST_F(OrderCalculatorTest, PercentServicesFollowTheLivingPrice) {
+  // R1 over 3 - 6 January: 1000, 1000, 1200 (living 3200); the first day 1000, the last 1200.
+  const struct {
+    const char* Name;
+    int PriceMode;
+    int BindMode;
+    const char* Price;
+    double Times;  // 0: empty
+  } cases[] = {
+      {"order price", 0, 0, "320", 0},
+      {"first day", 1, 1, "100", 3},
+      {"last day", 2, 5, "120", 4},
+      {"fixed keeps its price", 3, 4, "55", 3},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string id = std::to_string(++number);
+    AddRecord(*ServicesTable, "SP" + id,
+              {{"PricePercentMode", TVariant(c.PriceMode)},
+               {"PricePercent", TVariant(10)},
+               {"MulToDays", TVariant(c.BindMode)}});
+    AddOrder("S" + id, {{"DateFrom", Day(3)}, {"DateTo", Day(6)}});
+    AddRecord(FAccount.Services(), "J" + id,
+              {{"OrderID", TVariant("S" + id)},
+               {"ServiceID", TVariant("SP" + id)},
+               {"Count", TVariant(1.0)},
+               {"Price", Cash("55")}});
+    FAccount.Recalculate("S" + id);
+    ASSERT_TRUE(FAccount.Services().Locate("J" + id));
+    EXPECT_EQ(CurrentCurrency(*FAccount.Services().Price()), StrToCurrency(c.Price));
+    EXPECT_EQ(FAccount.Services().Times()->Value(), c.Times);
+  }
+}
+
+TEST_F(OrderCalculatorTest, ManualPricingKeepsOrDropsTheLivingRows) {
+  const struct {
+    const char* GeneralValue43;
+    std::vector<std::string> Names;
+  } cases[] = {{"", {"Номер 1, сут."}}, {"0", {"Номер 1, сут."}}, {"1", {}}};
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.GeneralValue43);
+    FAccount.Account().SetGeneralValue("43", c.GeneralValue43);
+    const TID order = "M" + std::to_string(++number);
+    AddOrder(order, {});
+    FAccount.Recalculate(order);
+    FAccount.Orders().Locate(order);
+    FAccount.Orders().Edit();
+    FAccount.Orders().PriceNumber()->SetValue(-1);
+    FAccount.Orders().Post();
+    FAccount.Recalculate(order);
+    std::vector<std::string> names;
+    for (const test::TRowView& row : FAccount.LivingRows(order)) names.push_back(row.Name);
+    EXPECT_EQ(names, c.Names);
+    EXPECT_EQ(FAccount.Recalculate(order), c.Names.empty() ? std::nullopt : TNullableCurrency(StrToCurrency("2000")));
+  }
+}
+
+}  // namespace
+}  // namespace nuvra
