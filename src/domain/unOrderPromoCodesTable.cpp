@@ -1,6 +1,7 @@
 #include "unOrderPromoCodesTable.h"
 
 #include "unDomainTableVars.h"
+#include "unNuvraFieldKindsText.h"
 #include "unNuvraTableClass.h"
 #include "unTableRegistry.h"
 #include "unTableVarLookupField.h"
@@ -9,6 +10,7 @@ namespace nuvra {
 
 namespace {
 constexpr int cPromoCodeImage = 140;
+constexpr std::string_view cPromoCodeMeasure = "промокод";
 }  // namespace
 
 TOrderPromoCodesTable::TOrderPromoCodesTable(TTableDataBaseLink* ADataBase, std::string_view ACharName,
@@ -20,6 +22,11 @@ TOrderPromoCodesTable::TOrderPromoCodesTable(TTableDataBaseLink* ADataBase, std:
   FPromoCode = new TNuvraTableVarLookupField(this, &PromoCodesTable, "PromoCode", "Промокод");
   SetFullNameSource(*FPromoCode);
   AddJobNotes();
+}
+
+void TOrderPromoCodesTable::BeforePost(int AInsertingIndex, int AEditingIndex) {
+  TCustomJobsTable::BeforePost(AInsertingIndex, AEditingIndex);
+  Measure()->SetValue(cPromoCodeMeasure);
 }
 
 void InstallOrderPromoCodesTableClass(TNuvraTableDescriptors& ARegistry) {

@@ -11,7 +11,7 @@ namespace nuvra {
 
 class TNuvraTableDescriptors;
 
-// The promo-code rows of orders; the row's full name is the code's name.
+// The promo-code rows of orders; the row's full name is the code's name, its measure always "промокод".
 class TOrderPromoCodesTable : public TCustomJobsTable {
  public:
   static constexpr TModuleCode cPromoCodesModule = 33;
@@ -21,6 +21,9 @@ class TOrderPromoCodesTable : public TCustomJobsTable {
   std::string ClassName() const override { return "TOrderPromoCodesTable"; }
 
   TNuvraTableVarLookupField* PromoCode() const { return FPromoCode; }
+
+ protected:
+  void BeforePost(int AInsertingIndex, int AEditingIndex) override;
 
  private:
   TNuvraTableVarLookupField* FPromoCode = nullptr;

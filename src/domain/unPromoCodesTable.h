@@ -27,11 +27,13 @@ class TPromoCodesTable : public TNuvraTableWithNamedPeriodRecords {
                    TNuvraTableOptions AOptions);
   std::string ClassName() const override { return "TPromoCodesTable"; }
 
-  const TPromoCodeFields& Promo() const { return *FPromo; }
+  TPromoCodeFields& Promo() const { return *FPromo; }
   TNuvraTableVarLookupField* OwnerClient() const { return FOwnerClient; }
   TNuvraTableVarLookupField* OwnerPartner() const { return FOwnerPartner; }
 
-  // The identifier of the code named APromoCodeName (empty for an empty name); raises an EPromoCode with the
+  // Whether a code is named AName (compared as the name index compares).
+  bool HasName(std::string_view AName);
+  // The identifier of the code named APromoCodeName (empty for an empty name); raises an Exception with the
   // guest's message when there is no such code, it is not actual today, it is used more than once in the
   // order (AGetInternalUsing) or its use count is spent (AGetExternalUsing). Missing callbacks count 0.
   TID CheckPromoCode(std::string_view APromoCodeName, const TPromoCodesGetUsingProc& AGetInternalUsing = {},
@@ -42,6 +44,10 @@ class TPromoCodesTable : public TNuvraTableWithNamedPeriodRecords {
   // The total "Price" of the orders other than AExceptOrder that use APromoCode, each order once, cancelled
   // orders left out; Null when there is none.
   TNullableCurrency CalcOtherActualOrdersSumm(const TID& APromoCode, const TID& AExceptOrder);
+
+ protected:
+  // A new code is valid from today, by the worker's clock.
+  TVariant GetNewRecordFieldValue(TNuvraField* AField) override;
 
  private:
   // Whether the current code applies to the order AOrder by its acceptance formula.

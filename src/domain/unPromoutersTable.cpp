@@ -5,6 +5,7 @@
 #include "unNuvraFieldKindsOther.h"
 #include "unNuvraFieldKindsRef.h"
 #include "unNuvraTableClass.h"
+#include "unOrdersTable.h"
 #include "unTableRegistry.h"
 #include "unTableTriggers.h"
 
@@ -25,7 +26,28 @@ TPromoutersTable::TPromoutersTable(TTableDataBaseLink* ADataBase, std::string_vi
       AddRefField(this, "AdvertisingCampaignID", "Рекламная кампания", AdvertisingCampaignsTable);
   campaign->SetMacro("ADVERTISIGNCAMPAIGN");
   campaign->NeedModule(cAdvertisingCampaignsModule);
-  AddBooleanField(this, "SalaryOnSale", "Получение агентского вознаграждения в момент оформления заказа");
+  FOrdersPriceNumber = AddEnumField(this, "OrdersPriceNumber", "Прайс");
+  AddPricesField(this, "OrdersDiscount", "Скидка клиентам от основной стоимости заказов");
+  FSalaryOnSale =
+      AddBooleanField(this, "SalaryOnSale", "Получение агентского вознаграждения в момент оформления заказа");
+}
+
+void TPromoutersTable::UpdateByGeneralValues() {
+  TCustomPersonRolesTable::UpdateByGeneralValues();
+  if (auto* orders = dynamic_cast<TOrdersTable*>(OrdersTable))
+    FOrdersPriceNumber->Enum().Assign(orders->PriceNumber()->Enum());
+}
+
+TBookingPromoutersTable::TBookingPromoutersTable(TTableDataBaseLink* ADataBase, std::string_view ACharName,
+                                                 std::string_view ATableName, TNuvraTableOptions AOptions)
+    : TPromoutersTable(ADataBase, ACharName, ATableName, AOptions) {
+  // The reward fields follow "SalaryOnSale".
+  int at = IndexOfField(SalaryOnSale());
+  for (TNuvraField* field :
+       {static_cast<TNuvraField*>(AddPricesField(this, "SalaryPercent", "Процент от основной стоимости заказа")),
+        static_cast<TNuvraField*>(AddPricesField(this, "SalaryFixed", "Фиксированная оплата"))})
+    MoveField(field, ++at);
+  FindField("SalaryFixed")->SetControlCaption("Фиксированная");
 }
 
 bool TPromoutersTable::IsRoleAccessibleForTable(const TNuvraTable& APersons) const {

@@ -9,6 +9,8 @@
 
 namespace nuvra {
 
+class TNuvraBooleanField;
+class TNuvraEnumField;
 class TNuvraTableDescriptors;
 
 // The agents table; module 8388607. Raises event 716 after a role is added and 717 after one is deleted.
@@ -23,6 +25,10 @@ class TPromoutersTable : public TCustomPersonRolesTable {
   std::string RoleCaption() const override { return "Агент"; }
   // Agents are employees, partners or clients.
   bool IsRoleAccessibleForTable(const TNuvraTable& APersons) const override;
+  TNuvraEnumField* OrdersPriceNumber() const { return FOrdersPriceNumber; }
+  TNuvraBooleanField* SalaryOnSale() const { return FSalaryOnSale; }
+  // The price lists of "OrdersPriceNumber" are those of the orders, taken over again with their names.
+  void UpdateByGeneralValues() override;
 
  protected:
   void AfterPost(int AInsertingIndex, int AEditingIndex) override;
@@ -33,17 +39,20 @@ class TPromoutersTable : public TCustomPersonRolesTable {
   // Whether the role events run now: not while loading, duplicating or importing.
   bool RaisesEvents() const { return !IsLoading() && !IsDuplicating() && !IsImporting(); }
 
+  TNuvraEnumField* FOrdersPriceNumber = nullptr;
+  TNuvraBooleanField* FSalaryOnSale = nullptr;
   // The record being deleted, for the event raised once it is gone.
   TID FDeletingRole;
   TIDs FDeletingPersons;
   TNuvraTable* FDeletingPersonsTable = nullptr;
 };
 
-// The booking unit's agents table, registered in place of TPromoutersTable; the reward fields it adds come
-// with the price lists.
+// The booking unit's agents table, registered in place of TPromoutersTable, with the agent's reward per
+// price list ("SalaryPercent", "SalaryFixed") that the order calculator pays.
 class TBookingPromoutersTable : public TPromoutersTable {
  public:
-  using TPromoutersTable::TPromoutersTable;
+  TBookingPromoutersTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
+                          TNuvraTableOptions AOptions);
   std::string ClassName() const override { return "TBookingPromoutersTable"; }
 };
 

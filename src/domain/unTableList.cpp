@@ -5,12 +5,15 @@
 #include "unDomainTableVars.h"
 #include "unFilialsTable.h"
 #include "unNuvraTableMarks.h"
-#include "unOrdersTable.h"
 #include "unOrderLivingTable.h"
 #include "unOrderPromoCodesTable.h"
 #include "unOrderServicesTable.h"
+#include "unOrdersTable.h"
 #include "unPersonTables.h"
 #include "unPricesTable.h"
+#include "unPromoCodeRulesTable.h"
+#include "unPromoCodeTemplatesTable.h"
+#include "unPromoCodesTable.h"
 #include "unPromoutersTable.h"
 #include "unRoomTypesTable.h"
 #include "unRoomsTable.h"
@@ -175,6 +178,9 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   InstallPersonTableClasses(ATables);
   InstallUsersTableClass(ATables);
   InstallPromoutersTableClass(ATables);
+  InstallPromoCodeTemplatesTableClass(ATables);
+  InstallPromoCodeRulesTableClass(ATables);
+  InstallPromoCodesTableClass(ATables);
   InstallFilialsTableClass(ATables);
   InstallCleaningTableClasses(ATables);
   InstallCleaningTableClass(ATables);

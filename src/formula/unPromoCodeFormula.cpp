@@ -10,15 +10,15 @@ constexpr std::string_view cPrice = "SUMM";
 TPromoCodeFormula::TPromoCodeFormula(TNuvraTable& AOrdersTable, TGeneralMacrosSource AGeneralMacros)
     : TNuvraTableFormula(AOrdersTable, nullptr, std::move(AGeneralMacros)) {}
 
-void TPromoCodeFormula::Prepare(TActualOrdersSummSource AActualOrdersSumm, double APrice) {
+void TPromoCodeFormula::Prepare(TActualOrdersSummSource AActualOrdersSumm, TCurrency APrice) {
   FActualOrdersSummSource = std::move(AActualOrdersSumm);
   FActualOrdersSumm.reset();
   FPrice = APrice;
 }
 
-double TPromoCodeFormula::ActualOrdersSumm() {
-  if (!FActualOrdersSumm) FActualOrdersSumm = FActualOrdersSummSource ? FActualOrdersSummSource() : 0;
-  return *FActualOrdersSumm;
+TVariant TPromoCodeFormula::ActualOrdersSumm() {
+  if (!FActualOrdersSumm) FActualOrdersSumm = FActualOrdersSummSource ? FActualOrdersSummSource() : std::nullopt;
+  return *FActualOrdersSumm ? TVariant(**FActualOrdersSumm) : TVariant::Null();
 }
 
 void TPromoCodeFormula::GetLinks(std::vector<std::string>& AList) {
@@ -36,7 +36,7 @@ TFaLinkObject TPromoCodeFormula::FindLink(std::string_view AName) {
 
 void TPromoCodeFormula::GetLinkValue(TFaLinkObject ALink, TVariant& AValue) {
   if (ALink == &FActualOrdersSummLink) {
-    AValue = TVariant(ActualOrdersSumm());
+    AValue = ActualOrdersSumm();
   } else if (ALink == &FPriceLink) {
     AValue = TVariant(FPrice);
   } else {

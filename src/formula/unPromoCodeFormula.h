@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "cuCurrency.h"
 #include "unNuvraTableFormula.h"
 
 namespace nuvra {
 
-// The sum of the actual orders, other than the one being priced, that use the promo code.
-using TActualOrdersSummSource = std::function<double()>;
+// The sum of the actual orders, other than the one being priced, that use the promo code; empty when none.
+using TActualOrdersSummSource = std::function<TNullableCurrency()>;
 
 // A table formula over the orders table with two links of its own, found before the fields:
 // "ACTUALORDERS.SUMM" (computed on first use, then kept) and "SUMM" (the price being discounted).
@@ -22,18 +23,18 @@ class TPromoCodeFormula : public TNuvraTableFormula {
   TPromoCodeFormula(TNuvraTable& AOrdersTable, TGeneralMacrosSource AGeneralMacros);
 
   // Prepares the formula for one price: the source of the other orders' sum and the price.
-  void Prepare(TActualOrdersSummSource AActualOrdersSumm, double APrice);
+  void Prepare(TActualOrdersSummSource AActualOrdersSumm, TCurrency APrice);
 
   void GetLinks(std::vector<std::string>& AList) override;
   TFaLinkObject FindLink(std::string_view AName) override;
   void GetLinkValue(TFaLinkObject ALink, TVariant& AValue) override;
 
  private:
-  double ActualOrdersSumm();
+  TVariant ActualOrdersSumm();
 
   TActualOrdersSummSource FActualOrdersSummSource;
-  std::optional<double> FActualOrdersSumm;  // computed on first use
-  double FPrice = 0;
+  std::optional<TNullableCurrency> FActualOrdersSumm;  // computed on first use
+  TCurrency FPrice;
   // The two links, as objects the formula hands back.
   int FActualOrdersSummLink = 0;
   int FPriceLink = 0;

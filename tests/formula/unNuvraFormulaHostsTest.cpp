@@ -157,15 +157,18 @@ TEST_F(FormulaHosts, APromoCodeFormulaReadsThePriceAndTheOtherOrdersSumOnce) {
   int summed = 0;
   const auto otherOrders = [&summed] {
     ++summed;
-    return 6000.0;
+    return TNullableCurrency(TCurrency::FromInt(6000));
   };
-  formula.Prepare(otherOrders, 2000);
+  formula.Prepare(otherOrders, TCurrency::FromInt(2000));
   EXPECT_EQ(formula.CalcValue().AsString(), "220");
   EXPECT_EQ(formula.CalcValue().AsString(), "220");
   EXPECT_EQ(summed, 1);
-  formula.Prepare(otherOrders, 1000);
+  formula.Prepare(otherOrders, TCurrency::FromInt(1000));
   EXPECT_EQ(formula.CalcValue().AsString(), "120");
   EXPECT_EQ(summed, 2) << "a new price counts the other orders anew";
+  formula.SetFormula("{ACTUALORDERS.SUMM}");
+  formula.Prepare([] { return TNullableCurrency(); }, TCurrency::FromInt(1000));
+  EXPECT_EQ(formula.CalcValue().AsString(), "") << "no other order: Null, not 0";
 }
 
 }  // namespace
