@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "OrderCalcAccount.h"
 #include "unNuvraFieldKindsDateTime.h"
 #include "unNuvraFieldKindsNumeric.h"
@@ -174,6 +176,90 @@ TEST_F(OrderCalculatorTest, ManualPricingKeepsOrDropsTheLivingRows) {
     EXPECT_EQ(names, c.Names);
     EXPECT_EQ(FAccount.Recalculate(order), c.Names.empty() ? std::nullopt : TNullableCurrency(StrToCurrency("2000")));
   }
+}
+
+TEST_F(OrderCalculatorTest, KeptPricesStayWithTheirItemsAndNewItemsTakeTheFirst) {
+  AddOrder("K1", {});
+  FAccount.Recalculate("K1");
+  const TIDs rows = FAccount.Living().OrderRows("K1");
+  ASSERT_EQ(rows.size(), 1u);
+  AddRecord(FAccount.Living(), "K1R2",
+            {{"OrderID", TVariant("K1")},
+             {"LocationID", TVariant("R2")},
+             {"Count", TVariant(1.0)},
+             {"Days", TVariant(2.0)},
+             {"Price", Cash("700")}});
+  ASSERT_TRUE(FAccount.Living().Locate(rows[0]));
+  FAccount.Living().Edit();
+  FAccount.Living().Price()->SetValue(StrToCurrency("900"));
+  FAccount.Living().Discount()->SetValue(5);
+  FAccount.Living().Post();
+  FAccount.Orders().Locate("K1");
+  FAccount.Orders().Edit();
+  FAccount.Orders().Locations()->SetValues({"R1", "R2", "R3"});
+  FAccount.Orders().Post();
+  AddRecord(*RoomsTable, "R3", {{"Name", TVariant("Номер 3")}});
+
+  const struct {
+    const char* Name;
+    bool Keep;
+    std::vector<std::pair<TID, std::string>> Prices;  // item, "price/discount"
+  } cases[] = {
+      {"kept", true, {{"R1", "900/5"}, {"R2", "700/0"}, {"R3", "900/5"}}},
+      {"from the price list (R3 has none)", false, {{"R1", "1000/0"}, {"R2", "800/0"}, {"R3", "0/0"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FAccount.Recalculate("K1", c.Keep);
+    std::vector<std::pair<TID, std::string>> prices;
+    FAccount.Living().ForEachRead(FAccount.Living().OrderRows("K1"), [&](bool&) {
+      prices.emplace_back(FAccount.Living().LocationID()->Value(),
+                          CurrencyToStr(FAccount.Living().Price()->Value()) + "/" +
+                              std::to_string(FAccount.Living().Discount()->Value()));
+    });
+    std::ranges::sort(prices);
+    EXPECT_EQ(prices, c.Prices);
+  }
+}
+
+TEST_F(OrderCalculatorTest, AgentRewardRowIsWrittenEvenWithoutAnAgentRecord) {
+  constexpr TModuleCode cSalaryModule = 1048576;
+  constexpr TModuleCode cAgentsModule = 8388607;
+  const struct {
+    const char* Name;
+    TModuleCodes Modules;
+    bool OnSale;
+    bool Rewarded;
+  } cases[] = {
+      {"salary module, on sale", {cSalaryModule, cAgentsModule}, true, true},
+      {"not on sale", {cSalaryModule, cAgentsModule}, false, false},
+      {"no salary module", {cAgentsModule}, true, false},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FAccount.Account().DataBase().SetEnabledModules(c.Modules);
+    const TID order = "A" + std::to_string(++number);
+    AddOrder(order, {{"PromoEmployeeID", TVariant("NOBODY")}, {"PromoSalaryOnSale", TVariant(c.OnSale)}});
+    FAccount.Recalculate(order);
+    int rewards = 0;
+    for (const test::TRowView& row : FAccount.LivingRows(order))
+      if (row.Kind == static_cast<int>(TOrderLivingKind::olkAgentReward)) ++rewards;
+    EXPECT_EQ(rewards, c.Rewarded ? 1 : 0);
+    EXPECT_EQ(FAccount.Recalculate(order), StrToCurrency("2000"));
+  }
+}
+
+TEST_F(OrderCalculatorTest, PromoCodeRowOfADeletedCodeHasNoPrice) {
+  AddOrder("P1", {});
+  AddRecord(*OrderPromoCodesTable, "PC",
+            {{"OrderID", TVariant("P1")},
+             {"PromoCodeID", TVariant("GONE")},
+             {"Count", TVariant(1.0)},
+             {"Price", Cash("-300")}});
+  EXPECT_EQ(FAccount.Recalculate("P1"), StrToCurrency("2000"));
+  ASSERT_TRUE(OrderPromoCodesTable->Locate("PC"));
+  EXPECT_TRUE(OrderPromoCodesTable->FindField("Price")->AsVariant().IsNull());
 }
 
 }  // namespace
