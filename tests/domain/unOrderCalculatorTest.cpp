@@ -262,5 +262,37 @@ TEST_F(OrderCalculatorTest, PromoCodeRowOfADeletedCodeHasNoPrice) {
   EXPECT_TRUE(OrderPromoCodesTable->FindField("Price")->AsVariant().IsNull());
 }
 
+TEST_F(OrderCalculatorTest, PromoCodeRowCarriesTheDiscountOfItsPriceArea) {
+  // living 2000 and a service of 300
+  const struct {
+    const char* Name;
+    int PriceArea;
+    const char* Discount;
+    const char* OrderPrice;
+  } cases[] = {
+      {"living price", 1, "-200", "2100"},
+      {"full price", 0, "-230", "2070"},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string id = std::to_string(++number);
+    AddRecord(
+        *PromoCodesTable, "CODE" + id,
+        {{"Name", TVariant("SALE" + id)}, {"PriceArea", TVariant(c.PriceArea)}, {"DiscountPercent", TVariant(10)}});
+    AddOrder("PA" + id, {});
+    AddRecord(FAccount.Services(), "PAS" + id,
+              {{"OrderID", TVariant("PA" + id)},
+               {"ServiceID", TVariant("SE1")},
+               {"Count", TVariant(1.0)},
+               {"Price", Cash("300")}});
+    AddRecord(*OrderPromoCodesTable, "PAC" + id,
+              {{"OrderID", TVariant("PA" + id)}, {"PromoCodeID", TVariant("CODE" + id)}, {"Count", TVariant(1.0)}});
+    EXPECT_EQ(FAccount.Recalculate("PA" + id), StrToCurrency(c.OrderPrice));
+    ASSERT_TRUE(OrderPromoCodesTable->Locate("PAC" + id));
+    EXPECT_EQ(OrderPromoCodesTable->FindField("Price")->AsVariant(), Cash(c.Discount));
+  }
+}
+
 }  // namespace
 }  // namespace nuvra
