@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../storage/NuvraTableFixture.h"
 #include "PromoCodesAccount.h"
 #include "cuDateTime.h"
 #include "cuException.h"
@@ -127,6 +128,23 @@ TEST_F(TPromoCodesTest, ANewCodeMayBeUsedOnceFromToday) {
             "Невозможно использовать промокод SPRING. Промокод может использоваться только 1 раз(а)");
 }
 
+TEST_F(TPromoCodesTest, CheckingLogsTheCodeAndItsValidityButNotAnEmptyName) {
+  AddCode("P1", "SPRING", {{"ActualFrom", Date(2026, 3, 1)}});
+  const test::TLogCapture log;
+  Check("");
+  EXPECT_EQ(log.Text().find("CheckPromoCode"), std::string::npos);
+  Check("SPRING");
+  const std::string text = log.Text();
+  const std::size_t begin = text.find("CheckPromoCode.Begin SPRING");
+  const std::size_t code = text.find("PromoCode P1 01.03.2026 30.12.1899");
+  const std::size_t end = text.find("CheckPromoCode.End P1");
+  ASSERT_NE(begin, std::string::npos) << text;
+  ASSERT_NE(code, std::string::npos) << text;
+  ASSERT_NE(end, std::string::npos) << text;
+  EXPECT_LT(begin, code);
+  EXPECT_LT(code, end);
+}
+
 TEST_F(TPromoCodesTest, ADeletedCodeIsNotFound) {
   AddCode("P1", "SPRING");
   ASSERT_EQ(Check("SPRING"), "ok P1");
@@ -225,6 +243,27 @@ TEST_F(TPromoCodesTest, ACodeLowersThePriceStepByStepWithinItsFloors) {
     const TNullableCurrency expected = c.Expected ? TNullableCurrency(Money(*c.Expected)) : std::nullopt;
     EXPECT_EQ(Apply("P1", c.Order, price), expected);
     Codes().Locate("P1");
+    Codes().Delete();
+  }
+}
+
+TEST_F(TPromoCodesTest, AFormulaThatFailsIsLoggedWhereItFailed) {
+  const struct {
+    TFieldValues Values;
+    TID Order;
+    std::string Logged;
+  } cases[] = {
+      {{{"AcceptionFormula", TVariant("1")}}, "O9", "PromoCodes.AcceptOrderNotFound O9"},
+      {{{"AcceptionFormula", TVariant("1/0")}}, "O1", "PromoCodes.AcceptOrder"},
+      {{{"DiscountFormula", TVariant("1/0")}}, "O1", "PromoCodesTable.ApplyCurrentToPrice"},
+  };
+  AddOrder("O1", "1000");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Logged);
+    AddCode("P1", "SPRING", c.Values);
+    const test::TLogCapture log;
+    EXPECT_EQ(Apply("P1", c.Order, Money("1000")), Money("1000"));
+    EXPECT_NE(log.Text().find(c.Logged), std::string::npos) << log.Text();
     Codes().Delete();
   }
 }
