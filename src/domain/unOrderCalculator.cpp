@@ -169,10 +169,12 @@ void TOrderCalculator::UpdateLiving(TNeedUpdateCalcs& ANeedUpdateCalcs, const TO
     RebuildLiving(AArgs, kept);
     if (AddStayServices(AArgs)) ANeedUpdateCalcs.Include(nucServices);
   }
-  if (ANeedUpdateCalcs.Contains(nucPromoSalary)) UpdatePromoSalary(AArgs);
-  DeleteMarkedRows();
+  // The agent's discount comes before the reward, so that the reward is taken from the living price the
+  // order keeps and a second recalculation gives the same reward.
   if (ANeedUpdateCalcs.Contains(nucLivingDiscount) && !AArgs.KeepCurrentPrices)
     UpdateLivingDiscount(AArgs.PromouterDiscount);
+  if (ANeedUpdateCalcs.Contains(nucPromoSalary)) UpdatePromoSalary(AArgs);
+  DeleteMarkedRows();
 }
 
 std::vector<TOrderCalculator::TKeptPrice> TOrderCalculator::RememberPrices() {

@@ -294,5 +294,24 @@ TEST_F(OrderCalculatorTest, PromoCodeRowCarriesTheDiscountOfItsPriceArea) {
   }
 }
 
+TEST_F(OrderCalculatorTest, AgentDiscountAndRewardAreStableOverRecalculations) {
+  constexpr TModuleCode cSalaryModule = 1048576;
+  constexpr TModuleCode cAgentsModule = 8388607;
+  FAccount.Account().DataBase().SetEnabledModules({cSalaryModule, cAgentsModule});
+  const TNuvraTableReference agents(*PromoutersTable);
+  AddRecord(*PromoutersTable, "AG", {{"EmployeeID", TVariant("EMP")}});
+  test::TOrderCalcAccount::AddRule("PD", "Promouters.OrdersDiscount", "AG", test::Jan(1), "15");
+  test::TOrderCalcAccount::AddRule("PS", "Promouters.SalaryPercent", "AG", test::Jan(1), "10");
+  test::TOrderCalcAccount::AddRule("PF", "Promouters.SalaryFixed", "AG", test::Jan(1), "50");
+  AddOrder("AG1", {{"PromoEmployeeID", TVariant("EMP")}, {"PromoSalaryOnSale", TVariant(true)}});
+  // living 2000 less 15 % = 1700; reward 10 % of it plus 50 = 220
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(FAccount.Recalculate("AG1"), StrToCurrency("1480"));
+    for (const test::TRowView& row : FAccount.LivingRows("AG1"))
+      if (row.Kind == static_cast<int>(TOrderLivingKind::olkAgentReward)) EXPECT_EQ(row.Price, "-220");
+  }
+}
+
 }  // namespace
 }  // namespace nuvra
