@@ -52,10 +52,10 @@ TNuvraTableVarLookupField* AddOwner(TNuvraTable& ATable, PNuvraTable AOwners, st
 // APrice × APercent / 100, rounded to cents halves away from zero.
 TCurrency PercentOf(TCurrency APrice, int APercent) { return (APrice * APercent / 100).RoundTo2(); }
 
-// A formula value as an amount rounded to cents; Null counts as 0. Raises EFormula for a value that is no
-// amount.
+// A formula value as an amount rounded to cents; Null (which a formula gives as the empty text) counts as 0.
+// Raises EFormula for a value that is no amount.
 TCurrency FormulaAmount(const TVariant& AValue) {
-  if (AValue.IsNull()) return {};
+  if (AValue.IsNull() || (AValue.IsString() && AValue.AsString().empty())) return {};
   TCurrency amount;
   if (!TCurrency::TryFromDouble(FaNumber(AValue), amount))
     throw EFormula("Не удается преобразовать \"" + FaText(AValue) + "\" в число");
@@ -153,6 +153,7 @@ bool TPromoCodesTable::CurrentAcceptsOrder(const TID& AOrder) {
 }
 
 TCurrency TPromoCodesTable::CurrentFormulaDiscount(const TID& AOrder, TCurrency APrice) {
+  if (OrdersTable == nullptr) return {};
   auto* dataBase = dynamic_cast<TNuvraDataBase*>(DataBase());
   TGeneralMacrosSource generalMacros;
   if (dataBase != nullptr)

@@ -256,6 +256,7 @@ TEST_F(TPromoCodesTest, AFormulaThatFailsIsLoggedWhereItFailed) {
       {{{"AcceptionFormula", TVariant("1")}}, "O9", "PromoCodes.AcceptOrderNotFound O9"},
       {{{"AcceptionFormula", TVariant("1/0")}}, "O1", "PromoCodes.AcceptOrder"},
       {{{"DiscountFormula", TVariant("1/0")}}, "O1", "PromoCodesTable.ApplyCurrentToPrice"},
+      {{{"DiscountFormula", TVariant("\"много\"")}}, "O1", "PromoCodesTable.ApplyCurrentToPrice"},
   };
   AddOrder("O1", "1000");
   for (const auto& c : cases) {
@@ -266,6 +267,14 @@ TEST_F(TPromoCodesTest, AFormulaThatFailsIsLoggedWhereItFailed) {
     EXPECT_NE(log.Text().find(c.Logged), std::string::npos) << log.Text();
     Codes().Delete();
   }
+}
+
+TEST_F(TPromoCodesTest, ANullDiscountFormulaCountsAsNoDiscountWithoutAnError) {
+  AddOrder("O1", "1000");
+  AddCode("P1", "SPRING", {{"DiscountFormula", TVariant("{ACTUALORDERS.SUMM}")}, {"DiscountPercent", TVariant(10)}});
+  const test::TLogCapture log;
+  EXPECT_EQ(Apply("P1", "O1", Money("1000")), Money("900"));
+  EXPECT_EQ(log.Text().find("PromoCodesTable.ApplyCurrentToPrice"), std::string::npos) << log.Text();
 }
 
 TEST_F(TPromoCodesTest, AnAcceptanceFormulaReadsTheOrderBeingPriced) {
