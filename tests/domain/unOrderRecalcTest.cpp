@@ -159,5 +159,21 @@ TEST_F(OrderRecalcTest, SeparationDateOutsideTheOrderIsRefusedWithoutChange) {
   }
 }
 
+TEST_F(OrderRecalcTest, SeparatingAManuallyPricedOrderKeepsItsRowsAndPrice) {
+  Orders().Locate("O1");
+  Orders().Edit();
+  Orders().PriceNumber()->SetValue(-1);
+  Orders().Post();
+  const std::vector<test::TRowView> rows = FAccount.LivingRows("O1");
+  Orders().Locate("O1");
+  const TID part = Orders().SeparateCurrentOrder(Jan(3), {"R2"});
+  EXPECT_EQ(FAccount.LivingRows("O1"), rows);
+  EXPECT_TRUE(FAccount.LivingRows(part).empty());
+  for (const TID& order : {TID("O1"), part}) {
+    SCOPED_TRACE(order);
+    EXPECT_EQ(PriceOf(order), StrToCurrency("2400"));
+  }
+}
+
 }  // namespace
 }  // namespace nuvra
