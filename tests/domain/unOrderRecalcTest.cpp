@@ -175,5 +175,29 @@ TEST_F(OrderRecalcTest, SeparatingAManuallyPricedOrderKeepsItsRowsAndPrice) {
   }
 }
 
+TEST_F(OrderRecalcTest, ServiceTimesCountTheBoundPartsDaysOnce) {
+  // every day of the order (5), every day but the first or last (1 and 4)
+  const struct {
+    int BindMode;
+    double Times;
+  } cases[] = {{5, 6}, {1, 5}, {4, 5}, {0, 0}};
+  Orders().Locate("O1");
+  Orders().Edit();
+  Orders().DateTo()->SetValue(Jan(7));
+  Orders().Post();
+  Orders().Locate("O1");
+  Orders().SeparateCurrentOrder(Jan(3), {"R2"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.BindMode);
+    const std::string id = "SB" + std::to_string(c.BindMode);
+    AddRecord(*ServicesTable, id, {{"MulToDays", TVariant(c.BindMode)}});
+    AddRecord(FAccount.Services(), id,
+              {{"OrderID", TVariant("O1")}, {"ServiceID", TVariant(id)}, {"Count", TVariant(1.0)}});
+    FAccount.Recalculate("O1");
+    ASSERT_TRUE(FAccount.Services().Locate(id));
+    EXPECT_EQ(FAccount.Services().Times()->Value(), c.Times);
+  }
+}
+
 }  // namespace
 }  // namespace nuvra
