@@ -4,6 +4,7 @@
 #include "unCleaningTables.h"
 #include "unDomainTableVars.h"
 #include "unFilialsTable.h"
+#include "unInternetItemsTable.h"
 #include "unNuvraTableMarks.h"
 #include "unOrderLivingTable.h"
 #include "unOrderPromoCodesTable.h"
@@ -192,6 +193,7 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   InstallOrderLivingTableClass(ATables);
   InstallOrderServicesTableClass(ATables);
   InstallOrderPromoCodesTableClass(ATables);
+  InstallInternetItemsTableClass(ATables);
 }
 
 }  // namespace nuvra
