@@ -1,0 +1,45 @@
+#pragma once
+// The hotel's rooms, categories, offers and orders in an SQLite database file, with the natural indexes, and
+// its best query for the free rooms of every offer: the yardstick of the worker's own availability.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "HotelGenerator.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace nuvra::bench {
+
+// An SQLite database holding a hotel. Ownership: owns the connection and the prepared query; the file is
+// left where it was made.
+class TSqliteHotel {
+ public:
+  // Makes the database file APath (replacing one there) and fills it with AHotel.
+  TSqliteHotel(const std::string& APath, const THotel& AHotel);
+  ~TSqliteHotel();
+  TSqliteHotel(const TSqliteHotel&) = delete;
+  TSqliteHotel& operator=(const TSqliteHotel&) = delete;
+
+  // The free rooms of every offer, in offer order and each in table order, for a stay from the day AFrom to
+  // the day ATo: the rooms of the offer's category that no order other than a cancelled one holds on an
+  // overlapping stay ("DateFrom" < ATo and "DateTo" > AFrom).
+  std::vector<TIDs> FreeRoomsByOffer(TDateTime AFrom, TDateTime ATo);
+  // The size of the database file.
+  std::int64_t FileBytes() const;
+
+ private:
+  void Open();
+  void Execute(const char* ASql);
+  void CreateTables();
+  void Fill(const THotel& AHotel);
+
+  std::string FPath;
+  sqlite3* FDataBase = nullptr;
+  sqlite3_stmt* FFreeRooms = nullptr;
+  std::vector<TID> FOffers;  // in offer order
+};
+
+}  // namespace nuvra::bench
