@@ -5,6 +5,7 @@
 #include "unDomainTableVars.h"
 #include "unFilialsTable.h"
 #include "unInternetItemsTable.h"
+#include "unInternetServicesTable.h"
 #include "unNuvraTableMarks.h"
 #include "unOrderLivingTable.h"
 #include "unOrderPromoCodesTable.h"
@@ -194,6 +195,7 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   InstallOrderServicesTableClass(ATables);
   InstallOrderPromoCodesTableClass(ATables);
   InstallInternetItemsTableClass(ATables);
+  InstallInternetServicesTableClass(ATables);
 }
 
 }  // namespace nuvra

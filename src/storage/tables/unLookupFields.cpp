@@ -65,10 +65,11 @@ TNuvraLookupField::TNuvraLookupField(TNuvraCustomFieldsContainer* AOwner, std::s
 
 TNuvraLookupArrField::TNuvraLookupArrField(TNuvraCustomFieldsContainer* AOwner, std::string_view AName,
                                            std::string_view ACaption, TNuvraFieldOptions AOptions,
-                                           TNuvraField* ALookupResultField)
+                                           TNuvraField* ALookupResultField, std::string_view AKeyName)
     : TNuvraCustomDataCell(AOwner) {
   TNuvraTable* refTo = ReferencedTable(ALookupResultField, AName);
-  FIDs = AddRefsField(this, std::string(AName) + "IDs", ACaption, refTo, KeyOptions(AOptions));
+  const std::string keyName = AKeyName.empty() ? std::string(AName) + "IDs" : std::string(AKeyName);
+  FIDs = AddRefsField(this, keyName, ACaption, refTo, KeyOptions(AOptions));
   FNames = AddStringField(this, AName, ACaption, ShownTextOptions(AOptions, cNotForShownTexts, {foWidthLong}, *refTo));
   InitShownText(FNames, FIDs, ALookupResultField);
 }

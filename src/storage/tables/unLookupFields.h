@@ -26,13 +26,13 @@ class TNuvraLookupField : public TNuvraCustomDataCell {
   TNuvraStringField* FName;  // sub-node, owned as such
 };
 
-// A compound cell owning the references AName + "IDs" and the string field AName holding the shown texts of
-// the referenced records, joined by ", ".
+// A compound cell owning the references AName + "IDs" (or AKeyName when given) and the string field AName
+// holding the shown texts of the referenced records, joined by ", ".
 class TNuvraLookupArrField : public TNuvraCustomDataCell {
  public:
-  // CreateEx, as TNuvraLookupField.
+  // CreateEx, as TNuvraLookupField. AKeyName: the stored name of the references when it is not AName + "IDs".
   TNuvraLookupArrField(TNuvraCustomFieldsContainer* AOwner, std::string_view AName, std::string_view ACaption,
-                       TNuvraFieldOptions AOptions, TNuvraField* ALookupResultField);
+                       TNuvraFieldOptions AOptions, TNuvraField* ALookupResultField, std::string_view AKeyName = {});
 
   TNuvraRefsField* IDs() const { return FIDs; }
   TNuvraStringField* Names() const { return FNames; }

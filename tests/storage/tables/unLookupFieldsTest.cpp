@@ -163,6 +163,15 @@ TEST_F(LookupFields, ChangesOfTheReferencedTableReachTheTexts) {
   EXPECT_EQ(many->Names()->Value(), "Президентский, Стандарт");
 }
 
+TEST_F(LookupFields, AListMayStoreItsReferencesUnderAnotherName) {
+  auto* lookup = new TNuvraLookupArrField(&FTable, "RoomsOnly", "", {}, FRoomName, "RoomOnlyID");
+  EXPECT_EQ(FTable.FindField("RoomOnlyID"), lookup->IDs());
+  EXPECT_EQ(FTable.FindField("RoomsOnlyIDs"), nullptr);
+  AddCurrentRecords();
+  lookup->IDs()->SetValue("r1,r2");
+  EXPECT_EQ(lookup->Names()->Value(), "Люкс, Стандарт");
+}
+
 TEST_F(LookupFields, WithoutAFieldToShowNothingIsCreated) {
   const int fields = FTable.FieldCount();
   const int cells = FTable.SubCount();
