@@ -199,9 +199,13 @@ void TCustomWebQuery::MoveUploadedFile(std::string_view AName, const std::string
   nuvra::MoveUploadedFile(FCommandLineParams, AName, ADestFileName);
 }
 
-void TCustomWebQuery::CheckAccess(const std::string& ACommand) {
+bool TCustomWebQuery::CarriesAccountApiKey() const {
   const std::string expected = CurrentWebApiKey();
-  if (!expected.empty() && !SameSecret(expected, CurrentQueryEnvironment().ApiKey)) throw Exception("Invalid API-key");
+  return !expected.empty() && SameSecret(expected, CurrentQueryEnvironment().ApiKey);
+}
+
+void TCustomWebQuery::CheckAccess(const std::string& ACommand) {
+  if (!CurrentWebApiKey().empty() && !CarriesAccountApiKey()) throw Exception("Invalid API-key");
 }
 
 void TCustomWebQuery::ExecuteCommand(const std::string& ACommand, TKnot& AKnot, std::vector<std::string>& AResult) {

@@ -66,6 +66,9 @@ class TCustomWebQuery {
   void ExtractCommandLineDynValues(std::string_view APrefix, TIDs& AItems, std::vector<std::int64_t>& AValues) const;
 
   // --- checks used by commands ---
+  // Whether the query carried the account's API key (the account has one and it matches): the query comes
+  // from the trusted front end, which may receive the payment services' secrets.
+  bool CarriesAccountApiKey() const;
   // Raises "INVALIDSESSION" unless the browser user's type is admitted ("E", "P", "C").
   void CheckLoggedIn(bool AAllowEmployee, bool AAllowPartner, bool AAllowClient) const;
   // Raises the "not active" error naming ATable when its modules are not enabled.

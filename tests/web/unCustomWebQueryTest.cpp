@@ -115,21 +115,38 @@ struct TApiKeyCase {
   const char* WebApiKey;  // nullptr: no provider
   const char* Given;
   bool Passes;
+  bool Carried;  // the query carried the account's key
+};
+
+// Installs the account's key (none for nullptr) and the key the query gives.
+void SetKeys(TQueryEnvironment& AEnvironment, const TApiKeyCase& ACase) {
+  if (ACase.WebApiKey == nullptr) {
+    SetWebApiKeyProvider({});
+  } else {
+    SetWebApiKeyProvider([key = std::string(ACase.WebApiKey)] { return key; });
+  }
+  AEnvironment.ApiKey = ACase.Given;
+}
+
+const TApiKeyCase cApiKeyCases[] = {
+    {nullptr, "", true, false},         {nullptr, "any", true, false},     {"", "any", true, false},
+    {"s3cret", "s3cret", true, true},   {"s3cret", "s3cre", false, false}, {"s3cret", "s3cret ", false, false},
+    {"s3cret", "S3CRET", false, false}, {"s3cret", "", false, false},
 };
 
 TEST_F(CustomWebQueryTest, ChecksTheApiKeyWhenTheSettingsHoldOne) {
-  const TApiKeyCase cases[] = {
-      {nullptr, "", true},        {nullptr, "any", true},       {"", "any", true},           {"s3cret", "s3cret", true},
-      {"s3cret", "s3cre", false}, {"s3cret", "s3cret ", false}, {"s3cret", "S3CRET", false}, {"s3cret", "", false},
-  };
-  for (const auto& c : cases) {
-    if (c.WebApiKey == nullptr) {
-      SetWebApiKeyProvider({});
-    } else {
-      SetWebApiKeyProvider([key = std::string(c.WebApiKey)] { return key; });
-    }
-    FEnvironment.ApiKey = c.Given;
+  for (const auto& c : cApiKeyCases) {
+    SetKeys(FEnvironment, c);
     EXPECT_EQ(ExecuteQuery({"command=Ping"}), c.Passes ? TLines{"OK"} : TLines{"Invalid API-key"})
+        << (c.WebApiKey ? c.WebApiKey : "(none)") << " / " << c.Given;
+  }
+}
+
+// Without a key of the account no query counts as carrying it, whatever it gives.
+TEST_F(CustomWebQueryTest, TellsWhetherTheQueryCarriedTheAccountsKey) {
+  for (const auto& c : cApiKeyCases) {
+    SetKeys(FEnvironment, c);
+    EXPECT_EQ(TTestQuery({"command=Ping"}).CarriesAccountApiKey(), c.Carried)
         << (c.WebApiKey ? c.WebApiKey : "(none)") << " / " << c.Given;
   }
 }
