@@ -102,11 +102,6 @@ TVariant TInternetItemsTable::PriceForCurrent(TDateTime AFrom, TDateTime ATo, TD
   return values->InDaysPeriod(*FPrice, Cur(), AFrom, ATo, AOnDate);
 }
 
-int TInternetItemsTable::CurrentImageIndex() {
-  TNuvraTable* source = FItemType->ID()->Value().empty() ? RoomsTable : RoomTypesTable;
-  return source == nullptr ? -1 : source->ImageIndex();
-}
-
 bool TInternetItemsTable::CurrentTargets(const TNuvraTable& ATable, const TID& ARecord) {
   const TID item = FItem->ID()->Value();
   if (!item.empty()) return &ATable == RoomsTable && item == ARecord;

@@ -46,8 +46,6 @@ class TInternetItemsTable : public TNuvraTableWithNamedPeriodRecords, public TRo
 
   // The current record's own price for the day AOnDate of a stay from AFrom to ATo; Null when it sets none.
   TVariant PriceForCurrent(TDateTime AFrom, TDateTime ATo, TDateTime AOnDate);
-  // The image of the current record: the categories' when it names a category, else the items'.
-  int CurrentImageIndex();
 
   // TRoomBookingOffers. The offer's own price is that of the stay's first day.
   std::optional<TOffer> OfferFor(const TNuvraTable& ATable, const TID& ARecord, TDateTime AFrom,
