@@ -1,21 +1,19 @@
 // The availability of a 3-night stay in a hotel of 500 rooms in 20 categories, with one booking offer per
-// category and 100 000 or 1 000 000 orders over ten years: which rooms of each offer are free, and the price
-// of the stay in the first free room of each offer (price list 10, one place, united prices), as a booking
-// page asks it of a standing worker. Answered (a) by the worker's own code, in-process on the loaded tables,
-// and (b) by SQLite in the same process, holding the same data in a database file with the natural indexes,
-// its best query giving the free rooms, followed by the same pricing code.
-//
-// Until the booking widget's own answer is in place, (a) is its parts as they stand: the rooms of every
-// offer's category ("GetActualRoomsByRoomType"), the rooms that orders hold taken out of them through the
-// orders index (DeleteOccupiedLocations) and the stay priced for the first free room of each offer
-// (CalcPricingOfDataBase). Counters: the free rooms found, the process's resident memory before and after the
-// hotel was loaded into the worker's tables (the SQLite copy is made after that), and the database file size.
+// category and 100 000 or 1 000 000 orders over ten years, as a booking page asks it of a standing worker:
+// (a) the worker's own answer, GetAccessibleItems in-process on the loaded tables (the offers that can be
+// booked, their free rooms and the price of the stay in each offer's first room, written as the answer's
+// knot); (b) SQLite in the same process, holding the same data in a database file with the natural indexes,
+// its best query giving each offer's rooms and the free ones, followed by the same pricing (CalcRoomPrice of
+// each offer's first room). Where the time goes: (c) the worker's free rooms alone (BuildInternetItems and
+// DeleteBookingOccupiedLocations) and (d) SQLite's query alone. Counters: the free rooms found, the offers
+// priced, the process's resident memory before and after the hotel was loaded into the worker's tables (the
+// generated hotel and the SQLite copy are made before) and the database file size.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,11 +22,13 @@
 #include "OccupancyAccount.h"
 #include "ProcessMemory.h"
 #include "SqliteHotel.h"
+#include "cuKnot.h"
+#include "unBookingAvailability.h"
+#include "unBookingAvailabilityItems.h"
 #include "unDomainSchema.h"
-#include "unOccupiedLocations.h"
+#include "unInternetItemsTable.h"
 #include "unPriceRules.h"
 #include "unRoomPrices.h"
-#include "unStayPricingRooms.h"
 
 namespace {
 
@@ -53,12 +53,15 @@ std::string YearRule(int ACategory, int AYear) {
 // an SQLite file beside them; the previous hotel goes first (the tables are process-wide).
 struct TLoadedHotel {
   explicit TLoadedHotel(std::int64_t AOrderCount)
-      : OrderCount(AOrderCount), Hotel(bench::GenerateHotel(AOrderCount, Date())), Prices(*PricesTable) {
+      : OrderCount(AOrderCount),
+        Hotel(bench::GenerateHotel(AOrderCount, Date())),
+        Prices(*PricesTable),
+        Offers(*InternetItemsTable) {
+    Sqlite = std::make_unique<bench::TSqliteHotel>(Account.Folder() + "hotel.sqlite", Hotel);
     ResidentBeforeBytes = bench::ResidentBytes();
     LoadRoomsAndPrices();
     LoadOrders();
     ResidentLoadedBytes = bench::ResidentBytes();
-    Sqlite = std::make_unique<bench::TSqliteHotel>(Account.Folder() + "hotel.sqlite", Hotel);
   }
 
   void LoadRoomsAndPrices() {
@@ -76,6 +79,14 @@ struct TLoadedHotel {
     }
     for (const bench::THotelRoom& room : Hotel.Rooms)
       test::TOccupancyAccount::AddItem(room.ID, "Room " + room.ID, room.Category);
+    auto& offers = static_cast<TInternetItemsTable&>(*InternetItemsTable);
+    for (const bench::THotelOffer& offer : Hotel.Offers) {
+      const TNuvraTableUpdateGuard update(offers, false);
+      offers.AppendWithID(offer.ID);
+      offers.FindField("Name")->SetAsVariant(TVariant("Offer " + offer.ID));
+      offers.ItemType()->ID()->SetValue(offer.Category);
+      offers.Post();
+    }
   }
 
   void LoadOrders() {
@@ -97,6 +108,7 @@ struct TLoadedHotel {
   THotel Hotel;
   test::TOccupancyAccount Account;
   TNuvraTableReference Prices;
+  TNuvraTableReference Offers;
   std::int64_t ResidentBeforeBytes = 0;
   std::int64_t ResidentLoadedBytes = 0;
   std::unique_ptr<bench::TSqliteHotel> Sqlite;
@@ -111,88 +123,108 @@ TLoadedHotel& HotelOf(std::int64_t AOrderCount) {
   return *hotel;
 }
 
-// Three nights a month from today, arriving at 14:00 and leaving at 12:00.
+// The period of the request: three nights a month from today, arriving at 14:00 and leaving at 12:00.
 TDateTimePeriod Request() {
   const TDateTime arrival = Date() + 30;
   return {arrival + 14 * OneHour, arrival + 3 + 12 * OneHour};
 }
 
-// The free rooms of every offer through the worker's tables, in offer order.
-std::vector<TIDs> FreeRoomsByOfferInWorker(const THotel& AHotel, TDateTime AFrom, TDateTime ATo) {
-  TRoomsTable& rooms = test::TOccupancyAccount::Rooms();
-  std::vector<TIDs> locations(AHotel.Offers.size());
-  TIDs all;
-  for (std::size_t offer = 0; offer < AHotel.Offers.size(); ++offer) {
-    rooms.GetActualRoomsByRoomType(AHotel.Offers[offer].Category, {}, AFrom, ATo, locations[offer]);
-    all.insert(all.end(), locations[offer].begin(), locations[offer].end());
-  }
-  TIDs free = all;
-  DeleteOccupiedLocations(test::TOccupancyAccount::Orders(), free, AFrom, ATo);
-  std::ranges::sort(free);
-  for (TIDs& offered : locations)
-    std::erase_if(offered, [&free](const TID& AID) { return !std::ranges::binary_search(free, AID); });
-  return locations;
-}
-
-// Prices the stay in the first free room of every offer that has one; the number of price rows with a price.
-std::size_t PriceFirstFreeRooms(const std::vector<TIDs>& AFree, const TDateTimePeriod& APeriod) {
-  std::size_t rows = 0;
-  TStayPricingRequest request;
-  request.UnionPrices = true;
-  request.PriceNumber = cBookingPriceNumber;
-  request.Places = 1;
+// (a): the answer of the booking widget; the free rooms it found, each offer's "MaxCount" by offer.
+std::map<TID, int> AccessibleItems(const TDateTimePeriod& APeriod, std::size_t& APriced) {
+  TKnot answer;
+  TAccessibleItemsRequest request;
   request.Period = APeriod;
-  for (const TIDs& rooms : AFree) {
-    if (rooms.empty()) continue;
-    request.Locations = {rooms.front()};
-    const std::vector<TStayPriceRow> priced = CalcPricingOfDataBase(request);
-    benchmark::DoNotOptimize(priced.data());
-    rows += static_cast<std::size_t>(
-        std::ranges::count_if(priced, [](const TStayPriceRow& ARow) { return ARow.Price.has_value(); }));
+  request.Now = Now();
+  GetAccessibleItems(request, answer);
+  std::map<TID, int> free;
+  APriced = 0;
+  for (const TKnot* item = answer.FindKnot("Items")->FirstKnot(); item != nullptr; item = item->NextSiblingKnot()) {
+    free[item->ReadStr("ID")] = item->ReadInt("MaxCount", 0);
+    if (item->ReadFloat("Price", 0) > 0) ++APriced;
   }
-  return rows;
+  return free;
 }
 
-std::size_t RoomCount(const std::vector<TIDs>& AFree) {
-  std::size_t count = 0;
-  for (const TIDs& rooms : AFree) count += rooms.size();
+// (b): SQLite's free rooms and the price of each offer's first room; the same map as (a).
+std::map<TID, int> SqliteAccessibleItems(bench::TSqliteHotel& ASqlite, const THotel& AHotel,
+                                         const TDateTimePeriod& APeriod, bool APrice, std::size_t& APriced) {
+  const std::vector<bench::TOfferRooms> rooms = ASqlite.RoomsByOffer(DateOf(APeriod.Start), DateOf(APeriod.Finish));
+  std::map<TID, int> free;
+  APriced = 0;
+  for (std::size_t offer = 0; offer < rooms.size(); ++offer) {
+    if (rooms[offer].Free.empty()) continue;
+    free[AHotel.Offers[offer].ID] = static_cast<int>(rooms[offer].Free.size());
+    if (APrice && CalcRoomPrice({rooms[offer].Rooms.front()}, {}, {}, APeriod, 1)) ++APriced;
+  }
+  return free;
+}
+
+// (c): the worker's free rooms alone: the offers and their rooms, the rooms taken or denied removed.
+std::map<TID, int> WorkerFreeRooms(const TDateTimePeriod& APeriod) {
+  const TInternetItemIDObjects offers = BuildInternetItems(APeriod, {}, {}, {});
+  TIDs left;
+  for (const TInternetItemIDObject& offer : offers)
+    left.insert(left.end(), offer.Locations.begin(), offer.Locations.end());
+  DeleteBookingOccupiedLocations(left, APeriod, {}, BookingDateLimitsOfSettings(), Date());
+  std::ranges::sort(left);
+  std::map<TID, int> free;
+  for (const TInternetItemIDObject& offer : offers) {
+    const auto count = std::ranges::count_if(offer.Locations,
+                                             [&left](const TID& AID) { return std::ranges::binary_search(left, AID); });
+    if (count > 0) free[offer.ID] = static_cast<int>(count);
+  }
+  return free;
+}
+
+int RoomCount(const std::map<TID, int>& AFree) {
+  int count = 0;
+  for (const auto& [offer, rooms] : AFree) count += rooms;
   return count;
 }
 
-// Arg 0: orders; arg 1: 0 the worker's own code, 1 SQLite for the free rooms; arg 2: 1 with the pricing, 0
-// the free rooms alone (where the time goes).
+// What each run measures (arg 1).
+enum TAnswerBy : std::int64_t { abWorker = 0, abSqlite = 1, abWorkerFreeRooms = 2, abSqliteFreeRooms = 3 };
+
+// Arg 0: orders; arg 1: a TAnswerBy.
 void AvailabilityOfStay(benchmark::State& AState) {
   TLoadedHotel& hotel = HotelOf(AState.range(0));
-  const bool sqlite = AState.range(1) == 1;
-  const bool priced = AState.range(2) == 1;
+  const auto by = static_cast<TAnswerBy>(AState.range(1));
   const TDateTimePeriod request = Request();
-  const TDateTime from = DateOf(request.Start);
-  const TDateTime to = DateOf(request.Finish);
-  const auto freeRooms = [&] {
-    return sqlite ? hotel.Sqlite->FreeRoomsByOffer(from, to) : FreeRoomsByOfferInWorker(hotel.Hotel, from, to);
+  std::size_t priced = 0;
+  const auto answer = [&] {
+    switch (by) {
+      case abWorker: return AccessibleItems(request, priced);
+      case abSqlite: return SqliteAccessibleItems(*hotel.Sqlite, hotel.Hotel, request, true, priced);
+      case abWorkerFreeRooms: return WorkerFreeRooms(request);
+      case abSqliteFreeRooms: return SqliteAccessibleItems(*hotel.Sqlite, hotel.Hotel, request, false, priced);
+    }
+    return std::map<TID, int>();
   };
-  if (hotel.Sqlite->FreeRoomsByOffer(from, to) != FreeRoomsByOfferInWorker(hotel.Hotel, from, to)) {
+  std::size_t ignored = 0;
+  if (answer() != SqliteAccessibleItems(*hotel.Sqlite, hotel.Hotel, request, false, ignored)) {
     AState.SkipWithError("SQLite and the worker disagree on the free rooms");
     return;
   }
-  std::size_t free = 0;
-  std::size_t rows = 0;
-  for (auto _ : AState) {
-    const std::vector<TIDs> found = freeRooms();
-    if (priced) rows = PriceFirstFreeRooms(found, request);
-    free = RoomCount(found);
-  }
+  int free = 0;
+  for (auto _ : AState) free = RoomCount(answer());
   AState.counters["orders"] = double(hotel.OrderCount);
   AState.counters["free_rooms"] = double(free);
-  AState.counters["priced_rows"] = double(rows);
+  AState.counters["offers_priced"] = double(priced);
   AState.counters["RSS_before_MB"] = double(hotel.ResidentBeforeBytes) / 1e6;
   AState.counters["RSS_loaded_MB"] = double(hotel.ResidentLoadedBytes) / 1e6;
   AState.counters["sqlite_file_MB"] = double(hotel.Sqlite->FileBytes()) / 1e6;
 }
-// Each size by both before the next size, so that each hotel is made once.
+// Each size by every way before the next size, so that each hotel is made once.
 BENCHMARK(AvailabilityOfStay)
-    ->ArgsProduct({{100000, 1000000}, {0, 1}, {1, 0}})
-    ->ArgNames({"orders", "sqlite", "priced"})
+    ->Args({100000, abWorker})
+    ->Args({100000, abSqlite})
+    ->Args({100000, abWorkerFreeRooms})
+    ->Args({100000, abSqliteFreeRooms})
+    ->Args({1000000, abWorker})
+    ->Args({1000000, abSqlite})
+    ->Args({1000000, abWorkerFreeRooms})
+    ->Args({1000000, abSqliteFreeRooms})
+    ->ArgNames({"orders", "by"})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "HotelGenerator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace nuvra::bench {
@@ -9,23 +10,27 @@ namespace {
 
 std::string Numbered(const char* APrefix, std::int64_t ANumber) { return APrefix + std::to_string(ANumber); }
 
-// The stays of one room, appended to AOrders: nights 1 ... S and gaps 0 ... S - 1 days, where S is the
-// room's share of the ten years per stay, so that the stays end near the last day.
+// The stays of one room, appended to AOrders: nights 1 ... N and gaps averaging what is left of the room's
+// share of the ten years per stay S (N the whole part of S, at least 1), so that the stays end near the
+// last day.
 void AppendStaysOfRoom(const THotel& AHotel, int ARoom, std::int64_t AStays, std::mt19937& ARandom,
                        std::vector<THotelOrder>& AOrders) {
   const auto pick = [&ARandom](int AFrom, int ATo) { return std::uniform_int_distribution<int>(AFrom, ATo)(ARandom); };
-  const int share = std::max(1, static_cast<int>(365 * cHotelYears / AStays));
+  const double share = 365.0 * cHotelYears / double(AStays);
+  const int maxNights = std::max(1, static_cast<int>(share));
+  const double meanGap = std::max(0.0, share - (maxNights + 1) / 2.0);
+  std::uniform_real_distribution<double> gap(0, 2 * meanGap);
   const bool lastOfCategory = (ARoom + 1) % cHotelRoomsPerCategory == 0;
-  TDateTime day = AHotel.FirstDay + pick(0, share - 1);
+  TDateTime day = AHotel.FirstDay + pick(0, maxNights - 1);
   for (std::int64_t index = 0; index < AStays; ++index) {
     THotelOrder order;
     order.ID = Numbered("O", ARoom * AStays + index);
     order.Rooms = {AHotel.Rooms[ARoom].ID};
     if (!lastOfCategory && pick(0, 19) == 0) order.Rooms.push_back(AHotel.Rooms[ARoom + 1].ID);
     order.DateFrom = day;
-    order.DateTo = day + pick(1, share);
+    order.DateTo = day + pick(1, maxNights);
     order.Cancelled = pick(0, 9) == 0;
-    day = order.DateTo + pick(0, share - 1);
+    day = order.DateTo + std::round(gap(ARandom));
     AOrders.push_back(std::move(order));
   }
 }

@@ -47,7 +47,8 @@ struct THotel {
 };
 
 // The hotel with AOrderCount orders (a multiple of 500): each room gets the same number of stays, one after
-// the other, their nights and the gaps between them drawn so that they fill the ten years; one stay in twenty
+// the other, their nights and the gaps between them drawn so that they fill the ten years (at 2 000 stays a
+// room, one-night stays with gaps of 0 to 2 nights); one stay in twenty
 // also holds the next room of its category and one in ten is cancelled. Deterministic for a given AToday.
 THotel GenerateHotel(std::int64_t AOrderCount, TDateTime AToday);
 

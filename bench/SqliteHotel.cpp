@@ -27,14 +27,16 @@ CREATE INDEX order_rooms_room ON order_rooms(room_id, order_id);
 CREATE VIRTUAL TABLE order_stays USING rtree_i32(id, date_from, date_to);
 )sql";
 
-// The free rooms of every offer: one pass over the orders whose stays overlap (through the R*Tree), their
-// rooms kept once in a temporary index, then the rooms of each offer's category outside it. CROSS JOIN keeps
-// the R*Tree outermost: left to itself the planner scans every order and looks each one up in it.
-constexpr const char* cFreeRooms = R"sql(
-SELECT f.id, r.id FROM offers f JOIN rooms r ON r.category = f.category
-WHERE r.id NOT IN (SELECT x.room_id FROM order_stays s CROSS JOIN orders o ON o.id = s.id
-                   CROSS JOIN order_rooms x ON x.order_id = s.id
-                   WHERE s.date_from < ?2 AND s.date_to > ?1 AND o.state <> 3)
+// The rooms of every offer and whether each is free: one pass over the orders whose stays overlap (through the
+// R*Tree), their rooms kept once in a temporary index, then the rooms of each offer's category looked up in it.
+// CROSS JOIN keeps the R*Tree outermost: left to itself the planner scans every order and looks each one up in
+// it.
+constexpr const char* cRoomsByOffer = R"sql(
+SELECT f.id, r.id,
+       r.id NOT IN (SELECT x.room_id FROM order_stays s CROSS JOIN orders o ON o.id = s.id
+                    CROSS JOIN order_rooms x ON x.order_id = s.id
+                    WHERE s.date_from < ?2 AND s.date_to > ?1 AND o.state NOT IN (3, 4))
+FROM offers f JOIN rooms r ON r.category = f.category
 ORDER BY f.rowid, r.rowid
 )sql";
 
@@ -82,12 +84,12 @@ TSqliteHotel::TSqliteHotel(const std::string& APath, const THotel& AHotel) : FPa
   sqlite3_close(FDataBase);
   Open();
   for (const THotelOffer& offer : AHotel.Offers) FOffers.push_back(offer.ID);
-  if (sqlite3_prepare_v2(FDataBase, cFreeRooms, -1, &FFreeRooms, nullptr) != SQLITE_OK)
+  if (sqlite3_prepare_v2(FDataBase, cRoomsByOffer, -1, &FRoomsByOffer, nullptr) != SQLITE_OK)
     throw std::runtime_error(sqlite3_errmsg(FDataBase));
 }
 
 TSqliteHotel::~TSqliteHotel() {
-  sqlite3_finalize(FFreeRooms);
+  sqlite3_finalize(FRoomsByOffer);
   sqlite3_close(FDataBase);
 }
 
@@ -130,21 +132,23 @@ void TSqliteHotel::Fill(const THotel& AHotel) {
   Execute("COMMIT");
 }
 
-std::vector<TIDs> TSqliteHotel::FreeRoomsByOffer(TDateTime AFrom, TDateTime ATo) {
-  std::vector<TIDs> free(FOffers.size());
-  sqlite3_bind_int64(FFreeRooms, 1, Day(AFrom));
-  sqlite3_bind_int64(FFreeRooms, 2, Day(ATo));
+std::vector<TOfferRooms> TSqliteHotel::RoomsByOffer(TDateTime AFrom, TDateTime ATo) {
+  std::vector<TOfferRooms> rooms(FOffers.size());
+  sqlite3_bind_int64(FRoomsByOffer, 1, Day(AFrom));
+  sqlite3_bind_int64(FRoomsByOffer, 2, Day(ATo));
+  const auto text = [this](int AColumn) {
+    return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(FRoomsByOffer, AColumn)),
+                            static_cast<std::size_t>(sqlite3_column_bytes(FRoomsByOffer, AColumn)));
+  };
   std::size_t offer = 0;
-  while (sqlite3_step(FFreeRooms) == SQLITE_ROW) {
-    const std::string_view id(reinterpret_cast<const char*>(sqlite3_column_text(FFreeRooms, 0)),
-                              static_cast<std::size_t>(sqlite3_column_bytes(FFreeRooms, 0)));
-    while (offer < FOffers.size() && FOffers[offer] != id) ++offer;
+  while (sqlite3_step(FRoomsByOffer) == SQLITE_ROW) {
+    while (offer < FOffers.size() && FOffers[offer] != text(0)) ++offer;
     if (offer == FOffers.size()) break;
-    free[offer].emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(FFreeRooms, 1)),
-                             static_cast<std::size_t>(sqlite3_column_bytes(FFreeRooms, 1)));
+    rooms[offer].Rooms.emplace_back(text(1));
+    if (sqlite3_column_int(FRoomsByOffer, 2) != 0) rooms[offer].Free.emplace_back(text(1));
   }
-  sqlite3_reset(FFreeRooms);
-  return free;
+  sqlite3_reset(FRoomsByOffer);
+  return rooms;
 }
 
 std::int64_t TSqliteHotel::FileBytes() const { return static_cast<std::int64_t>(std::filesystem::file_size(FPath)); }

@@ -13,6 +13,13 @@ struct sqlite3_stmt;
 
 namespace nuvra::bench {
 
+// The rooms of an offer's category and the free ones among them.
+struct TOfferRooms {
+  TIDs Rooms;
+  TIDs Free;
+  friend bool operator==(const TOfferRooms&, const TOfferRooms&) = default;
+};
+
 // An SQLite database holding a hotel. Ownership: owns the connection and the prepared query; the file is
 // left where it was made.
 class TSqliteHotel {
@@ -23,10 +30,10 @@ class TSqliteHotel {
   TSqliteHotel(const TSqliteHotel&) = delete;
   TSqliteHotel& operator=(const TSqliteHotel&) = delete;
 
-  // The free rooms of every offer, in offer order and each in table order, for a stay from the day AFrom to
-  // the day ATo: the rooms of the offer's category that no order other than a cancelled one holds on an
+  // The rooms of every offer, in offer order and each in table order, and which of them are free for a stay
+  // from the day AFrom to the day ATo: no order other than a cancelled or checked-out one holds them on an
   // overlapping stay ("DateFrom" < ATo and "DateTo" > AFrom).
-  std::vector<TIDs> FreeRoomsByOffer(TDateTime AFrom, TDateTime ATo);
+  std::vector<TOfferRooms> RoomsByOffer(TDateTime AFrom, TDateTime ATo);
   // The size of the database file.
   std::int64_t FileBytes() const;
 
@@ -38,7 +45,7 @@ class TSqliteHotel {
 
   std::string FPath;
   sqlite3* FDataBase = nullptr;
-  sqlite3_stmt* FFreeRooms = nullptr;
+  sqlite3_stmt* FRoomsByOffer = nullptr;
   std::vector<TID> FOffers;  // in offer order
 };
 
