@@ -44,6 +44,7 @@ struct TOfferSpec {
   TID Room{};
   TID Category{};
   std::optional<int> MaxCount{};
+  std::optional<int> Weight{};
 };
 
 class BookingAvailabilityItemsTest : public ::testing::Test {
@@ -59,6 +60,7 @@ class BookingAvailabilityItemsTest : public ::testing::Test {
     Offers().Item()->ID()->SetValue(ASpec.Room);
     Offers().ItemType()->ID()->SetValue(ASpec.Category);
     if (ASpec.MaxCount) Offers().MaxCount()->SetValue(*ASpec.MaxCount);
+    if (ASpec.Weight) Offers().Weight()->SetValue(*ASpec.Weight);
     Offers().Post();
   }
 
@@ -72,11 +74,14 @@ class BookingAvailabilityItemsTest : public ::testing::Test {
     RoomsTable->Post();
   }
 
-  // The "Items" of the answer for a stay from the 11th to the 13th of June, asked on 1 June at 12:00.
-  static std::string ItemsText(bool AIncludeOccupied) {
+  // The "Items" of the answer for a stay from the 11th to the 13th of June in ABuildings, asked on 1 June at
+  // 12:00, as one line.
+  static std::string ItemsText(bool AIncludeOccupied, const TIDs& ABuildings = {}) {
     TKnot result;
     result.SetName("Result");
-    GetAccessibleItems({.Period = {June(11), June(13)}, .IncludeOccupied = AIncludeOccupied, .Now = June(1)}, result);
+    GetAccessibleItems(
+        {.Period = {June(11), June(13)}, .Buildings = ABuildings, .IncludeOccupied = AIncludeOccupied, .Now = June(1)},
+        result);
     std::string text = result.FindKnot("Items")->AsText();
     std::erase_if(text, [](char AChar) { return AChar == '\r' || AChar == '\n' || AChar == '\t'; });
     return text;
@@ -100,6 +105,33 @@ TEST_F(BookingAvailabilityItemsTest, MaxCountCapsTheFreeCount) {
             "<Item ID=\"I2\" Name=\"B\" Description=\"\" FullDescription=\"\" MaxCount=\"1\"/>"
             "<Item ID=\"I3\" Name=\"C\" Description=\"\" FullDescription=\"\" MaxCount=\"2\"/>"
             "<Item ID=\"I4\" Name=\"D\" Description=\"\" FullDescription=\"\" MaxCount=\"0\"/></Items>");
+}
+
+TEST_F(BookingAvailabilityItemsTest, WeightsSortNumericallyAndOffersWithoutOneByName) {
+  TOccupancyAccount::AddCategory("T1", "Standard");
+  TOccupancyAccount::AddItem("R1", "R1", "T1");
+  AddOffer({.ID = "I1", .Name = "Zeta", .Category = "T1", .Weight = 10});
+  AddOffer({.ID = "I2", .Name = "Beta", .Category = "T1"});
+  AddOffer({.ID = "I3", .Name = "Alpha", .Category = "T1", .Weight = 0});
+  AddOffer({.ID = "I4", .Name = "Gamma", .Category = "T1", .Weight = -1});
+  AddOffer({.ID = "I5", .Name = "Alpha2", .Category = "T1", .Weight = 9});
+  const TGeneralValuesOverride values(std::map<std::string, std::string>{});
+  std::string order;
+  const std::string text = ItemsText(false);
+  for (auto at = text.find("ID=\""); at != std::string::npos; at = text.find("ID=\"", at + 1))
+    order += text.substr(at + 4, 2) + " ";
+  EXPECT_EQ(order, "I4 I3 I5 I1 I2 ");
+}
+
+TEST_F(BookingAvailabilityItemsTest, ACategoryWithoutRoomsInTheZonesIsOccupied) {
+  TOccupancyAccount::AddCategory("T1", "Standard");
+  TOccupancyAccount::AddItem("R1", "R1", "T1", {}, "B1");
+  AddOffer({.ID = "I1", .Name = "A", .Category = "T1"});
+  const TGeneralValuesOverride values(std::map<std::string, std::string>{});
+  EXPECT_EQ(ItemsText(true, {"B2"}),
+            "<Items><Item ID=\"I1\" Name=\"A\" Description=\"\" FullDescription=\"\" Occupied=\"1\" "
+            "MaxCount=\"0\"/></Items>");
+  EXPECT_EQ(ItemsText(false, {"B2"}), "<Items/>");
 }
 
 TEST_F(BookingAvailabilityItemsTest, FloorPlanListsPlacedRoomsWithTheFreeGapsOfTheWindow) {
