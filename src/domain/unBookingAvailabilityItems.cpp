@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cuException.h"
 #include "cuKnot.h"
 #include "cuLog.h"
 #include "unDomainTableVars.h"
@@ -287,6 +288,8 @@ void GetAccessibleItems(const TAccessibleItemsRequest& ARequest, TKnot& AKnot) {
   WriteLog("GetAccessibleItems.Begin");
   CheckBookingPeriod(ARequest.Period, DateOf(ARequest.Now));
   auto* offers = static_cast<TInternetItemsTable*>(InternetItemsTable);
+  if (offers == nullptr || RoomsTable == nullptr || OrdersTable == nullptr)
+    throw Exception("The booking offers, items or orders table is missing");
   TAccessibleItemsWriter writer(ARequest, *offers);
   TInternetItemIDObjects all;
   TInternetItemIDObjects free;
