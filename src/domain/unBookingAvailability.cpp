@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "cuException.h"
 #include "cuKnot.h"
@@ -136,12 +137,18 @@ void DeleteBookingOccupiedLocations(TIDs& ALocations, const TDateTimePeriod& APe
   TItemsTree tree;
   BuildBookingOccupancy(tree, DateOf(APeriod.Start), APeriod, AExceptOrder);
   const bool datesDenied = BookingDatesDenied(ALimits, APeriod, AToday);
+  // From the last to the first, as the deletions are logged; the kept ones are then compacted in order.
+  std::vector<bool> denied(ALocations.size());
   for (auto location = ALocations.size(); location-- > 0;) {
     const TItemNode* node = tree.FindNode(ALocations[location]);
     if (!NodeOccupied(node) && !datesDenied) continue;
     LogDeletion(ALocations[location], node);
-    ALocations.erase(ALocations.begin() + static_cast<std::ptrdiff_t>(location));
+    denied[location] = true;
   }
+  TIDs kept;
+  for (std::size_t location = 0; location < ALocations.size(); ++location)
+    if (!denied[location]) kept.push_back(std::move(ALocations[location]));
+  ALocations = std::move(kept);
   WriteLog("DeleteOccupiedLocations.End " + IDsToCommaText(ALocations));
 }
 

@@ -18,9 +18,9 @@ class TKnot;
 
 // The date limits of the booking settings ("MaxBookingDays", "DenyBefore", "DenyAfter"); empty: not set.
 struct TBookingDateLimits {
-  std::optional<int> MaxBookingDays;
-  std::optional<TDateTime> DenyBefore;
-  std::optional<TDateTime> DenyAfter;
+  std::optional<int> MaxBookingDays{};
+  std::optional<TDateTime> DenyBefore{};
+  std::optional<TDateTime> DenyAfter{};
 };
 
 // The text of every refused booking period.

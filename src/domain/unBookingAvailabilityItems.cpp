@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "cuException.h"
 #include "cuKnot.h"
@@ -100,14 +101,15 @@ bool TargetPasses(TRoomsTable& ARooms, const TID& ARoom, const TID& ACategory, c
 // The free rooms of every offer of AFree: the rooms taken or denied for the stay removed.
 void RemoveDeniedLocations(TInternetItemIDObjects& AFree, const TAccessibleItemsRequest& ARequest) {
   TIDs locations;
+  std::unordered_set<TID> seen;
   for (const TInternetItemIDObject& offer : AFree)
     for (const TID& room : offer.Locations)
-      if (!Contains(locations, room)) locations.push_back(room);
-  TIDs left = locations;
-  DeleteBookingOccupiedLocations(left, ARequest.Period, ARequest.ExceptOrder, BookingDateLimitsOfSettings(),
+      if (seen.insert(room).second) locations.push_back(room);
+  DeleteBookingOccupiedLocations(locations, ARequest.Period, ARequest.ExceptOrder, BookingDateLimitsOfSettings(),
                                  DateOf(ARequest.Now));
+  const std::unordered_set<TID> left(locations.begin(), locations.end());
   for (TInternetItemIDObject& offer : AFree)
-    std::erase_if(offer.Locations, [&left](const TID& ARoom) { return !Contains(left, ARoom); });
+    std::erase_if(offer.Locations, [&left](const TID& ARoom) { return !left.contains(ARoom); });
 }
 
 // The floor-plan place of an offer's room.

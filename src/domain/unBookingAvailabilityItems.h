@@ -38,14 +38,14 @@ void WriteInternetItemDetails(TInternetItemsTable& AOffers, TKnot& AKnot);
 // What the booking widget asks for: the stay, the filters, whether occupied offers are listed too, the cart's
 // offers with their counts, the order that occupies nothing (the cart's own), and the moment asked.
 struct TAccessibleItemsRequest {
-  TDateTimePeriod Period;
-  TIDs Buildings;
-  TIDs ItemTypes;
-  TIDs Items;
+  TDateTimePeriod Period{};
+  TIDs Buildings{};
+  TIDs ItemTypes{};
+  TIDs Items{};
   bool IncludeOccupied = false;
-  TIDs CartItems;
-  std::vector<std::int32_t> CartCounts;
-  TID ExceptOrder;
+  TIDs CartItems{};
+  std::vector<std::int32_t> CartCounts{};
+  TID ExceptOrder{};
   TDateTime Now = 0;
 };
 

@@ -131,7 +131,7 @@ int GenderModeAfter(int AMode, int AMale, int AFemale, int AUnknown) {
   return AMode == single ? single : 0;
 }
 
-// One filling of a tree: the nodes by identifier, the options and the requested period, applied to the orders
+// One filling of a tree: the options and the requested period, applied to the orders
 // the orders table is positioned on, one after another.
 class TStateFilling {
  public:
@@ -141,11 +141,7 @@ class TStateFilling {
         FOrders(AOrders),
         FOptions(AOptions),
         FPeriod(ToWholeMinutes(APeriod)),
-        FBufferDays(ProlongBufferDays()) {
-    std::vector<TNode*> nodes;
-    ATree.CollectSub(nodes, true, &IsNodeOf<TItemNode>);
-    for (TNode* node : nodes) FNodes.emplace(static_cast<TItemNode*>(node)->ID(), static_cast<TItemNode*>(node));
-  }
+        FBufferDays(ProlongBufferDays()) {}
 
   void TakeCurrent(const TItemsTreeOrderProcess& AAcceptCurrentOrder) {
     if (FOrders.Locations()->Value().empty()) return;
@@ -180,9 +176,9 @@ class TStateFilling {
     FOrders.SetCurrentRecordIndex(record);
     FGuestsCounted = false;
     for (const TID& item : items) {
-      const auto found = FNodes.find(item);
-      if (found == FNodes.end()) continue;
-      TItemNode& node = *found->second;
+      TItemNode* found = FTree.FindNode(item);
+      if (found == nullptr) continue;
+      TItemNode& node = *found;
       const bool started = FPeriod.Contains(APeriod.Start) && std::ranges::find(preceding, item) == preceding.end();
       const bool finished = FPeriod.Contains(APeriod.Finish) && std::ranges::find(following, item) == following.end();
       AddOrder(node, order, started, Occupies(started, finished), finished);
@@ -244,7 +240,6 @@ class TStateFilling {
   TItemsTreeFillOptions FOptions;
   TDateTimePeriod FPeriod;
   std::optional<int> FBufferDays;
-  std::unordered_map<TID, TItemNode*> FNodes;
   bool FGuestsCounted = false;
   int FMale = 0;
   int FFemale = 0;
@@ -260,13 +255,13 @@ void CollectIDs(const TNode& AParent, TIDs& AIDs) {
   }
 }
 
-TItemNode* FindUnder(const TNode& AParent, const TID& AID, std::uint32_t AHash) {
+// Adds the nodes under AParent to ANodes in depth-first order; an identifier met again keeps its first node.
+void IndexUnder(const TNode& AParent, std::unordered_map<TID, TItemNode*>& ANodes) {
   for (TNode* node = AParent.FirstSub(); node != nullptr; node = node->NextSibling()) {
     auto* item = static_cast<TItemNode*>(node);
-    if (item->IDHash() == AHash && item->ID() == AID) return item;
-    if (TItemNode* found = FindUnder(*node, AID, AHash)) return found;
+    ANodes.try_emplace(item->ID(), item);
+    IndexUnder(*node, ANodes);
   }
-  return nullptr;
 }
 
 int LeavesUnder(const TNode& AParent) {
@@ -332,9 +327,22 @@ void TItemsTree::FillStateOfRecords(const std::vector<int>& ARecords, TItemsTree
   }
 }
 
+void TItemsTree::Clear() {
+  ClearSub();
+  FNodeByID.clear();
+  FNodesIndexed = false;
+}
+
 TItemNode* TItemsTree::FindNode(const TID& AID) const {
   if (AID.empty()) return nullptr;
-  return FindUnder(*this, AID, IDHash(AID));
+  if (!FNodesIndexed) IndexNodes();
+  const auto found = FNodeByID.find(AID);
+  return found == FNodeByID.end() ? nullptr : found->second;
+}
+
+void TItemsTree::IndexNodes() const {
+  IndexUnder(*this, FNodeByID);
+  FNodesIndexed = true;
 }
 
 int TItemsTree::LeafCount() const { return LeavesUnder(*this); }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cuDatePeriod.h"
@@ -67,7 +68,7 @@ class TItemsTree : public TNode {
   // the session's user may read, each under its parent; ASort orders siblings by their natural order (at the
   // top level by category name, then name; below by name).
   void Build(TDateTime AActualOnDate, const TID& AFilial, bool ASort);
-  void Clear() { ClearSub(); }
+  void Clear();
   // Adds to the nodes the orders (accepted by AAcceptCurrentOrder, when given) that meet APeriod: those the
   // orders index names for the tree's items, in table order.
   void FillState(TItemsTreeFillOptions AOptions, const TDateTimePeriod& APeriod,
@@ -76,12 +77,20 @@ class TItemsTree : public TNode {
   // over every record.
   void FillStateOfRecords(const std::vector<int>& ARecords, TItemsTreeFillOptions AOptions,
                           const TDateTimePeriod& APeriod, const TItemsTreeOrderProcess& AAcceptCurrentOrder = {});
-  // The node of AID anywhere in the tree, depth first, the identifier hash compared first; nullptr when none.
+  // The node of AID anywhere in the tree (the first in depth-first order); nullptr when none. Found through a
+  // map of the nodes by identifier, made at the first call after Build, since filling the tree looks up every
+  // item of every order.
   TItemNode* FindNode(const TID& AID) const;
   // The number of nodes without sub-nodes.
   int LeafCount() const;
   // The identifiers of every node, depth first.
   TIDs ItemIDs() const;
+
+ private:
+  void IndexNodes() const;
+
+  mutable std::unordered_map<TID, TItemNode*> FNodeByID;  // made by FindNode; the nodes are the tree's
+  mutable bool FNodesIndexed = false;
 };
 
 }  // namespace nuvra
