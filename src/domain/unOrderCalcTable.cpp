@@ -82,12 +82,7 @@ TOrderCalcTable::TOrderCalcTable() : TNuvraTable("OrderCalc") {
 
 void TOrderCalcTable::AddKindFields() {
   FLivingKind = AddEnumField(this, "LivingKind", "Вид");
-  for (const auto& [kind, caption] : {std::pair{TOrderLivingKind::olkLiving, "Использование позиции"},
-                                      std::pair{TOrderLivingKind::olkDiscount, "Скидка"},
-                                      std::pair{TOrderLivingKind::olkDeposit, "Обеспечительный платеж"},
-                                      std::pair{TOrderLivingKind::olkDepositReturn, "Возврат обеспечительного платежа"},
-                                      std::pair{TOrderLivingKind::olkAgentReward, "Агентское вознаграждение"}})
-    FLivingKind->Enum().Add(static_cast<int>(kind), -1, caption);
+  AddOrderLivingKindItems(FLivingKind->Enum());
   FBindedOrderID = AddRefField(this, "BindedOrderID", "Связанный заказ", OrdersTable);
   FLocationID = AddRefField(this, "LocationID", "Позиция", RoomsTable);
   FLocationID->SetMacro("ITEM");
@@ -100,13 +95,7 @@ void TOrderCalcTable::AddServiceFields() {
   FServiceAddMode = AddIntegerField(this, "ServiceAddMode", "Способ добавления");
   FServiceDate = AddDateField(this, "ServiceDate", "Дата исполнения");
   FServicePriceMode = AddEnumField(this, "ServicePriceMode", "Уточнение цены");
-  for (const auto& [mode, caption] :
-       {std::pair{TServicePriceMode::spmFixed, "Фиксированная"},
-        std::pair{TServicePriceMode::spmIndividual, "Рассчитывается индивидуально"},
-        std::pair{TServicePriceMode::spmOrderPrice, "Зависит от основной стоимости заказа"},
-        std::pair{TServicePriceMode::spmFirstDayPrice, "Зависит от стоимости первых суток"},
-        std::pair{TServicePriceMode::spmLastDayPrice, "Зависит от стоимости последних суток"}})
-    FServicePriceMode->Enum().Add(static_cast<int>(mode), -1, caption);
+  AddServicePriceModeItems(FServicePriceMode->Enum());
   FMeasure = AddStringField(this, "Measure", "Единица измерения");
   FMeasure->SetMacro("MEASURE");
   FServiceName = AddStringField(this, "ServiceName", "Услуга", cCalculated);

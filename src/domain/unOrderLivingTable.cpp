@@ -42,14 +42,18 @@ TOrderLivingTable::TOrderLivingTable(TTableDataBaseLink* ADataBase, std::string_
   SetOrderKey(*FOrderID);
 }
 
-void TOrderLivingTable::AddKindField() {
-  FLivingKind = AddEnumField(this, "Kind", "Вид");
+void AddOrderLivingKindItems(TEnum& AEnum) {
   for (const auto& [kind, caption] : {std::pair{TOrderLivingKind::olkLiving, "Использование позиции"},
                                       std::pair{TOrderLivingKind::olkDiscount, "Скидка"},
                                       std::pair{TOrderLivingKind::olkDeposit, "Обеспечительный платеж"},
                                       std::pair{TOrderLivingKind::olkDepositReturn, "Возврат обеспечительного платежа"},
                                       std::pair{TOrderLivingKind::olkAgentReward, "Агентское вознаграждение"}})
-    FLivingKind->Enum().Add(static_cast<int>(kind), -1, caption);
+    AEnum.Add(static_cast<int>(kind), -1, caption);
+}
+
+void TOrderLivingTable::AddKindField() {
+  FLivingKind = AddEnumField(this, "Kind", "Вид");
+  AddOrderLivingKindItems(FLivingKind->Enum());
 }
 
 // "PerHour": the tariff of the row, as the order's tariff kinds.

@@ -18,6 +18,7 @@ class TNuvraFloatField;
 class TNuvraPercentField;
 class TNuvraStringField;
 class TNuvraTableDescriptors;
+class TEnum;
 
 // The kinds of living rows ("Kind").
 enum class TOrderLivingKind : int {
@@ -27,6 +28,9 @@ enum class TOrderLivingKind : int {
   olkDepositReturn = 3,  // return of a deposit
   olkAgentReward = 22,   // agent reward
 };
+
+// Adds the kinds of living rows with their captions to AEnum, in their order.
+void AddOrderLivingKindItems(TEnum& AEnum);
 
 // The living rows of orders. Display name: "Заказ " and the order's identifier.
 class TOrderLivingTable : public TCustomOrderRowsTable {

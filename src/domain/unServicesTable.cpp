@@ -20,15 +20,19 @@ TServicesTable::TServicesTable(TTableDataBaseLink* ADataBase, std::string_view A
   KeepNotesLast();
 }
 
-void TServicesTable::AddPriceModeField() {
-  FPriceMode = AddEnumField(this, "PricePercentMode", "Уточнение цены");
+void AddServicePriceModeItems(TEnum& AEnum) {
   for (const auto& [mode, caption] :
        {std::pair{TServicePriceMode::spmFixed, "Фиксированная"},
         std::pair{TServicePriceMode::spmIndividual, "Рассчитывается индивидуально"},
         std::pair{TServicePriceMode::spmOrderPrice, "Зависит от основной стоимости заказа"},
         std::pair{TServicePriceMode::spmFirstDayPrice, "Зависит от стоимости первых суток"},
         std::pair{TServicePriceMode::spmLastDayPrice, "Зависит от стоимости последних суток"}})
-    FPriceMode->Enum().Add(static_cast<int>(mode), -1, caption);
+    AEnum.Add(static_cast<int>(mode), -1, caption);
+}
+
+void TServicesTable::AddPriceModeField() {
+  FPriceMode = AddEnumField(this, "PricePercentMode", "Уточнение цены");
+  AddServicePriceModeItems(FPriceMode->Enum());
   FPriceMode->SetNewRecordDefaultValue(TVariant(static_cast<int>(TServicePriceMode::spmFixed)));
 }
 

@@ -13,6 +13,7 @@ class TNuvraEnumField;
 class TNuvraPercentField;
 class TNuvraPricesField;
 class TNuvraTableDescriptors;
+class TEnum;
 
 // How a service's price is found ("PricePercentMode").
 enum class TServicePriceMode : int {
@@ -22,6 +23,9 @@ enum class TServicePriceMode : int {
   spmFixed = 3,          // the service's own price
   spmIndividual = 4,     // set by hand
 };
+
+// Adds the ways of finding a service's price with their captions to AEnum, in their order.
+void AddServicePriceModeItems(TEnum& AEnum);
 
 // The services dictionary: named period records.
 class TServicesTable : public TNuvraTableWithNamedPeriodRecords {
