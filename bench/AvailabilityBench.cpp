@@ -25,7 +25,6 @@
 #include "cuKnot.h"
 #include "unBookingAvailability.h"
 #include "unBookingAvailabilityItems.h"
-#include "unDomainSchema.h"
 #include "unInternetItemsTable.h"
 #include "unPriceRules.h"
 #include "unRoomPrices.h"
@@ -228,12 +227,3 @@ BENCHMARK(AvailabilityOfStay)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  nuvra::RegisterDomainSchema();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -19,7 +19,6 @@
 
 #include "OccupancyAccount.h"
 #include "ProcessMemory.h"
-#include "unDomainSchema.h"
 #include "unItemsTree.h"
 #include "unOrdersItemIndex.h"
 
@@ -38,28 +37,28 @@ std::string ZoneID(int ARoom) { return "F" + std::to_string(ARoom / cRoomsPerZon
 // Stays of 1 to 14 nights with gaps of 0 to 20 days, room after room; one in twenty also holds the next room
 // of its zone, one in ten is cancelled, those before the last year are checked out, and a room's last order
 // prolongs itself once in five. Sorted by arrival, as an account's orders come.
-std::vector<test::TOrderSpec> GenerateOrders(int ARoomCount) {
+std::vector<test::TOrderDraft> GenerateOrders(int ARoomCount) {
   std::mt19937 random(1);
   const auto pick = [&random](int AFrom, int ATo) { return std::uniform_int_distribution<int>(AFrom, ATo)(random); };
   const TDateTime lastYear = FirstDay() + 365.0 * (cYears - 1);
-  std::vector<test::TOrderSpec> orders;
+  std::vector<test::TOrderDraft> orders;
   orders.reserve(std::size_t(ARoomCount) * cOrdersPerRoom);
   for (int room = 0; room < ARoomCount; ++room) {
     TDateTime day = FirstDay() + pick(0, 10);
     for (int index = 0; index < cOrdersPerRoom; ++index) {
-      test::TOrderSpec spec;
-      spec.ID = "O" + std::to_string(room) + "_" + std::to_string(index);
-      spec.Items = {RoomID(room)};
-      if (pick(0, 19) == 0 && (room + 1) % cRoomsPerZone != 0) spec.Items.push_back(RoomID(room + 1));
-      spec.DateFrom = day;
-      spec.DateTo = day + pick(1, 14);
-      spec.State = pick(0, 9) == 0 ? osCancelled : spec.DateTo < lastYear ? osCheckedOut : osBooking;
-      spec.AutoProlong = index == cOrdersPerRoom - 1 && pick(0, 4) == 0;
-      orders.push_back(spec);
-      day = spec.DateTo + pick(0, 20);
+      test::TOrderDraft draft;
+      draft.ID = "O" + std::to_string(room) + "_" + std::to_string(index);
+      draft.Items = {RoomID(room)};
+      if (pick(0, 19) == 0 && (room + 1) % cRoomsPerZone != 0) draft.Items.push_back(RoomID(room + 1));
+      draft.DateFrom = day;
+      draft.DateTo = day + pick(1, 14);
+      draft.State = pick(0, 9) == 0 ? osCancelled : draft.DateTo < lastYear ? osCheckedOut : osBooking;
+      draft.AutoProlong = index == cOrdersPerRoom - 1 && pick(0, 4) == 0;
+      orders.push_back(draft);
+      day = draft.DateTo + pick(0, 20);
     }
   }
-  std::ranges::stable_sort(orders, {}, &test::TOrderSpec::DateFrom);
+  std::ranges::stable_sort(orders, {}, &test::TOrderDraft::DateFrom);
   return orders;
 }
 
@@ -74,9 +73,9 @@ struct TBenchAccount {
     TOrdersTable& orders = test::TOccupancyAccount::Orders();
     // As read from files: no transaction, no bookkeeping.
     orders.BeginLoading();
-    for (const test::TOrderSpec& spec : GenerateOrders(roomCount)) {
-      orders.AppendWithID(spec.ID);
-      test::WriteOrderFields(orders, spec);
+    for (const test::TOrderDraft& draft : GenerateOrders(roomCount)) {
+      orders.AppendWithID(draft.ID);
+      test::WriteOrderFields(orders, draft);
       orders.Post();
     }
     orders.EndLoading();
@@ -160,12 +159,3 @@ BENCHMARK(FillStateOfCategory)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  nuvra::RegisterDomainSchema();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "RoomsAccount.h"
-#include "unDomainSchema.h"
 #include "unPriceRules.h"
 #include "unStayPricingRooms.h"
 
@@ -76,12 +75,3 @@ void PriceStay(benchmark::State& AState) {
 BENCHMARK(PriceStay)->Arg(30)->Arg(365)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  nuvra::RegisterDomainSchema();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -22,7 +22,7 @@
 namespace nuvra::test {
 
 // An order by what the occupancy reads of it; zero dates and times stay empty.
-struct TOrderSpec {
+struct TOrderDraft {
   TID ID{};
   TIDs Items{};
   TDateTime DateFrom = 0;
@@ -36,18 +36,18 @@ struct TOrderSpec {
   TIDs Clients{};
 };
 
-// Writes the fields of ASpec into the current record of AOrders.
-inline void WriteOrderFields(TOrdersTable& AOrders, const TOrderSpec& ASpec) {
-  AOrders.Locations()->SetValues(ASpec.Items);
-  if (ASpec.DateFrom != 0) AOrders.DateFrom()->SetValue(ASpec.DateFrom);
-  if (ASpec.DateTo != 0) AOrders.DateTo()->SetValue(ASpec.DateTo);
-  if (ASpec.TimeFrom != 0) AOrders.TimeFrom()->SetValue(ASpec.TimeFrom);
-  if (ASpec.TimeTo != 0) AOrders.TimeTo()->SetValue(ASpec.TimeTo);
-  AOrders.State()->SetValue(ASpec.State);
-  AOrders.BindFromOrderID()->SetValue(ASpec.BindFrom);
-  AOrders.BindToOrderID()->SetValue(ASpec.BindTo);
-  AOrders.AutoProlong()->SetValue(ASpec.AutoProlong);
-  AOrders.Clients()->SetValues(ASpec.Clients);
+// Writes the fields of ADraft into the current record of AOrders.
+inline void WriteOrderFields(TOrdersTable& AOrders, const TOrderDraft& ADraft) {
+  AOrders.Locations()->SetValues(ADraft.Items);
+  if (ADraft.DateFrom != 0) AOrders.DateFrom()->SetValue(ADraft.DateFrom);
+  if (ADraft.DateTo != 0) AOrders.DateTo()->SetValue(ADraft.DateTo);
+  if (ADraft.TimeFrom != 0) AOrders.TimeFrom()->SetValue(ADraft.TimeFrom);
+  if (ADraft.TimeTo != 0) AOrders.TimeTo()->SetValue(ADraft.TimeTo);
+  AOrders.State()->SetValue(ADraft.State);
+  AOrders.BindFromOrderID()->SetValue(ADraft.BindFrom);
+  AOrders.BindToOrderID()->SetValue(ADraft.BindTo);
+  AOrders.AutoProlong()->SetValue(ADraft.AutoProlong);
+  AOrders.Clients()->SetValues(ADraft.Clients);
 }
 
 class TOccupancyAccount {
@@ -93,11 +93,11 @@ class TOccupancyAccount {
     ClientsTable->FindField("Gender")->SetAsVariant(TVariant(AGender));
     ClientsTable->Post();
   }
-  static void AddOrder(const TOrderSpec& ASpec) {
+  static void AddOrder(const TOrderDraft& ADraft) {
     TOrdersTable& orders = Orders();
     const TNuvraTableUpdateGuard update(orders, false);
-    orders.AppendWithID(ASpec.ID);
-    WriteOrderFields(orders, ASpec);
+    orders.AppendWithID(ADraft.ID);
+    WriteOrderFields(orders, ADraft);
     orders.Post();
   }
 

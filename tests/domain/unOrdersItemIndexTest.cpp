@@ -72,22 +72,22 @@ class OrdersItemIndexTest : public ::testing::Test {
       TOccupancyAccount::AddOrder(RandomOrder(APrefix + std::to_string(index)));
   }
 
-  TOrderSpec RandomOrder(const TID& AID) {
+  TOrderDraft RandomOrder(const TID& AID) {
     const auto pick = [this](int AFrom, int ATo) { return std::uniform_int_distribution<int>(AFrom, ATo)(FRandom); };
-    TOrderSpec spec{.ID = AID};
-    spec.Items = {cItems[pick(0, 5)]};
-    if (pick(0, 4) == 0) spec.Items.push_back(cItems[pick(0, 5)]);
-    spec.DateFrom = Day(pick(0, 120));
+    TOrderDraft draft{.ID = AID};
+    draft.Items = {cItems[pick(0, 5)]};
+    if (pick(0, 4) == 0) draft.Items.push_back(cItems[pick(0, 5)]);
+    draft.DateFrom = Day(pick(0, 120));
     const int kind = pick(0, 19);
-    spec.DateTo = kind == 0 ? 0 : spec.DateFrom + (kind == 1 ? 800 : pick(0, 20));
-    if (pick(0, 3) == 0) spec.TimeFrom = pick(1, 23) * OneHour;
-    if (pick(0, 3) == 0) spec.TimeTo = pick(1, 23) * OneHour;
-    spec.State = pick(0, 6);
-    spec.AutoProlong = pick(0, 9) == 0;
-    if (pick(0, 9) == 0 && !FLastID.empty()) spec.BindFrom = FLastID;
-    if (pick(0, 9) == 0) spec.BindTo = "other";
+    draft.DateTo = kind == 0 ? 0 : draft.DateFrom + (kind == 1 ? 800 : pick(0, 20));
+    if (pick(0, 3) == 0) draft.TimeFrom = pick(1, 23) * OneHour;
+    if (pick(0, 3) == 0) draft.TimeTo = pick(1, 23) * OneHour;
+    draft.State = pick(0, 6);
+    draft.AutoProlong = pick(0, 9) == 0;
+    if (pick(0, 9) == 0 && !FLastID.empty()) draft.BindFrom = FLastID;
+    if (pick(0, 9) == 0) draft.BindTo = "other";
     FLastID = AID;
-    return spec;
+    return draft;
   }
 
   // FillState through the index equals FillState over every order, for periods of every kind and both
