@@ -80,7 +80,7 @@ void BuildBookingOccupancy(TItemsTree& ATree, TDateTime AActualOnDate, const TDa
   ATree.Build(AActualOnDate, {}, false);
   ATree.FillState({itfoStartedIsOccupied, itfoFinishedIsOccupied}, APeriod, [&AExceptOrder](TOrdersTable& AOrders) {
     const int state = AOrders.State()->Value();
-    return state != osCancelled && state != osCheckedOut && AOrders.Cur() != AExceptOrder;
+    return state != osCancelled && state != osCheckedOut && (AExceptOrder.empty() || AOrders.Cur() != AExceptOrder);
   });
 }
 

@@ -302,7 +302,8 @@ void GetAccessibleItems(const TAccessibleItemsRequest& ARequest, TKnot& AKnot) {
     const TNuvraTableReadGuard readOrders(*OrdersTable);
     all = BuildInternetItems(ARequest.Period, ARequest.Buildings, ARequest.ItemTypes, ARequest.Items);
     WriteLog("AllItems.Count " + std::to_string(all.size()));
-    free = BuildInternetItems(ARequest.Period, ARequest.Buildings, ARequest.ItemTypes, ARequest.Items);
+    // The free offers start as the same list: building it again under the same read locks gives the same.
+    free = all;
     RemoveDeniedLocations(free, ARequest);
     WriteLog("FreeItems.Count " + std::to_string(free.size()));
   }

@@ -113,9 +113,9 @@ std::optional<int> ProlongBufferDays() {
 // Whether the current order prolongs itself: the flag is active and set, the order is neither cancelled nor
 // checked out, and no part follows it.
 bool CurrentProlongs(TOrdersTable& AOrders) {
+  if (!AOrders.AutoProlong()->Active() || !AOrders.AutoProlong()->Value()) return false;
   const int state = AOrders.State()->Value();
-  return AOrders.AutoProlong()->Active() && AOrders.AutoProlong()->Value() && state != osCancelled &&
-         state != osCheckedOut && AOrders.BindToOrderID()->Value().empty();
+  return state != osCancelled && state != osCheckedOut && AOrders.BindToOrderID()->Value().empty();
 }
 
 bool PeriodsMeet(const TDateTimePeriod& ARequested, const TDateTimePeriod& AOrder) {
@@ -144,7 +144,8 @@ class TStateFilling {
         FBufferDays(ProlongBufferDays()) {}
 
   void TakeCurrent(const TItemsTreeOrderProcess& AAcceptCurrentOrder) {
-    if (FOrders.Locations()->Value().empty()) return;
+    const std::string items = FOrders.Locations()->Value();
+    if (items.empty()) return;
     const int record = FOrders.CurrentRecordIndex();
     if (AAcceptCurrentOrder) {
       const bool accepted = AAcceptCurrentOrder(FOrders);
@@ -153,7 +154,7 @@ class TStateFilling {
     }
     TDateTimePeriod period = ToWholeMinutes(FOrders.CurrentPeriod());
     if (CurrentProlongs(FOrders)) period.Finish = ProlongedFinish(period.Finish);
-    if (PeriodsMeet(FPeriod, period)) ProcessCurrent(period);
+    if (PeriodsMeet(FPeriod, period)) ProcessCurrent(period, CommaTextToIDs(items));
   }
 
  private:
@@ -162,11 +163,11 @@ class TStateFilling {
     return ToWholeMinute(ComposeDateTime(EncodeDate(2199, 12, 31), TimeOf(AFinish)));
   }
 
-  void ProcessCurrent(const TDateTimePeriod& APeriod) {
+  // AItems: the items of the current order.
+  void ProcessCurrent(const TDateTimePeriod& APeriod, const TIDs& AItems) {
     WriteLog("ProcessCurrentOrder");
     const int record = FOrders.CurrentRecordIndex();
     const TID order = FOrders.Cur();
-    const TIDs items = FOrders.Locations()->Values();
     const TID from = FOrders.BindFromOrderID()->Value();
     const TID to = FOrders.BindToOrderID()->Value();
     const TIDs preceding =
@@ -175,7 +176,7 @@ class TStateFilling {
         BoundItems(to, [&](const TDateTimePeriod& ABound) { return ABound.Start <= APeriod.Finish; });
     FOrders.SetCurrentRecordIndex(record);
     FGuestsCounted = false;
-    for (const TID& item : items) {
+    for (const TID& item : AItems) {
       TItemNode* found = FTree.FindNode(item);
       if (found == nullptr) continue;
       TItemNode& node = *found;

@@ -32,7 +32,8 @@ std::string NameIn(TNuvraTable* ATable, const TID& ARecord) {
 
 }  // namespace
 
-int TOrdersTable::CurrentOrderKind() { return FLocations->Values().empty() ? cWithoutItemsKind : 0; }
+// An empty comma text is the only one that names no item.
+int TOrdersTable::CurrentOrderKind() { return FLocations->Value().empty() ? cWithoutItemsKind : 0; }
 
 TDateTimePeriod TOrdersTable::CurrentPeriod() {
   TDateTimePeriod period;

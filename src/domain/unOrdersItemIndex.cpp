@@ -21,6 +21,10 @@ constexpr std::int32_t cOpenFinishDay = std::numeric_limits<std::int32_t>::max()
 constexpr std::int32_t cBucketDays = 16;
 // A stay of more days than two years is kept apart rather than entered into every bucket it covers.
 constexpr std::int32_t cMaxBucketedDays = 731;
+// A slot keeps where its buckets begin while they span at most this many buckets (about 180 years).
+constexpr std::int64_t cMaxIndexedBuckets = 4096;
+// A bucketed stay's days, as offsets from any of its buckets, fit an entry's 16-bit offsets.
+static_assert(cMaxBucketedDays + cBucketDays <= std::numeric_limits<std::int16_t>::max());
 
 std::int32_t BucketOf(std::int32_t ADay) {
   return ADay >= 0 ? ADay / cBucketDays : -((cBucketDays - 1 - ADay) / cBucketDays);
@@ -34,7 +38,12 @@ std::int32_t ClampedDay(double ADay) {
 std::int32_t FromDay(TDateTime AFrom) { return AFrom == 0 ? cOpenStartDay : ClampedDay(std::floor(AFrom)); }
 std::int32_t ToDay(TDateTime ATo) { return ATo == 0 ? cOpenFinishDay : ClampedDay(std::ceil(ATo)); }
 
+std::int32_t FirstDayOf(std::int32_t ABucket) { return ABucket * cBucketDays; }
+
 }  // namespace
+
+std::int32_t TOrdersItemIndex::TEntry::StartDay() const { return FirstDayOf(Bucket) + StartOffset; }
+std::int32_t TOrdersItemIndex::TEntry::FinishDay() const { return FirstDayOf(Bucket) + FinishOffset; }
 
 TOrdersItemIndex& TOrdersItemIndex::Of(TOrdersTable& ATable) {
   if (auto* attached = ATable.FindRecordObserver<TOrdersItemIndex>()) return *attached;
@@ -59,18 +68,47 @@ std::vector<int> TOrdersItemIndex::Candidates(const TIDs& AItems, TDateTime AFro
 }
 
 // An order in several buckets of the range is taken from the first of them only.
-void TOrdersItemIndex::CollectSlot(const TSlot& ASlot, std::int32_t AFromDay, std::int32_t AToDay,
-                                   std::vector<int>& ARecords) const {
+void TOrdersItemIndex::CollectSlot(TSlot& ASlot, std::int32_t AFromDay, std::int32_t AToDay,
+                                   std::vector<int>& ARecords) {
   for (const std::int32_t serial : ASlot.Wide)
     if (Meets(FOrders[serial], AFromDay, AToDay)) ARecords.push_back(FOrders[serial].Record);
   const std::int32_t firstBucket = BucketOf(AFromDay);
   const std::int32_t lastBucket = BucketOf(AToDay - 1);
-  auto entry = std::lower_bound(ASlot.Entries.begin(), ASlot.Entries.end(),
-                                TEntry{firstBucket, std::numeric_limits<std::int32_t>::min()});
-  for (; entry != ASlot.Entries.end() && entry->Bucket <= lastBucket; ++entry) {
-    const TOrder& order = FOrders[entry->Serial];
-    if (Meets(order, AFromDay, AToDay) && entry->Bucket == std::max(BucketOf(order.StartDay), firstBucket))
-      ARecords.push_back(order.Record);
+  for (auto entry = FirstEntryFrom(ASlot, firstBucket); entry != ASlot.Entries.end() && entry->Bucket <= lastBucket;
+       ++entry) {
+    const std::int32_t startDay = entry->StartDay();
+    if (startDay < AToDay && entry->FinishDay() > AFromDay &&
+        entry->Bucket == std::max(BucketOf(startDay), firstBucket))
+      ARecords.push_back(FOrders[entry->Serial].Record);
+  }
+}
+
+std::vector<TOrdersItemIndex::TEntry>::const_iterator TOrdersItemIndex::FirstEntryFrom(TSlot& ASlot,
+                                                                                       std::int32_t ABucket) {
+  if (!ASlot.BucketStartsCurrent) IndexBucketStarts(ASlot);
+  const std::vector<TEntry>& entries = ASlot.Entries;
+  if (ASlot.BucketStarts.empty())
+    return std::lower_bound(entries.begin(), entries.end(), TEntry{ABucket, std::numeric_limits<std::int32_t>::min()});
+  const std::int64_t offset = std::int64_t(ABucket) - ASlot.FirstBucket;
+  if (offset <= 0) return entries.begin();
+  if (offset >= std::int64_t(ASlot.BucketStarts.size())) return entries.end();
+  return entries.begin() + ASlot.BucketStarts[offset];
+}
+
+void TOrdersItemIndex::IndexBucketStarts(TSlot& ASlot) {
+  ASlot.BucketStartsCurrent = true;
+  ASlot.BucketStarts.clear();
+  const std::vector<TEntry>& entries = ASlot.Entries;
+  if (entries.empty() || std::int64_t(entries.back().Bucket) - entries.front().Bucket >= cMaxIndexedBuckets) {
+    ASlot.BucketStarts.shrink_to_fit();
+    return;
+  }
+  ASlot.FirstBucket = entries.front().Bucket;
+  ASlot.BucketStarts.resize(entries.back().Bucket - ASlot.FirstBucket + 1);
+  std::size_t entry = 0;
+  for (std::size_t bucket = 0; bucket < ASlot.BucketStarts.size(); ++bucket) {
+    while (entries[entry].Bucket < ASlot.FirstBucket + std::int32_t(bucket)) ++entry;
+    ASlot.BucketStarts[bucket] = static_cast<std::uint32_t>(entry);
   }
 }
 
@@ -79,7 +117,8 @@ std::size_t TOrdersItemIndex::MemoryBytes() const {
                       FSerialOfRecord.capacity() * sizeof(std::int32_t) + FItemSlots.capacity() * sizeof(std::int32_t) +
                       FSlots.capacity() * sizeof(TSlot);
   for (const TSlot& slot : FSlots)
-    bytes += slot.Entries.capacity() * sizeof(TEntry) + slot.Wide.capacity() * sizeof(std::int32_t);
+    bytes += slot.Entries.capacity() * sizeof(TEntry) + slot.Wide.capacity() * sizeof(std::int32_t) +
+             slot.BucketStarts.capacity() * sizeof(std::uint32_t);
   // The item map: a node with its key and value and a bucket pointer per entry.
   bytes += FSlotOfItem.size() * (sizeof(TID) + sizeof(std::int32_t) + 2 * sizeof(void*)) +
            FSlotOfItem.bucket_count() * sizeof(void*);
@@ -138,7 +177,7 @@ void TOrdersItemIndex::Rebuild() {
       Enter(record, record, false);
     }
   }
-  for (TSlot& slot : FSlots) std::ranges::sort(slot.Entries);
+  for (TSlot& slot : FSlots) std::sort(slot.Entries.begin(), slot.Entries.end());
   FStale = false;
   ++FRebuildCount;
 }
@@ -186,12 +225,14 @@ void TOrdersItemIndex::Enter(std::int32_t ASerial, int ARecord, bool ASorted) {
     const std::int32_t slotIndex = SlotOf(items[i]);
     FItemSlots.push_back(slotIndex);
     TSlot& slot = FSlots[slotIndex];
+    slot.BucketStartsCurrent = false;
     if (order.Wide) {
       slot.Wide.push_back(ASerial);
       continue;
     }
     for (std::int32_t bucket = BucketOf(order.StartDay); bucket <= BucketOf(order.FinishDay - 1); ++bucket) {
-      const TEntry entry{bucket, ASerial};
+      const TEntry entry{bucket, ASerial, static_cast<std::int16_t>(order.StartDay - FirstDayOf(bucket)),
+                         static_cast<std::int16_t>(order.FinishDay - FirstDayOf(bucket))};
       if (ASorted) {
         slot.Entries.insert(std::lower_bound(slot.Entries.begin(), slot.Entries.end(), entry), entry);
       } else {
@@ -205,6 +246,7 @@ void TOrdersItemIndex::Leave(std::int32_t ASerial) {
   TOrder& order = FOrders[ASerial];
   for (std::uint32_t i = 0; i < order.SlotCount; ++i) {
     TSlot& slot = FSlots[FItemSlots[order.SlotsOffset + i]];
+    slot.BucketStartsCurrent = false;
     if (order.Wide) {
       const auto found = std::ranges::find(slot.Wide, ASerial);
       if (found != slot.Wide.end()) slot.Wide.erase(found);

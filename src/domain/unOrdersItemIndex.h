@@ -40,16 +40,30 @@ class TOrdersItemIndex final : public TNuvraTableRecordObserver {
   void RecordsReset() override { FStale = true; }
 
  private:
-  // One order of an item in one bucket of days.
+  // One order of an item in one bucket of days, with the days its stay may cover as offsets from the
+  // bucket's first day, so that the orders of a bucket are tested without visiting them. Ordered by bucket and
+  // serial.
   struct TEntry {
     std::int32_t Bucket;
     std::int32_t Serial;
-    friend auto operator<=>(const TEntry&, const TEntry&) = default;
+    std::int16_t StartOffset = 0;
+    std::int16_t FinishOffset = 0;
+    std::int32_t StartDay() const;
+    std::int32_t FinishDay() const;
+    friend bool operator<(const TEntry& A, const TEntry& B) {
+      return A.Bucket != B.Bucket ? A.Bucket < B.Bucket : A.Serial < B.Serial;
+    }
+    friend bool operator==(const TEntry& A, const TEntry& B) { return A.Bucket == B.Bucket && A.Serial == B.Serial; }
   };
-  // The orders of one item: bucketed ones sorted by bucket and serial, and the ones kept apart.
+  // The orders of one item: bucketed ones sorted by bucket and serial, and the ones kept apart; and where the
+  // entries of each bucket begin, made at the first question after a change (none when the buckets span too
+  // many days: then a bucket is searched for).
   struct TSlot {
     std::vector<TEntry> Entries;
     std::vector<std::int32_t> Wide;
+    std::vector<std::uint32_t> BucketStarts;  // of the buckets from FirstBucket on
+    std::int32_t FirstBucket = 0;
+    bool BucketStartsCurrent = false;
   };
   // An indexed order under a serial that stays while records move: its record, the days its stay may
   // cover [StartDay, FinishDay) and its items' slots in FItemSlots.
@@ -71,7 +85,10 @@ class TOrdersItemIndex final : public TNuvraTableRecordObserver {
   std::int32_t NewSerial();
   std::int32_t SlotOf(const TID& AItem);
   // Adds the orders of ASlot that may meet the days [AFromDay, AToDay) to ARecords.
-  void CollectSlot(const TSlot& ASlot, std::int32_t AFromDay, std::int32_t AToDay, std::vector<int>& ARecords) const;
+  void CollectSlot(TSlot& ASlot, std::int32_t AFromDay, std::int32_t AToDay, std::vector<int>& ARecords);
+  // The first entry of ASlot in bucket ABucket or a later one.
+  static std::vector<TEntry>::const_iterator FirstEntryFrom(TSlot& ASlot, std::int32_t ABucket);
+  static void IndexBucketStarts(TSlot& ASlot);
   bool Meets(const TOrder& AOrder, std::int32_t AFromDay, std::int32_t AToDay) const {
     return AOrder.StartDay < AToDay && AOrder.FinishDay > AFromDay;
   }

@@ -248,6 +248,19 @@ TEST_F(OrdersItemIndexTest, CandidatesFollowTheOrderExactly) {
   EXPECT_EQ(index.RebuildCount(), 1);
 }
 
+// Stays of one item centuries apart, and one entered after a question, are found in every bucket between.
+TEST_F(OrdersItemIndexTest, FindsStaysOfAnItemCenturiesApart) {
+  TOccupancyAccount::AddOrder({.ID = "A", .Items = {"R1"}, .DateFrom = Day(0), .DateTo = Day(3)});
+  TOccupancyAccount::AddOrder({.ID = "B", .Items = {"R1"}, .DateFrom = Day(70000), .DateTo = Day(70002)});
+  TOrdersItemIndex& index = TOrdersItemIndex::Of(TOccupancyAccount::Orders());
+  EXPECT_EQ(index.Candidates({"R1"}, Day(1), Day(2)), (std::vector<int>{0}));
+  EXPECT_EQ(index.Candidates({"R1"}, Day(70001), Day(70002)), (std::vector<int>{1}));
+  EXPECT_TRUE(index.Candidates({"R1"}, Day(30000), Day(30002)).empty());
+  TOccupancyAccount::AddOrder({.ID = "C", .Items = {"R1"}, .DateFrom = Day(30000), .DateTo = Day(30001)});
+  EXPECT_EQ(index.Candidates({"R1"}, Day(30000), Day(30002)), (std::vector<int>{2}));
+  EXPECT_EQ(index.Candidates({"R1"}, 0, 0), (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(OrdersItemIndexTest, IsAttachedOnceAndCountsItsMemory) {
   AddRandomOrders(50, "A");
   TOrdersItemIndex& index = TOrdersItemIndex::Of(TOccupancyAccount::Orders());
