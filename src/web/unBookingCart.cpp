@@ -6,6 +6,11 @@
 #include "cuKnot.h"
 #include "cuLog.h"
 #include "cuText.h"
+#include "unBookingAvailabilityItems.h"
+#include "unDomainTableVars.h"
+#include "unInternetItemsTable.h"
+#include "unInternetServicesTable.h"
+#include "unNuvraTableGuards.h"
 
 namespace nuvra {
 
@@ -36,6 +41,53 @@ TNullableCurrency ReadPrice(const TKnot& ACart, std::string_view AName) {
 std::string PriceText(const TNullableCurrency& APrice) { return APrice ? CurrencyToStr(*APrice) : std::string(); }
 
 std::string PeriodBoundText(TDateTime AMoment) { return AMoment == 0 ? std::string() : DateTimeToStr(AMoment); }
+
+// Writes the details of the entry AID of a cart list into AKnot when its record is found.
+using TCartDetailsWriter = void (*)(const TID& AID, TKnot& AKnot);
+
+void WriteOfferDetails(const TID& AID, TKnot& AKnot) {
+  auto* offers = static_cast<TInternetItemsTable*>(InternetItemsTable);
+  if (offers == nullptr) return;
+  const TNuvraTableReadGuard read(*offers);
+  if (offers->Locate(AID)) WriteInternetItemDetails(*offers, AKnot);
+}
+
+void WriteServiceDetails(const TID& AID, TKnot& AKnot) {
+  auto* services = static_cast<TInternetServicesTable*>(InternetServicesTable);
+  if (services == nullptr) return;
+  const TNuvraTableReadGuard read(*services);
+  if (services->Locate(AID)) WriteInternetServiceDetails(*services, AKnot);
+}
+
+// The list sub-knot AList of the cart knot, when the list is not empty: an AEntry sub-knot per identifier with "ID" and
+// "Count", and the details of ADetails (none when nullptr).
+void WriteCounted(TKnot& ACart, std::string_view AList, std::string_view AEntry, const TIDs& AIDs,
+                  const std::vector<std::int32_t>& ACounts, TCartDetailsWriter ADetails) {
+  if (AIDs.empty()) return;
+  TKnot& list = *ACart.AddKnot(AList);
+  list.SetDynamicChildren();
+  for (std::size_t i = 0; i < AIDs.size(); ++i) {
+    TKnot& entry = *list.AddKnot(AEntry);
+    entry.WriteStr("ID", AIDs[i]);
+    entry.WriteInt("Count", ACounts.at(i));
+    if (ADetails != nullptr) ADetails(AIDs[i], entry);
+  }
+}
+
+void WriteText(TKnot& AKnot, std::string_view AName, const std::string& AValue) {
+  if (!AValue.empty()) AKnot.WriteStr(AName, AValue);
+}
+
+void WritePrice(TKnot& AKnot, std::string_view AName, const TNullableCurrency& APrice) {
+  if (APrice) AKnot.WriteFloat(AName, APrice->ToDouble());
+}
+
+// "DateFrom" and "TimeFrom" (or "DateTo" and "TimeTo") of a period bound that is not zero.
+void WritePeriodBound(TKnot& AKnot, std::string_view ADateName, std::string_view ATimeName, TDateTime AMoment) {
+  if (AMoment == 0) return;
+  AKnot.WriteDate(ADateName, AMoment);
+  AKnot.WriteTime(ATimeName, AMoment, true);
+}
 
 }  // namespace
 
@@ -95,6 +147,51 @@ TCart ReadCart(std::string_view AText) {
   cart.CreatedOrder = knot.ReadStr("CreatedOrder");
   cart.CreatedOrderKey = knot.ReadStr("CreatedOrderKey");
   return cart;
+}
+
+void TCart::SaveToKnot(TKnot& AKnot, bool ADetails) const {
+  WriteLog("Cart.SaveToKnot.Begin");
+  WriteText(AKnot, "ExistingOrder", ExistingOrder);
+  WritePeriodBound(AKnot, "DateFrom", "TimeFrom", Period.Start);
+  WritePeriodBound(AKnot, "DateTo", "TimeTo", Period.Finish);
+  WriteLog("Cart.SaveToKnot.Items");
+  WriteCounted(AKnot, "Items", "Item", Items, ItemCounts, ADetails ? &WriteOfferDetails : nullptr);
+  AKnot.WriteInt("Places", Places);
+  WritePrice(AKnot, "NeedPrice", NeedPrice);
+  WriteText(AKnot, "ClientName", ClientName);
+  WriteText(AKnot, "ClientPhone", ClientPhone);
+  WriteText(AKnot, "ClientEmail", ClientEmail);
+  WritePrice(AKnot, "LivingPrice", LivingPrice);
+  WriteLog("Cart.SaveToKnot.Services");
+  WriteCounted(AKnot, "Services", "Service", Services, ServiceCounts, ADetails ? &WriteServiceDetails : nullptr);
+  WriteText(AKnot, "PromoCode", PromoCode);
+  WriteText(AKnot, "PromoEmployee", PromoEmployee);
+  WriteText(AKnot, "PromoPartner", PromoPartner);
+  WriteText(AKnot, "PromoClient", PromoClient);
+  WriteText(AKnot, "Notes", Notes);
+  WritePrice(AKnot, "TotalPrice", TotalPrice);
+  WriteText(AKnot, "CreatedOrder", CreatedOrder);
+  WriteText(AKnot, "CreatedOrderKey", CreatedOrderKey);
+  WriteLog(AKnot.AsText());
+  WriteLog("Cart.SaveToKnot.End");
+}
+
+std::string CartText(const TCart& ACart) {
+  TKnot knot("Cart");
+  ACart.SaveToKnot(knot, false);
+  return ScrambleCartText(knot.AsText());
+}
+
+void SaveCart(const TCart& ACart, TKnot& AResult) {
+  AResult.WriteStr("Cart", CartText(ACart));
+  ACart.SaveToKnot(*AResult.AddKnot("CartInfo"), false);
+}
+
+void WriteInternetServiceDetails(TInternetServicesTable& AServices, TKnot& AKnot) {
+  const std::string name = AServices.Name()->Value();
+  AKnot.WriteStr("Name", name);
+  AKnot.WriteStr("Description", AServices.Description()->Value());
+  AKnot.WriteStr("Sort", AServices.Weight()->IsNull() ? name : AServices.Weight()->AsSortValue());
 }
 
 void LogCart(const TCart& ACart) {

@@ -13,6 +13,9 @@
 
 namespace nuvra {
 
+class TKnot;
+class TInternetServicesTable;
+
 // The guest's choice: stay, offers, services, contacts, promo agent, prices and the order made from it.
 struct TCart {
   TID ExistingOrder;
@@ -35,6 +38,12 @@ struct TCart {
   TNullableCurrency TotalPrice;
   TID CreatedOrder;
   std::string CreatedOrderKey;
+
+  // Writes the cart's keys into AKnot, each only when it has a value ("Places" always); with ADetails every
+  // offer and service found also gets its details. Logs the finished knot's text.
+  void SaveToKnot(TKnot& AKnot, bool ADetails) const;
+
+  friend bool operator==(const TCart&, const TCart&) = default;
 };
 
 // The cart text of AText: the scrambled form of a knot text, or plain knot text; every value it lacks, and
@@ -45,6 +54,17 @@ TCart ReadCart(std::string_view AText);
 std::string ScrambleCartText(std::string_view AText);
 // The text AText was scrambled from; AText itself when it is not a scrambled text.
 std::string UnscrambleCartText(std::string_view AText);
+
+// The cart text of ACart: its knot named "Cart" without details, as knot text, scrambled.
+std::string CartText(const TCart& ACart);
+
+// Saves the cart into the result knot AResult: "Cart" = the cart text, and the sub-knot "CartInfo" with the
+// cart's keys without details.
+void SaveCart(const TCart& ACart, TKnot& AResult);
+
+// Writes the details of the current record of AServices: "Name", "Description" (as stored) and "Sort" (the
+// sort text of "Weight" when set, else the name).
+void WriteInternetServiceDetails(TInternetServicesTable& AServices, TKnot& AKnot);
 
 // Logs the cart's fields, one line each ("Cart.ExistingOrder: ..." to "Cart.CreatedOrderKey: ...").
 void LogCart(const TCart& ACart);
