@@ -1,11 +1,129 @@
 #include "unNuvraBookingWebPublic1.h"
 
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <optional>
+
+#include "cuException.h"
+#include "cuKnot.h"
+#include "cuLocalization.h"
 #include "cuLog.h"
+#include "cuNumberText.h"
 #include "cuText.h"
 #include "unBookingAvailabilityItems.h"
+#include "unBookingCartOrder.h"
+#include "unBookingCartParams.h"
 #include "unDateTime.h"
+#include "unDomainTableVars.h"
+#include "unGeneralValuesSource.h"
+#include "unInternetItemsTable.h"
+#include "unInternetServicesTable.h"
+#include "unLookupFields.h"
+#include "unNuvraTableGuards.h"
+#include "unPricesTable.h"
+#include "unPromoCodesTable.h"
+#include "unServicesTable.h"
+#include "unTableVarLookupField.h"
+#include "unTableVars.h"
+#include "unWebParams.h"
 
 namespace nuvra {
+
+namespace {
+
+constexpr TLocalizedText cNotAvailableYet = {"The command %1 is not available yet", "Команда %1 пока недоступна"};
+constexpr std::string_view cNothingChosen = "Ничего не выбрано. Пожалуйста, выберите позиции.";
+// The places a guest may enter when the cart's offers do not limit them.
+constexpr int cDefaultMaxPlaces = 20;
+
+// A date parameter of the stay: 0 when it is no date, else that day at 12:00.
+TDateTime StayDate(std::string_view AValue) {
+  const TDateTime date = WebStrToDate(AValue);
+  return date == 0 ? 0 : date + 0.5;
+}
+
+std::string GeneralValue(std::string_view AKey) {
+  TGeneralValuesSource* source = GeneralValuesSource();
+  return source == nullptr ? std::string() : source->GetValues(AKey);
+}
+
+// The field AName of the booking settings record; nullopt without the record, the field or a value.
+std::optional<TVariant> BookingSetting(std::string_view AName) {
+  if (WebBookingTable == nullptr || WebBookingTable->RecordCount() == 0) return std::nullopt;
+  const TNuvraTableReadGuard read(*WebBookingTable);
+  WebBookingTable->SetCurrentRecordIndex(0);
+  TNuvraField* field = WebBookingTable->FindField(AName);
+  if (field == nullptr || field->IsNull()) return std::nullopt;
+  return field->AsVariant();
+}
+
+void WriteBookingText(TKnot& AKnot, std::string_view AName) {
+  AKnot.WriteStr(AName, BookingSetting(AName).value_or(TVariant(std::string())).AsString());
+}
+
+// "MaxPlaces" of the cart's offers: the sum of each found offer's MaxPlaceCount times its count; the default
+// when no offer is found or a found one has no MaxPlaceCount.
+int MaxPlacesOf(const TCart& ACart) {
+  auto* offers = static_cast<TInternetItemsTable*>(InternetItemsTable);
+  if (offers == nullptr) return cDefaultMaxPlaces;
+  const TNuvraTableReadGuard read(*offers);
+  std::int64_t places = 0;
+  bool found = false;
+  for (std::size_t i = 0; i < ACart.Items.size(); ++i) {
+    if (!offers->Locate(ACart.Items[i])) continue;
+    if (offers->MaxPlaceCount()->IsNull()) return cDefaultMaxPlaces;
+    found = true;
+    places += static_cast<std::int64_t>(offers->MaxPlaceCount()->Value()) * ACart.ItemCounts.at(i);
+  }
+  if (!found) return cDefaultMaxPlaces;
+  return static_cast<int>(std::clamp<std::int64_t>(places, 0, std::numeric_limits<int>::max()));
+}
+
+// The days a booking service of binding ABinding is counted for in a stay of ADays whole days.
+int ServiceDays(int ABinding, int ADays) {
+  switch (ABinding) {
+    case 1:
+    case 4: return std::max(ADays, 1);
+    case 5: return ADays + 1;
+    default: return 1;
+  }
+}
+
+// The count the cart holds for AService, if it holds it.
+std::optional<std::int32_t> CartCountOf(const TCart& ACart, const TID& AService) {
+  const auto found = std::ranges::find(ACart.Services, AService);
+  if (found == ACart.Services.end()) return std::nullopt;
+  return ACart.ServiceCounts.at(static_cast<std::size_t>(found - ACart.Services.begin()));
+}
+
+// "Days" and, for a fixed price, "Price" on AToday of the current record of AServices.
+void WriteServicePrice(TServicesTable& AServices, TKnot& AKnot, int ADays, TDateTime AToday) {
+  AKnot.WriteInt("Days", ServiceDays(AServices.BindMode()->Value(), ADays));
+  if (AServices.PriceMode()->Value() != static_cast<int>(TServicePriceMode::spmFixed)) return;
+  const TNullableCurrency price = ValueOnDate(*AServices.Price(), AServices.Cur(), AToday);
+  if (price) AKnot.WriteFloat("Price", price->ToDouble());
+}
+
+}  // namespace
+
+const std::vector<TNuvraBookingWebPublic1::TWidgetCommand>& TNuvraBookingWebPublic1::WidgetCommands() {
+  using Q = TNuvraBookingWebPublic1;
+  static const std::vector<TWidgetCommand> commands = {
+      {"SetPeriod", &Q::SetPeriod},
+      {"SetItems", &Q::SetItems},
+      {"SetCartValues", &Q::SetCartValues},
+      {"CreateTemporaryOrder", nullptr},
+      {"ConfirmOrder", nullptr},
+      {"ConfirmOrderPayment", nullptr},
+      {"GetOrderFinal", nullptr},
+      {"GetAccessibleItems", &Q::GetAccessibleItems},
+      {"GetCartFields", &Q::GetCartFields},
+      {"GetCartFinal", nullptr},
+      {"GetCartInfo", &Q::GetCartInfo},
+  };
+  return commands;
+}
 
 void TNuvraBookingWebPublic1::ExecuteCommand(const std::string& ACommand, TKnot& AKnot,
                                              std::vector<std::string>& AResult) {
@@ -13,8 +131,62 @@ void TNuvraBookingWebPublic1::ExecuteCommand(const std::string& ACommand, TKnot&
   WriteLog("cart: " + cartText);
   FCart = ReadCart(cartText);
   LogCart(FCart);
-  if (SameAsciiText(ACommand, "GetAccessibleItems")) return GetAccessibleItems(AKnot);
-  TCustomWebPublicQuery::ExecuteCommand(ACommand, AKnot, AResult);
+  const std::vector<TWidgetCommand>& commands = WidgetCommands();
+  const auto command = std::ranges::find_if(
+      commands, [&ACommand](const TWidgetCommand& AEntry) { return SameAsciiText(AEntry.Name, ACommand); });
+  if (command == commands.end()) return TCustomWebPublicQuery::ExecuteCommand(ACommand, AKnot, AResult);
+  if (command->Run == nullptr) RaiseLocalizedText(cNotAvailableYet, {std::string(command->Name)});
+  (this->*command->Run)(AKnot);
+}
+
+void TNuvraBookingWebPublic1::SetPeriod(TKnot& AKnot) {
+  const std::string dateFrom = ParamByName("date_from");
+  const std::string dateTo = ParamByName("date_to");
+  WriteLog("date_from: " + dateFrom);
+  WriteLog("date_to: " + dateTo);
+  TCart cart;
+  cart.ExistingOrder = FCart.ExistingOrder;
+  cart.Period = {StayDate(dateFrom), StayDate(dateTo)};
+  WriteLog("Cart.Period.Start " + DateTimeToStr(cart.Period.Start));
+  WriteLog("Cart.Period.Finish " + DateTimeToStr(cart.Period.Finish));
+  FCart = std::move(cart);
+  UpdateCartCalcs(FCart);
+  SaveCart(FCart, AKnot);
+}
+
+void TNuvraBookingWebPublic1::SetItems(TKnot& AKnot) {
+  FCart.Items.clear();
+  FCart.ItemCounts.clear();
+  if (InternetItemsTable != nullptr) ReadChosenRecords(*InternetItemsTable, "Item_", FCart.Items, FCart.ItemCounts);
+  for (std::string& entry : SelectionEntries(ParamByName("selected"))) {
+    FCart.Items.push_back(std::move(entry));
+    FCart.ItemCounts.push_back(1);
+  }
+  if (FCart.Items.empty()) throw Exception(std::string(cNothingChosen));
+  UpdateCartCalcs(FCart);
+  SaveCart(FCart, AKnot);
+}
+
+void TNuvraBookingWebPublic1::SetCartValues(TKnot& AKnot) {
+  for (const std::string_view name : {"places", "client_name", "client_phone", "client_email", "promocode", "notes"})
+    WriteLog(std::string(name) + ": " + ParamByName(name));
+  FCart.Services.clear();
+  FCart.ServiceCounts.clear();
+  if (InternetServicesTable != nullptr && InternetServicesTable->Active())
+    ReadChosenRecords(*InternetServicesTable, "Service_", FCart.Services, FCart.ServiceCounts);
+  int places = 0;
+  FCart.Places = TryStrToInt(ParamByName("places"), places) ? std::max(places, 1) : 1;
+  FCart.ClientName = ParamByName("client_name");
+  FCart.ClientPhone = ParamByName("client_phone");
+  FCart.ClientEmail = ParamByName("client_email");
+  FCart.PromoCode = ParamByName("promocode");
+  FCart.PromoEmployee = ParamByName("promoemployee");
+  FCart.PromoPartner = ParamByName("promopartner");
+  FCart.PromoClient = ParamByName("promoclient");
+  FCart.Notes = ParamByName("notes");
+  if (auto* promoCodes = dynamic_cast<TPromoCodesTable*>(PromoCodesTable)) promoCodes->CheckPromoCode(FCart.PromoCode);
+  UpdateCartCalcs(FCart);
+  SaveCart(FCart, AKnot);
 }
 
 void TNuvraBookingWebPublic1::GetAccessibleItems(TKnot& AKnot) {
@@ -28,8 +200,89 @@ void TNuvraBookingWebPublic1::GetAccessibleItems(TKnot& AKnot) {
   request.CartItems = FCart.Items;
   request.CartCounts = FCart.ItemCounts;
   request.ExceptOrder = FCart.CreatedOrder;
-  request.Now = DateTimeObject() != nullptr ? DateTimeObject()->LocalDateTime() : Now();
+  request.Now = QueryNow();
   nuvra::GetAccessibleItems(request, AKnot);
+}
+
+void TNuvraBookingWebPublic1::GetCartFields(TKnot& AKnot) {
+  AKnot.WriteInt("MaxPlaces", MaxPlacesOf(FCart));
+  AKnot.WriteBool("UsePromoCodes",
+                  PromoCodesTable != nullptr && PromoCodesTable->Active() && GeneralValue("23") == "1");
+  WriteBookingText(AKnot, "ServicesText");
+  WriteBookingText(AKnot, "NotesText");
+  TKnot& services = *AKnot.AddKnot("Services");
+  services.SetDynamicChildren();
+  GetServices(FCart.Items, services, DateOf(FCart.Period.Start), DateOf(FCart.Period.Finish));
+}
+
+void TNuvraBookingWebPublic1::GetCartInfo(TKnot& AKnot) {
+  AKnot.WriteInt("MaxPlaces", cDefaultMaxPlaces);
+  AKnot.WriteStr("Cart", CartText(FCart));
+  FCart.SaveToKnot(*AKnot.AddKnot("CartInfo"), true);
+  for (const std::string_view name : {"ViewOrderText", "ViewServicesText", "ViewNotesText", "ViewPriceText"})
+    WriteBookingText(AKnot, name);
+  AKnot.WriteBool("ViewShowLivingPrice", BookingSetting("ViewShowLivingPrice").value_or(TVariant(false)).AsBoolean());
+}
+
+void TNuvraBookingWebPublic1::UpdateCartCalcs(TCart& ACart) {
+  WriteLog("UpdateCartCalcs.Begin");
+  ACart.LivingPrice.reset();
+  ACart.TotalPrice.reset();
+  if (!ACart.Items.empty()) {
+    WriteLog("UpdateCartCalcs.ProcessCart.Begin");
+    try {
+      const TCartOrderResult result = CalcCartOrder(ACart, false);
+      WriteLog("UpdateCartCalcs.ProcessCart.End");
+      ACart.LivingPrice = result.LivingPrice;
+      ACart.TotalPrice = result.TotalPrice;
+    } catch (const std::exception&) {
+      // A choice that cannot be priced keeps Null prices: editing the cart never fails on them.
+    }
+  }
+  WriteLog("UpdateCartCalcs.End");
+}
+
+void TNuvraBookingWebPublic1::GetServices(const TIDs& AItems, TKnot& AKnot, TDateTime AFrom, TDateTime ATo) const {
+  auto* offered = static_cast<TInternetServicesTable*>(InternetServicesTable);
+  auto* services = static_cast<TServicesTable*>(ServicesTable);
+  if (offered == nullptr || services == nullptr) return;
+  const int days = std::max(0, static_cast<int>(DateOf(ATo) - DateOf(AFrom)));
+  const TDateTime today = DateOf(QueryNow());
+  const TNuvraTableReadGuard readOffered(*offered);
+  const TNuvraTableReadGuard readServices(*services);
+  for (int record = 0; record < offered->RecordCount(); ++record) {
+    offered->SetCurrentRecordIndex(record);
+    if (!offered->CurrentIsActualOnPeriod(AFrom, ATo)) continue;
+    const TIDs only = offered->InternetItemsOnly() == nullptr ? TIDs() : offered->InternetItemsOnly()->IDs()->Values();
+    if (!only.empty() && !IDsIntersect(only, AItems)) continue;
+    TKnot& entry = *AKnot.AddKnot("Service");
+    entry.WriteStr("ID", offered->Cur());
+    WriteInternetServiceDetails(*offered, entry);
+    if (!offered->MaxCount()->IsNull()) entry.WriteInt("MaxCount", offered->MaxCount()->Value());
+    if (const auto count = CartCountOf(FCart, offered->Cur())) entry.WriteInt("Count", *count);
+    if (services->Locate(offered->Service()->ID()->Value())) WriteServicePrice(*services, entry, days, today);
+  }
+  AKnot.SortKnots("Sort");
+  for (TNode* node = AKnot.FirstSub(); node != nullptr; node = node->NextSibling())
+    static_cast<TKnot*>(node)->RemoveParam("Sort");
+}
+
+TDateTime TNuvraBookingWebPublic1::QueryNow() {
+  return DateTimeObject() != nullptr ? DateTimeObject()->LocalDateTime() : Now();
+}
+
+void TNuvraBookingWebPublic1::ReadChosenRecords(TNuvraTable& ATable, std::string_view APrefix, TIDs& AIDs,
+                                                std::vector<std::int32_t>& ACounts) const {
+  const TNuvraTableReadGuard read(ATable);
+  for (int record = 0; record < ATable.RecordCount(); ++record) {
+    ATable.SetCurrentRecordIndex(record);
+    std::string value;
+    if (!FindParamByName(std::string(APrefix) + ATable.Cur(), value)) continue;
+    const std::int32_t count = SelectionCount(value);
+    if (count == 0) continue;
+    AIDs.push_back(ATable.Cur());
+    ACounts.push_back(count);
+  }
 }
 
 }  // namespace nuvra

@@ -2,9 +2,12 @@
 // TNuvraBookingWebPublic1: the executor of the first-generation booking widget; it answers the widget's
 // commands from the guest's cart and passes every other command to the public API.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "cuDateTime.h"
 #include "unBookingCart.h"
 #include "unCustomWebPublicQuery.h"
 
@@ -16,15 +19,48 @@ class TNuvraBookingWebPublic1 : public TCustomWebPublicQuery {
  public:
   using TCustomWebPublicQuery::TCustomWebPublicQuery;
 
+  // One command of the widget: its name and the operation that runs it (nullptr while this build does not
+  // have it yet).
+  struct TWidgetCommand {
+    std::string_view Name;
+    void (TNuvraBookingWebPublic1::*Run)(TKnot& AKnot);
+  };
+  // The widget's commands.
+  static const std::vector<TWidgetCommand>& WidgetCommands();
+
  protected:
   void ExecuteCommand(const std::string& ACommand, TKnot& AKnot, std::vector<std::string>& AResult) override;
 
+  // "SetPeriod": the stay of "date_from" and "date_to"; the rest of the choice is cleared.
+  void SetPeriod(TKnot& AKnot);
+  // "SetItems": the chosen offers from the "Item_" parameters and "selected"; fails when nothing is chosen.
+  void SetItems(TKnot& AKnot);
+  // "SetCartValues": places, contacts, promo code and agent, notes and the chosen services.
+  void SetCartValues(TKnot& AKnot);
   // "GetAccessibleItems": the free offers for the cart's period.
   void GetAccessibleItems(TKnot& AKnot);
+  // "GetCartFields": what the contact form needs, with the services that go with the cart's offers.
+  void GetCartFields(TKnot& AKnot);
+  // "GetCartInfo": the cart with the details of its offers and services, and the settings' view texts.
+  void GetCartInfo(TKnot& AKnot);
+
+  // Prices the cart's choice in a checking run: LivingPrice and TotalPrice, both Null when it has no offers
+  // or cannot be priced (a cart edit never fails on its prices).
+  static void UpdateCartCalcs(TCart& ACart);
+  // Writes a "Service" into AKnot for each booking service actual on AFrom..ATo that goes with one of
+  // AItems (or with every offer), with its details, the cart's count, its days and its fixed price, sorted.
+  void GetServices(const TIDs& AItems, TKnot& AKnot, TDateTime AFrom, TDateTime ATo) const;
 
   const TCart& Cart() const { return FCart; }
 
  private:
+  // The moment of the query by the worker's clock.
+  static TDateTime QueryNow();
+  // For every record of ATable, in table order, whose parameter APrefix + identifier chooses it: the
+  // identifier and its count.
+  void ReadChosenRecords(TNuvraTable& ATable, std::string_view APrefix, TIDs& AIDs,
+                         std::vector<std::int32_t>& ACounts) const;
+
   TCart FCart;
 };
 
