@@ -74,6 +74,9 @@ void WriteError(std::string_view AText);    // an error line ("E")
 void WriteError(const std::exception& E);
 void WriteError(std::string_view AText, const std::exception& E);
 
+// Whether the process logs: a text that only a log line needs is made only then.
+inline bool Logging() { return TLog::MajorLog() != nullptr; }
+
 // An information line formatted printf-style ("%s", "%d"); formats nothing while logging is off.
 template <typename... TArgs>
 void WriteLogFmt(std::string_view AFormat, const TArgs&... AArgs) {

@@ -132,8 +132,9 @@ bool RoomTypeExists(const TID& ARoomType, TDateTime ADate) {
 
 void DeleteBookingOccupiedLocations(TIDs& ALocations, const TDateTimePeriod& APeriod, const TID& AExceptOrder,
                                     const TBookingDateLimits& ALimits, TDateTime AToday) {
-  WriteLog("DeleteOccupiedLocations.Begin " + IDsToCommaText(ALocations) + " " + DateTimeToStr(APeriod.Start) + " " +
-           DateTimeToStr(APeriod.Finish));
+  if (Logging())
+    WriteLog("DeleteOccupiedLocations.Begin " + IDsToCommaText(ALocations) + " " + DateTimeToStr(APeriod.Start) + " " +
+             DateTimeToStr(APeriod.Finish));
   TItemsTree tree;
   BuildBookingOccupancy(tree, DateOf(APeriod.Start), APeriod, AExceptOrder);
   const bool datesDenied = BookingDatesDenied(ALimits, APeriod, AToday);
@@ -142,14 +143,14 @@ void DeleteBookingOccupiedLocations(TIDs& ALocations, const TDateTimePeriod& APe
   for (auto location = ALocations.size(); location-- > 0;) {
     const TItemNode* node = tree.FindNode(ALocations[location]);
     if (!NodeOccupied(node) && !datesDenied) continue;
-    LogDeletion(ALocations[location], node);
+    if (Logging()) LogDeletion(ALocations[location], node);
     denied[location] = true;
   }
   TIDs kept;
   for (std::size_t location = 0; location < ALocations.size(); ++location)
     if (!denied[location]) kept.push_back(std::move(ALocations[location]));
   ALocations = std::move(kept);
-  WriteLog("DeleteOccupiedLocations.End " + IDsToCommaText(ALocations));
+  if (Logging()) WriteLog("DeleteOccupiedLocations.End " + IDsToCommaText(ALocations));
 }
 
 TNullableCurrency CalcRoomPrice(const TIDs& ALocations, const TIDs& AClients,

@@ -101,13 +101,15 @@ bool TargetPasses(TRoomsTable& ARooms, const TID& ARoom, const TID& ACategory, c
 // The free rooms of every offer of AFree: the rooms taken or denied for the stay removed.
 void RemoveDeniedLocations(TInternetItemIDObjects& AFree, const TAccessibleItemsRequest& ARequest) {
   TIDs locations;
-  std::unordered_set<TID> seen;
-  for (const TInternetItemIDObject& offer : AFree)
-    for (const TID& room : offer.Locations)
-      if (seen.insert(room).second) locations.push_back(room);
+  {
+    std::unordered_set<std::string_view> seen;  // of the offers' own rooms, which stay while it is used
+    for (const TInternetItemIDObject& offer : AFree)
+      for (const TID& room : offer.Locations)
+        if (seen.insert(room).second) locations.push_back(room);
+  }
   DeleteBookingOccupiedLocations(locations, ARequest.Period, ARequest.ExceptOrder, BookingDateLimitsOfSettings(),
                                  DateOf(ARequest.Now));
-  const std::unordered_set<TID> left(locations.begin(), locations.end());
+  const std::unordered_set<std::string_view> left(locations.begin(), locations.end());
   for (TInternetItemIDObject& offer : AFree)
     std::erase_if(offer.Locations, [&left](const TID& ARoom) { return !left.contains(ARoom); });
 }

@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
 #include <string>
 
 #include "OccupancyAccount.h"
+#include "TempFolder.h"
 #include "cuException.h"
 #include "cuKnot.h"
+#include "cuLog.h"
 #include "unItemsTree.h"
 
 namespace nuvra::test {
@@ -155,6 +158,30 @@ TEST_F(BookingAvailabilityTest, AnOrderOfAParentOccupiesItsChildAndTheOtherWay) 
   TOccupancyAccount::AddItem("R9", "Room 9");
   TOccupancyAccount::AddOrder({.ID = "O1", .Items = {"BED1"}, .DateFrom = Day(2), .DateTo = Day(4)});
   EXPECT_EQ(Left({"FLAT", "BED1", "BED2", "R9"}), (TIDs{"BED2", "R9"}));
+}
+
+// With a log, each removed room is logged with the orders that took it (its own, its descendants', its
+// ancestors') or as missing from the tree.
+TEST_F(BookingAvailabilityTest, TheLogNamesWhatTookEachRemovedRoom) {
+  TOccupancyAccount::AddItem("FLAT", "Flat");
+  TOccupancyAccount::AddItem("BED1", "Bed 1", {}, "FLAT");
+  TOccupancyAccount::AddOrder({.ID = "O1", .Items = {"BED1"}, .DateFrom = Day(2), .DateTo = Day(4)});
+  TTempFolder folder;
+  TLog::CreateMajor(folder / "log.txt", 0, 0);
+  EXPECT_TRUE(Left({"FLAT", "BED1", "NONE"}).empty());
+  TLog::FreeMajor();
+  std::ifstream log(folder / "log.txt");
+  std::vector<std::string> deletions;
+  for (std::string line; std::getline(log, line);) {
+    if (line.ends_with('\r')) line.pop_back();
+    if (const auto at = line.find("DeleteOccupiedLocations."); at != std::string::npos)
+      deletions.push_back(line.substr(at));
+  }
+  ASSERT_EQ(deletions.size(), 5u);
+  EXPECT_EQ(deletions[1], "DeleteOccupiedLocations.Delete NONE ByNil");
+  EXPECT_EQ(deletions[2], "DeleteOccupiedLocations.Delete BED1 ByOccupiedOrders O1------");
+  EXPECT_EQ(deletions[3], "DeleteOccupiedLocations.Delete FLAT ByOccupiedOrders ---O1---");
+  EXPECT_EQ(deletions[4], "DeleteOccupiedLocations.End ");
 }
 
 TEST_F(BookingAvailabilityTest, DeniedDatesRemoveEveryFreeRoom) {
