@@ -1,8 +1,10 @@
 #pragma once
 // The order a booking cart makes: priced in a checking run that leaves the database as it was, or created
-// (or rewritten while still temporary) as a temporary order.
+// (or rewritten while still temporary) as a temporary order; and the payments the guest makes for it.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "cuCurrency.h"
 #include "cuID.h"
@@ -18,8 +20,24 @@ struct TCartOrderResult {
   TID OrderID;
 };
 
-// Builds the order of ACart: with ACreate a temporary order is written (or the cart's temporary order
-// rewritten); without it the order is only priced and nothing stays. Raises the booking texts on failure.
-TCartOrderResult CalcCartOrder(const TCart& ACart, bool ACreate);
+// Called when a run had to cancel its transaction: the tables in memory may then differ from the files.
+using TTablesDifferProc = std::function<void()>;
+
+// Tells the worker of this process, when it is a standing worker, to be replaced (NeedTerminate); nothing
+// in single-query mode or without a worker.
+void ReplaceStandingWorker();
+
+// Builds the order of ACart: with ACreate a temporary order is written (or the cart's order rewritten while
+// it is still temporary); without it the order is only priced, nothing is written, no client is created and
+// no trigger event is raised. Every checking run that began its transaction, and every run that failed
+// after that, cancels the transaction and calls ATablesDiffer. Raises the booking texts on failure: a
+// refused period, an offer not found or occupied, an offer's limit, a promo code.
+TCartOrderResult CalcCartOrder(const TCart& ACart, bool ACreate,
+                               const TTablesDifferProc& ATablesDiffer = ReplaceStandingWorker);
+
+// Adds the payment AMoney (read as TextToCurrency reads it) to the "PriceReceived" of order AOrder. An
+// amount that is missing, unreadable, zero or negative is refused before anything changes; an unknown order
+// gives "Заказ %s не найден в базе данных".
+void ConfirmCartOrderPayment(const TID& AOrder, std::string_view AMoney);
 
 }  // namespace nuvra

@@ -1,0 +1,299 @@
+// The order of a booking cart: rooms chosen free and never twice, a checking run that leaves the folder and
+// the tables as they were and raises no event, the temporary order created and rewritten in one transaction
+// each, a failure that stores nothing, the offers' limits, and the guest's payments.
+
+#include "unBookingCartOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BookingCartOrderAccount.h"
+#include "RecordedTriggers.h"
+#include "unBookingCartOrderAmount.h"
+
+namespace nuvra::test {
+namespace {
+
+constexpr const char* cOccupied =
+    "К сожалению, на выбранный период эта позиция занята. Попробуйте изменить период или выбрать другие позиции.";
+
+TDateTime June(int ADay, int AHour = 12) { return EncodeDate(2031, 6, ADay) + AHour * OneHour; }
+
+// A trigger handler that fails every event: a failure injected inside the transaction.
+class TFailingTriggers : public TTableTriggerHandler {
+ public:
+  TFailingTriggers() { SetTableTriggerHandler(this); }
+  ~TFailingTriggers() override { SetTableTriggerHandler(nullptr); }
+  TFailingTriggers(const TFailingTriggers&) = delete;
+  TFailingTriggers& operator=(const TFailingTriggers&) = delete;
+  void CallTrigger(int, int, TTriggerEventParams&) override { throw std::runtime_error("rule failed"); }
+};
+
+class BookingCartOrderTest : public ::testing::Test {
+ protected:
+  // Category "T1" with rooms R1-R3 at 1000 a day (offers I1 and I2), "T2" with room R4 at 500 (offer I3); R1
+  // is taken by an order over the cart's stay. Services S1 (every day but the last), S2 (every day) and S3
+  // (once) at 100.
+  BookingCartOrderTest() {
+    TBookingCartOrderAccount::AddCategory("T1", {"R1", "R2", "R3"});
+    TBookingCartOrderAccount::AddCategory("T2", {"R4"});
+    TBookingCartOrderAccount::AddOffer("I1", "T1", "1000");
+    TBookingCartOrderAccount::AddOffer("I2", "T1", "1000");
+    TBookingCartOrderAccount::AddOffer("I3", "T2", "500");
+    TBookingCartOrderAccount::AddOrder("O1", {"R1"}, June(9, 0), June(20, 0), osBooking);
+    TBookingCartOrderAccount::AddService("S1", 1, "100");
+    TBookingCartOrderAccount::AddService("S2", 5, "100");
+    TBookingCartOrderAccount::AddService("S3", 0, "100");
+  }
+
+  // A cart for 11-13 June (two days) with the offers and counts given.
+  static TCart Cart(const TIDs& AItems, const std::vector<std::int32_t>& ACounts) {
+    TCart cart;
+    cart.Period = {June(11), June(13)};
+    cart.Items = AItems;
+    cart.ItemCounts = ACounts;
+    cart.Places = 1;
+    return cart;
+  }
+  // Runs ACart; the text of its failure, or "" when it succeeds.
+  TCartOrderResult Run(const TCart& ACart, bool ACreate) {
+    return CalcCartOrder(ACart, ACreate, [this] { ++FTablesDiffer; });
+  }
+  std::string Failure(const TCart& ACart, bool ACreate) {
+    try {
+      Run(ACart, ACreate);
+    } catch (const std::exception& E) {
+      return E.what();
+    }
+    return {};
+  }
+  static TIDs RoomsOf(const TID& AOrder) {
+    TOrdersTable& orders = TBookingCartOrderAccount::Orders();
+    const TNuvraTableReadGuard read(orders);
+    return orders.Locate(AOrder) ? orders.Locations()->Values() : TIDs{};
+  }
+  // What a run may change, as text: every record of the orders, their rows and the clients.
+  static std::string TablesText() {
+    std::string text;
+    for (TNuvraTable* table : {OrdersTable, OrderLivingTable, OrderServicesTable, ClientsTable}) {
+      const TNuvraTableReadGuard read(*table);
+      text += table->TableName() + ":";
+      for (int record = 0; record < table->RecordCount(); ++record) {
+        table->SetCurrentRecordIndex(record);
+        text += " " + table->Cur();
+        for (int field = 0; field < table->DataFieldCount(); ++field)
+          text += "|" + table->DataFields(field)->GetAsVariant().AsString();
+      }
+      text += "\n";
+    }
+    return text;
+  }
+
+  TBookingCartOrderAccount FAccount;
+  int FTablesDiffer = 0;
+};
+
+TEST_F(BookingCartOrderTest, ACategoryOfferTakesOnlyItsFreeRooms) {
+  EXPECT_EQ(Failure(Cart({"I1"}, {3}), true), cOccupied);
+  const TCartOrderResult result = Run(Cart({"I1"}, {2}), true);
+  EXPECT_EQ(RoomsOf(result.OrderID), (TIDs{"R2", "R3"}));
+}
+
+TEST_F(BookingCartOrderTest, TwoOffersOfOneCategoryNeverGetTheSameRoom) {
+  const TCartOrderResult result = Run(Cart({"I1", "I2", "I3"}, {1, 1, 1}), true);
+  EXPECT_EQ(RoomsOf(result.OrderID), (TIDs{"R2", "R3", "R4"}));
+  TBookingCartOrderAccount::AddCategory("T3", {"R5"});
+  TBookingCartOrderAccount::AddOffer("I4", "T3", "700");
+  TBookingCartOrderAccount::AddOffer("I5", "T3", "700");
+  EXPECT_EQ(Failure(Cart({"I4", "I5"}, {1, 1}), false), cOccupied);
+}
+
+TEST_F(BookingCartOrderTest, ACheckingRunPricesTheCartAndLeavesEverythingAsItWas) {
+  TCart cart = Cart({"I1", "I3"}, {1, 1});
+  cart.ClientName = "Анна";
+  cart.ClientPhone = "+79001112233";
+  cart.Services = {"WS1", "WS2", "WS3"};
+  cart.ServiceCounts = {1, 1, 2};
+  const std::vector<std::string> listing = FAccount.Listing();
+  const std::string tables = TablesText();
+  TRecordedTriggers triggers;
+  const TCartOrderResult result = Run(cart, false);
+  // Two days of 1000 and 500; services 100 x 2 days, 100 x 3 days, 100 x 2.
+  EXPECT_EQ(result.LivingPrice, StrToCurrency("3000"));
+  EXPECT_EQ(result.TotalPrice, StrToCurrency("3700"));
+  EXPECT_EQ(result.OrderID, "");
+  EXPECT_EQ(result.OrderKey, "");
+  EXPECT_EQ(FAccount.Listing(), listing);
+  EXPECT_EQ(TablesText(), tables);
+  EXPECT_TRUE(triggers.Calls.empty());
+  EXPECT_EQ(FTablesDiffer, 1);
+}
+
+TEST_F(BookingCartOrderTest, CreatingWritesTheTemporaryOrderInOneTransaction) {
+  TCart cart = Cart({"I1"}, {2});
+  cart.ClientName = "Анна";
+  cart.Services = {"WS1", "WS2", "WS3"};
+  cart.ServiceCounts = {1, 2, 3};
+  const std::size_t files = FAccount.TransactionFileCount();
+  TRecordedTriggers triggers;
+  const TCartOrderResult result = Run(cart, true);
+  EXPECT_EQ(FAccount.TransactionFileCount(), files + 1);
+  EXPECT_EQ(FTablesDiffer, 0);
+  EXPECT_EQ(triggers.Events(), (std::vector<int>{200}));
+  TOrdersTable& orders = TBookingCartOrderAccount::Orders();
+  ASSERT_TRUE(orders.Locate(result.OrderID));
+  EXPECT_EQ(orders.State()->Value(), osTemporary);
+  EXPECT_EQ(orders.Key()->Value(), result.OrderKey);
+  EXPECT_EQ(result.OrderKey.size(), 6u);
+  EXPECT_EQ(orders.Clients()->Values(), (TIDs{triggers.Calls[0].SourceID}));
+  EXPECT_EQ(orders.PriceNumber()->Value(), 10);
+  EXPECT_EQ(CurrentCurrency(*orders.Price()), result.TotalPrice);
+  EXPECT_EQ(TBookingCartOrderAccount::Living().OrderRows(result.OrderID).size(), 2u);
+  std::vector<double> counts;
+  TOrderServicesTable& rows = TBookingCartOrderAccount::ServiceRows();
+  rows.ForEachRead(rows.OrderRows(result.OrderID), [&](bool&) { counts.push_back(rows.Count()->Value()); });
+  EXPECT_EQ(counts, (std::vector<double>{2, 6, 3}));
+  EXPECT_EQ(result.LivingPrice, StrToCurrency("4000"));
+  EXPECT_EQ(result.TotalPrice, StrToCurrency("5100"));
+}
+
+TEST_F(BookingCartOrderTest, ASecondCreateRewritesTheTemporaryOrder) {
+  TCart cart = Cart({"I1"}, {2});
+  cart.ClientName = "Анна";
+  cart.Services = {"WS3"};
+  cart.ServiceCounts = {1};
+  const std::size_t files = FAccount.TransactionFileCount();
+  TRecordedTriggers triggers;
+  const TCartOrderResult first = Run(cart, true);
+  const TIDs firstLiving = TBookingCartOrderAccount::Living().OrderRows(first.OrderID);
+  cart.CreatedOrder = first.OrderID;
+  cart.ItemCounts = {1};
+  cart.Services = {"WS1"};
+  const TCartOrderResult second = Run(cart, true);
+  EXPECT_EQ(second.OrderID, first.OrderID);
+  EXPECT_EQ(second.OrderKey, first.OrderKey);
+  EXPECT_EQ(triggers.Events(), (std::vector<int>{200}));
+  EXPECT_EQ(RoomsOf(first.OrderID), (TIDs{"R2"}));
+  const TIDs living = TBookingCartOrderAccount::Living().OrderRows(first.OrderID);
+  ASSERT_EQ(living.size(), 1u);
+  EXPECT_NE(living[0], firstLiving[0]);
+  EXPECT_NE(living[0], firstLiving[1]);
+  EXPECT_EQ(TBookingCartOrderAccount::ServiceRows().OrderRows(first.OrderID).size(), 1u);
+  EXPECT_EQ(ClientsTable->RecordCount(), 1);
+  EXPECT_EQ(FAccount.TransactionFileCount(), files + 2);
+  EXPECT_EQ(second.TotalPrice, StrToCurrency("2200"));
+}
+
+TEST_F(BookingCartOrderTest, ACartWhoseOrderIsNoLongerTemporaryAppendsANewOne) {
+  const TCartOrderResult first = Run(Cart({"I1"}, {1}), true);
+  TBookingCartOrderAccount::SetOrderState(first.OrderID, osUnprocessed);
+  TCart cart = Cart({"I1"}, {1});
+  cart.CreatedOrder = first.OrderID;
+  const TCartOrderResult second = Run(cart, true);
+  EXPECT_NE(second.OrderID, first.OrderID);
+  // The confirmed order's room counts as taken now.
+  EXPECT_EQ(RoomsOf(second.OrderID), (TIDs{"R3"}));
+  EXPECT_EQ(RoomsOf(first.OrderID), (TIDs{"R2"}));
+}
+
+TEST_F(BookingCartOrderTest, AFailureAfterTheTransactionBeganStoresNothing) {
+  TCart cart = Cart({"I1"}, {1});
+  cart.ClientName = "Анна";
+  const std::vector<std::string> listing = FAccount.Listing();
+  {
+    const TFailingTriggers failing;
+    EXPECT_EQ(Failure(cart, true), "rule failed");
+  }
+  EXPECT_EQ(FAccount.Listing(), listing);
+  EXPECT_EQ(FTablesDiffer, 1);
+}
+
+TEST_F(BookingCartOrderTest, TheOffersLimitsAreEnforcedWithTheirNames) {
+  struct TCase {
+    TOfferLimits Limits;
+    int Count;
+    int Places;
+    std::string Failure;
+  };
+  const std::vector<TCase> cases = {
+      {{.MinDays = 3}, 1, 1, "Позицию \"Offer L\" можно забронировать не менее чем на 3 сут. (MinDays)."},
+      {{.MinDays = 2}, 1, 1, ""},
+      {{.MaxDays = 1}, 1, 1, "Позицию \"Offer L\" можно забронировать не более чем на 1 сут. (MaxDays)."},
+      {{.MaxCount = 1}, 2, 1, "Позицию \"Offer L\" можно забронировать не более 1 шт. за раз (MaxCount)."},
+      {{.MaxPlaceCount = 2}, 2, 5, "Выбранные позиции вмещают не более 4 гостей (MaxPlaceCount)."},
+      {{.MaxPlaceCount = 2}, 2, 4, ""},
+  };
+  int index = 0;
+  for (const TCase& test : cases) {
+    const TID category = "L" + std::to_string(index);
+    TBookingCartOrderAccount::AddCategory(category, {category + "a", category + "b"});
+    const TID offer = "L" + std::to_string(index++);
+    TBookingCartOrderAccount::AddOffer(offer, category, "100", test.Limits);
+    {
+      TInternetItemsTable& offers = TBookingCartOrderAccount::Offers();
+      const TNuvraTableUpdateGuard update(offers, false);
+      offers.Locate(offer);
+      offers.Edit();
+      offers.Name()->SetValue("Offer L");
+      offers.Post();
+    }
+    TCart cart = Cart({offer}, {test.Count});
+    cart.Places = test.Places;
+    EXPECT_EQ(Failure(cart, false), test.Failure) << index;
+  }
+}
+
+TEST_F(BookingCartOrderTest, PaymentsAddReadableAmountsAndRefuseTheRest) {
+  TBookingCartOrderAccount::AddOrder("O2", {"R4"}, June(1, 0), June(2, 0), osTemporary);
+  for (const char* money : {"4650,50", "4 650.50", "4650.5"}) ConfirmCartOrderPayment("O2", money);
+  TOrdersTable& orders = TBookingCartOrderAccount::Orders();
+  ASSERT_TRUE(orders.Locate("O2"));
+  EXPECT_EQ(orders.PriceReceived()->Value(), StrToCurrency("13951.5"));
+  const std::size_t files = FAccount.TransactionFileCount();
+  for (const char* money : {"-1", "0", "abc", ""}) {
+    try {
+      ConfirmCartOrderPayment("O2", money);
+      ADD_FAILURE() << money;
+    } catch (const std::exception& E) {
+      EXPECT_EQ(std::string(E.what()),
+                std::string("Сумма платежа \"") + money + "\" не является положительной суммой.");
+    }
+  }
+  try {
+    ConfirmCartOrderPayment("nothing", "10");
+    ADD_FAILURE();
+  } catch (const std::exception& E) {
+    EXPECT_EQ(std::string(E.what()), "Заказ nothing не найден в базе данных");
+  }
+  EXPECT_EQ(FAccount.TransactionFileCount(), files);
+  ASSERT_TRUE(orders.Locate("O2"));
+  EXPECT_EQ(orders.PriceReceived()->Value(), StrToCurrency("13951.5"));
+}
+
+TEST(BookingCartOrderAmountTest, TypedAmountsRead) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+      {"4650,50", "4650.5"},
+      {"4 650.50", "4650.5"},
+      {"4650.5", "4650.5"},
+      {"1 234,56", "1234.56"},
+      {"1.234,5", "1234.5"},
+      {"1.234", "1234"},
+      {"12.5", "12.5"},
+      {"4\xC2\xA0"
+       "650,5",
+       "4650.5"},
+      {"-1", "-1"},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    const std::optional<TCurrency> amount = TryTextToCurrency(text);
+    EXPECT_EQ(amount ? std::optional(CurrencyToStr(*amount)) : std::nullopt, expected) << text;
+  }
+}
+
+}  // namespace
+}  // namespace nuvra::test
