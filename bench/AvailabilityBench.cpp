@@ -7,7 +7,8 @@
 // each offer's first room). Where the time goes: (c) the worker's free rooms alone (BuildInternetItems and
 // DeleteBookingOccupiedLocations) and (d) SQLite's query alone. Counters: the free rooms found, the offers
 // priced, the process's resident memory before and after the hotel was loaded into the worker's tables (the
-// generated hotel and the SQLite copy are made before) and the database file size.
+// generated hotel and the SQLite copy are made before) and after the answers (the orders index is made at the
+// first one), the bytes the orders index holds, and the database file size.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@
 #include "unBookingAvailability.h"
 #include "unBookingAvailabilityItems.h"
 #include "unInternetItemsTable.h"
+#include "unOrdersItemIndex.h"
 #include "unPriceRules.h"
 #include "unRoomPrices.h"
 
@@ -211,6 +213,9 @@ void AvailabilityOfStay(benchmark::State& AState) {
   AState.counters["offers_priced"] = double(priced);
   AState.counters["RSS_before_MB"] = double(hotel.ResidentBeforeBytes) / 1e6;
   AState.counters["RSS_loaded_MB"] = double(hotel.ResidentLoadedBytes) / 1e6;
+  AState.counters["RSS_answered_MB"] = double(bench::ResidentBytes()) / 1e6;
+  AState.counters["orders_index_MB"] =
+      double(TOrdersItemIndex::Of(test::TOccupancyAccount::Orders()).MemoryBytes()) / 1e6;
   AState.counters["sqlite_file_MB"] = double(hotel.Sqlite->FileBytes()) / 1e6;
 }
 // Each size by every way before the next size, so that each hotel is made once.

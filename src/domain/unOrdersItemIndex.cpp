@@ -177,7 +177,11 @@ void TOrdersItemIndex::Rebuild() {
       Enter(record, record, false);
     }
   }
-  for (TSlot& slot : FSlots) std::sort(slot.Entries.begin(), slot.Entries.end());
+  for (TSlot& slot : FSlots) {
+    std::sort(slot.Entries.begin(), slot.Entries.end());
+    slot.Entries.shrink_to_fit();
+  }
+  FItemSlots.shrink_to_fit();
   FStale = false;
   ++FRebuildCount;
 }
