@@ -12,7 +12,9 @@
 
 #include "BookingCartOrderAccount.h"
 #include "RecordedTriggers.h"
+#include "cuKnot.h"
 #include "unBookingCartOrderAmount.h"
+#include "unNuvraTransaction.h"
 
 namespace nuvra::test {
 namespace {
@@ -92,6 +94,20 @@ class BookingCartOrderTest : public ::testing::Test {
     return text;
   }
 
+  // The action knots of the one transaction file that is in the listing and not in ABefore.
+  std::unique_ptr<TNuvraTransaction> NewTransaction(const std::vector<std::string>& ABefore) const {
+    auto transaction = std::make_unique<TNuvraTransaction>();
+    for (const std::string& name : FAccount.Listing())
+      if (std::ranges::find(ABefore, name) == ABefore.end()) transaction->LoadFromFile(FAccount.Folder() + name);
+    return transaction;
+  }
+  static std::vector<const TKnot*> Actions(const TNuvraTransaction& ATransaction, std::string_view AName) {
+    std::vector<const TKnot*> actions;
+    for (const TNode* node = ATransaction.Data().FirstSub(); node != nullptr; node = node->NextSibling())
+      if (static_cast<const TKnot*>(node)->Name() == AName) actions.push_back(static_cast<const TKnot*>(node));
+    return actions;
+  }
+
   TBookingCartOrderAccount FAccount;
   int FTablesDiffer = 0;
 };
@@ -132,15 +148,45 @@ TEST_F(BookingCartOrderTest, ACheckingRunPricesTheCartAndLeavesEverythingAsItWas
   EXPECT_EQ(FTablesDiffer, 1);
 }
 
+TEST_F(BookingCartOrderTest, ACheckingRunOverTheTemporaryOrderGivesItBackWhole) {
+  TCart cart = Cart({"I1"}, {1});
+  cart.ClientName = "Анна";
+  cart.Services = {"WS3"};
+  cart.ServiceCounts = {1};
+  cart.CreatedOrder = Run(cart, true).OrderID;
+  cart.ItemCounts = {2};
+  cart.Services = {"WS1"};
+  const std::vector<std::string> listing = FAccount.Listing();
+  const std::string tables = TablesText();
+  TRecordedTriggers triggers;
+  const TCartOrderResult result = Run(cart, false);
+  // Its own room counts as free: two rooms of 1000 for two days, and the new service.
+  EXPECT_EQ(result.TotalPrice, StrToCurrency("4200"));
+  EXPECT_EQ(result.OrderID, "");
+  EXPECT_EQ(FAccount.Listing(), listing);
+  EXPECT_EQ(TablesText(), tables);
+  EXPECT_TRUE(triggers.Calls.empty());
+}
+
 TEST_F(BookingCartOrderTest, CreatingWritesTheTemporaryOrderInOneTransaction) {
   TCart cart = Cart({"I1"}, {2});
   cart.ClientName = "Анна";
   cart.Services = {"WS1", "WS2", "WS3"};
   cart.ServiceCounts = {1, 2, 3};
   const std::size_t files = FAccount.TransactionFileCount();
+  const std::vector<std::string> listing = FAccount.Listing();
   TRecordedTriggers triggers;
   const TCartOrderResult result = Run(cart, true);
   EXPECT_EQ(FAccount.TransactionFileCount(), files + 1);
+  const std::unique_ptr<TNuvraTransaction> saved = NewTransaction(listing);
+  const std::vector<const TKnot*> added = Actions(*saved, "Orders.Add");
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0]->ReadStr("ID"), result.OrderID);
+  EXPECT_EQ(added[0]->ReadStr("Key"), result.OrderKey);
+  EXPECT_EQ(added[0]->ReadStr("State"), "6");
+  EXPECT_EQ(Actions(*saved, "Clients.Add").size(), 1u);
+  EXPECT_EQ(Actions(*saved, "OrderLiving.Add").size(), 2u);
+  EXPECT_EQ(Actions(*saved, "OrderServices.Add").size(), 3u);
   EXPECT_EQ(FTablesDiffer, 0);
   EXPECT_EQ(triggers.Events(), (std::vector<int>{200}));
   TOrdersTable& orders = TBookingCartOrderAccount::Orders();
