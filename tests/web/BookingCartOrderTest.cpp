@@ -206,6 +206,25 @@ TEST_F(BookingCartOrderTest, CreatingWritesTheTemporaryOrderInOneTransaction) {
   EXPECT_EQ(result.TotalPrice, StrToCurrency("5100"));
 }
 
+TEST_F(BookingCartOrderTest, AFixedPriceIsOneRowForTheOrdersDaysWithoutAPriceList) {
+  TCart cart = Cart({"I1"}, {1});
+  cart.NeedPrice = StrToCurrency("2500.5");
+  const TCartOrderResult result = Run(cart, true);
+  TOrdersTable& orders = TBookingCartOrderAccount::Orders();
+  ASSERT_TRUE(orders.Locate(result.OrderID));
+  EXPECT_EQ(orders.PriceNumber()->Value(), -1);
+  const int days = orders.PartDays()->Value();
+  EXPECT_EQ(days, 2);
+  TOrderLivingTable& living = TBookingCartOrderAccount::Living();
+  const TIDs rows = living.OrderRows(result.OrderID);
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_TRUE(living.Locate(rows[0]));
+  EXPECT_EQ(living.CustomName()->Value(), "Услуга");
+  EXPECT_EQ(living.Count()->Value(), 1);
+  EXPECT_EQ(living.Times()->Value(), days);
+  EXPECT_EQ(result.LivingPrice, StrToCurrency("5001"));
+}
+
 TEST_F(BookingCartOrderTest, ASecondCreateRewritesTheTemporaryOrder) {
   TCart cart = Cart({"I1"}, {2});
   cart.ClientName = "Анна";
