@@ -60,10 +60,11 @@ class BookingCartOrderTest : public ::testing::Test {
     cart.Places = 1;
     return cart;
   }
-  // Runs ACart; the text of its failure, or "" when it succeeds.
+  // Runs ACart, counting the runs that leave the tables differing from the files.
   TCartOrderResult Run(const TCart& ACart, bool ACreate) {
     return CalcCartOrder(ACart, ACreate, [this] { ++FTablesDiffer; });
   }
+  // The text of the failure of ACart's run, or "" when it succeeds.
   std::string Failure(const TCart& ACart, bool ACreate) {
     try {
       Run(ACart, ACreate);
@@ -274,6 +275,22 @@ TEST_F(BookingCartOrderTest, AFailureAfterTheTransactionBeganStoresNothing) {
   }
   EXPECT_EQ(FAccount.Listing(), listing);
   EXPECT_EQ(FTablesDiffer, 1);
+}
+
+TEST_F(BookingCartOrderTest, RefusedCartsTouchNothing) {
+  TBookingCartOrderAccount::AddOffer("I9", "", "100");
+  TCart past = Cart({"I1"}, {1});
+  past.Period = {EncodeDate(2001, 1, 1) + 0.5, EncodeDate(2001, 1, 3) + 0.5};
+  const std::vector<std::pair<TCart, std::string>> cases = {
+      {Cart({"X"}, {1}), "Позиция не найдена в базе данных"},
+      {Cart({"I9"}, {1}), "Позиция не найдена в базе данных"},
+      {Cart({"I1"}, {0}), "Позиция не найдена в базе данных"},
+      {past, "INVALIDDATE"},
+  };
+  const std::vector<std::string> listing = FAccount.Listing();
+  for (const auto& [cart, failure] : cases) EXPECT_EQ(Failure(cart, true), failure);
+  EXPECT_EQ(FAccount.Listing(), listing);
+  EXPECT_EQ(FTablesDiffer, 0);
 }
 
 TEST_F(BookingCartOrderTest, TheOffersLimitsAreEnforcedWithTheirNames) {
