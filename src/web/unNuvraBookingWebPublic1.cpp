@@ -113,9 +113,9 @@ const std::vector<TNuvraBookingWebPublic1::TWidgetCommand>& TNuvraBookingWebPubl
       {"SetPeriod", &Q::SetPeriod},
       {"SetItems", &Q::SetItems},
       {"SetCartValues", &Q::SetCartValues},
-      {"CreateTemporaryOrder", nullptr},
+      {"CreateTemporaryOrder", &Q::CreateTemporaryOrder},
       {"ConfirmOrder", nullptr},
-      {"ConfirmOrderPayment", nullptr},
+      {"ConfirmOrderPayment", &Q::ConfirmOrderPayment},
       {"GetOrderFinal", nullptr},
       {"GetAccessibleItems", &Q::GetAccessibleItems},
       {"GetCartFields", &Q::GetCartFields},
@@ -186,6 +186,22 @@ void TNuvraBookingWebPublic1::SetCartValues(TKnot& AKnot) {
   FCart.Notes = ParamByName("notes");
   if (auto* promoCodes = dynamic_cast<TPromoCodesTable*>(PromoCodesTable)) promoCodes->CheckPromoCode(FCart.PromoCode);
   UpdateCartCalcs(FCart);
+  SaveCart(FCart, AKnot);
+}
+
+void TNuvraBookingWebPublic1::CreateTemporaryOrder(TKnot& AKnot) {
+  const TCartOrderResult order = CalcCartOrder(FCart, true);
+  FCart.CreatedOrder = order.OrderID;
+  FCart.CreatedOrderKey = order.OrderKey;
+  FCart.LivingPrice = order.LivingPrice;
+  FCart.TotalPrice = order.TotalPrice;
+  SaveCart(FCart, AKnot);
+}
+
+void TNuvraBookingWebPublic1::ConfirmOrderPayment(TKnot& AKnot) {
+  const std::string money = ParamByName("money");
+  WriteLog("money: " + money);
+  ConfirmCartOrderPayment(FCart.CreatedOrder, money);
   SaveCart(FCart, AKnot);
 }
 

@@ -37,6 +37,10 @@ class TNuvraBookingWebPublic1 : public TCustomWebPublicQuery {
   void SetItems(TKnot& AKnot);
   // "SetCartValues": places, contacts, promo code and agent, notes and the chosen services.
   void SetCartValues(TKnot& AKnot);
+  // "CreateTemporaryOrder": makes the cart's temporary order (or rewrites it while it is still temporary).
+  void CreateTemporaryOrder(TKnot& AKnot);
+  // "ConfirmOrderPayment": adds the payment "money" to the cart's order.
+  void ConfirmOrderPayment(TKnot& AKnot);
   // "GetAccessibleItems": the free offers for the cart's period.
   void GetAccessibleItems(TKnot& AKnot);
   // "GetCartFields": what the contact form needs, with the services that go with the cart's offers.
