@@ -26,11 +26,6 @@ constexpr std::string_view cNoItemsText =
     "К сожалению, на выбранный период указанные позиции заняты. Попробуйте изменить период или выбрать другие "
     "позиции.";
 
-std::string GeneralValue(std::string_view AKey) {
-  TGeneralValuesSource* source = GeneralValuesSource();
-  return source == nullptr ? std::string() : source->GetValues(AKey);
-}
-
 bool Contains(const TIDs& AIDs, const TID& AID) { return std::ranges::find(AIDs, AID) != AIDs.end(); }
 
 // The value of field AName of the current record of ATable; empty when the table lacks it or it is Null.
@@ -43,13 +38,6 @@ std::optional<TVariant> FieldValue(TNuvraTable* ATable, std::string_view AName) 
 std::optional<int> IntegerOf(TNuvraIntegerField& AField) {
   if (AField.IsNull()) return std::nullopt;
   return AField.Value();
-}
-
-// The booking settings record's field AName: empty when not set.
-std::optional<TVariant> BookingSetting(std::string_view AName) {
-  if (WebBookingTable == nullptr || WebBookingTable->RecordCount() == 0) return std::nullopt;
-  WebBookingTable->SetCurrentRecordIndex(0);
-  return FieldValue(WebBookingTable, AName);
 }
 
 std::string WithHtmlBreaks(std::string AText) {
@@ -211,13 +199,6 @@ class TAccessibleItemsWriter {
   TItemsTree FTree;  // of the floor-plan window, built in floor-plan mode only
 };
 
-// "Sort" orders the offers and then leaves them.
-void SortBySortValue(TKnot& AItems) {
-  AItems.SortKnots("Sort");
-  for (TNode* node = AItems.FirstSub(); node != nullptr; node = node->NextSibling())
-    static_cast<TKnot*>(node)->RemoveParam("Sort");
-}
-
 void WriteSettingInt(TKnot& AKnot, std::string_view AName) {
   AKnot.WriteInt(AName, static_cast<int>(BookingSetting(AName).value_or(TVariant(0)).AsInteger()));
 }
@@ -237,6 +218,19 @@ void WriteSettings(TKnot& AKnot, bool AFloorPlan) {
 }
 
 }  // namespace
+
+std::optional<TVariant> BookingSetting(std::string_view AName) {
+  if (WebBookingTable == nullptr || WebBookingTable->RecordCount() == 0) return std::nullopt;
+  const TNuvraTableReadGuard read(*WebBookingTable);
+  WebBookingTable->SetCurrentRecordIndex(0);
+  return FieldValue(WebBookingTable, AName);
+}
+
+void SortBySortValue(TKnot& AKnot) {
+  AKnot.SortKnots("Sort");
+  for (TNode* node = AKnot.FirstSub(); node != nullptr; node = node->NextSibling())
+    static_cast<TKnot*>(node)->RemoveParam("Sort");
+}
 
 TBookingDateLimits BookingDateLimitsOfSettings() {
   TBookingDateLimits limits;

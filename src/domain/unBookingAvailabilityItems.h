@@ -3,10 +3,13 @@
 // free ones, written as the booking widget's list with details, limits, prices and the floor-plan places.
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "cuDatePeriod.h"
 #include "cuID.h"
+#include "cuVariant.h"
 #include "unBookingAvailability.h"
 
 namespace nuvra {
@@ -20,6 +23,13 @@ struct TInternetItemIDObject {
   TIDs Locations;
 };
 using TInternetItemIDObjects = std::vector<TInternetItemIDObject>;
+
+// The field AName of the booking settings record ("WebBooking"); empty without the record, the field or a
+// value.
+std::optional<TVariant> BookingSetting(std::string_view AName);
+
+// Sorts the sub-knots of AKnot by their "Sort" and then removes "Sort" from each.
+void SortBySortValue(TKnot& AKnot);
 
 // The date limits of the booking settings record ("WebBooking"); none without it.
 TBookingDateLimits BookingDateLimitsOfSettings();

@@ -69,6 +69,10 @@ constexpr TLocalizedText cAboveMaxCount = {"No more than %2 of the offer \"%1\" 
                                            "Позицию \"%1\" можно забронировать не более %2 шт. за раз (MaxCount)."};
 constexpr TLocalizedText cAboveMaxPlaces = {"The chosen offers take no more than %1 guests (MaxPlaceCount).",
                                             "Выбранные позиции вмещают не более %1 гостей (MaxPlaceCount)."};
+constexpr const char* cAccountNotFound = "Учетная запись не найдена в базе данных";
+constexpr const char* cClientNotFound = "Клиент не найден в базе данных";
+constexpr TLocalizedText cAccountsNotAvailable = {"Online accounts are not available yet",
+                                                  "Учетные записи пока недоступны"};
 constexpr TLocalizedText cBadPayment = {"The payment amount \"%1\" is not a positive amount.",
                                         "Сумма платежа \"%1\" не является положительной суммой."};
 
@@ -79,11 +83,6 @@ TOrderLivingTable& Living() { return dynamic_cast<TOrderLivingTable&>(*OrderLivi
 TOrderServicesTable& OrderServices() { return dynamic_cast<TOrderServicesTable&>(*OrderServicesTable); }
 TServicesTable& Services() { return dynamic_cast<TServicesTable&>(*ServicesTable); }
 TClientsTable& Clients() { return dynamic_cast<TClientsTable&>(*ClientsTable); }
-
-std::string GeneralValue(std::string_view AKey) {
-  TGeneralValuesSource* source = GeneralValuesSource();
-  return source == nullptr ? std::string() : source->GetValues(AKey);
-}
 
 int CountAt(const std::vector<std::int32_t>& ACounts, std::size_t AIndex) {
   return AIndex < ACounts.size() ? ACounts[AIndex] : 0;
@@ -471,6 +470,11 @@ class TCartOrderWriter {
   TCartOrderResult FResult;
 };
 
+// Places AOrders on order AOrder; raises its not-found text when there is none.
+void LocateOrder(TOrdersTable& AOrders, const TID& AOrder) {
+  if (!AOrders.Locate(AOrder)) throw Exception(fmt::sprintf("Заказ %s не найден в базе данных", AOrder));
+}
+
 }  // namespace
 
 void ReplaceStandingWorker() {
@@ -490,13 +494,48 @@ TCartOrderResult CalcCartOrder(const TCart& ACart, bool ACreate, const TTablesDi
   return writer.Write(ATablesDiffer);
 }
 
+TID OnlineAccountClient(const TID& AAccount) {
+  if (OnlineClientsTable == nullptr) RaiseLocalizedText(cAccountsNotAvailable, {});
+  TNuvraTable& accounts = *OnlineClientsTable;
+  const TNuvraTableReference reference(accounts);
+  const TNuvraTableReadGuard read(accounts);
+  if (AAccount.empty() || !accounts.Locate(AAccount)) throw Exception(cAccountNotFound);
+  TNuvraField* clientField = accounts.FindField("ClientID");
+  if (clientField == nullptr) RaiseLocalizedText(cAccountsNotAvailable, {});
+  const TID client = clientField->AsVariant().AsString();
+  const TNuvraTableReference clientsReference(Clients());
+  const TNuvraTableReadGuard readClients(Clients());
+  if (client.empty() || !Clients().Locate(client)) throw Exception(cClientNotFound);
+  return client;
+}
+
+void ConfirmCartOrder(const TID& AOnlineClient, const TID& AOrder) {
+  const int authMode = static_cast<int>(BookingSetting("AuthMode").value_or(TVariant(0)).AsInteger());
+  const TID client = !AOnlineClient.empty() || authMode == 0 ? OnlineAccountClient(AOnlineClient) : TID();
+  TOrdersTable& orders = Orders();
+  const TNuvraTableReference reference(orders);
+  const TNuvraTableUpdateGuard update(orders, false);
+  LocateOrder(orders, AOrder);
+  orders.Edit();
+  const TScopeFailure cancel([&orders] { orders.Cancel(); });
+  if (!AOnlineClient.empty()) {
+    TIDs clients = orders.Clients()->Values();
+    if (std::ranges::find(clients, client) == clients.end()) {
+      clients.push_back(client);
+      orders.Clients()->SetValues(clients);
+    }
+  }
+  if (orders.State()->Value() == osTemporary) orders.State()->SetValue(osUnprocessed);
+  orders.Post();
+}
+
 void ConfirmCartOrderPayment(const TID& AOrder, std::string_view AMoney) {
   const std::optional<TCurrency> amount = TryTextToCurrency(AMoney);
   if (!amount || *amount <= TCurrency()) RaiseLocalizedText(cBadPayment, {std::string(AMoney)});
   TOrdersTable& orders = Orders();
   const TNuvraTableReference reference(orders);
   const TNuvraTableUpdateGuard update(orders, false);
-  if (!orders.Locate(AOrder)) throw Exception(fmt::sprintf("Заказ %s не найден в базе данных", AOrder));
+  LocateOrder(orders, AOrder);
   orders.Edit();
   const TScopeFailure cancel([&orders] { orders.Cancel(); });
   orders.PriceReceived()->SetValue(orders.PriceReceived()->Value() + *amount);

@@ -35,6 +35,17 @@ void ReplaceStandingWorker();
 TCartOrderResult CalcCartOrder(const TCart& ACart, bool ACreate,
                                const TTablesDifferProc& ATablesDiffer = ReplaceStandingWorker);
 
+// The client of online account AAccount: raises "Учетная запись не найдена в базе данных" when there is no
+// such account, "Клиент не найден в базе данных" when its client is not in the clients table, and that online
+// accounts are not available yet while the accounts table has no client field.
+TID OnlineAccountClient(const TID& AAccount);
+
+// Confirms order AOrder for the guest: when AOnlineClient is given, or the booking settings require
+// registration, the online account must exist with its client; then the account's client joins the order's
+// clients and a temporary order becomes unprocessed (state 5). An unknown order gives
+// "Заказ %s не найден в базе данных".
+void ConfirmCartOrder(const TID& AOnlineClient, const TID& AOrder);
+
 // Adds the payment AMoney (read as TextToCurrency reads it) to the "PriceReceived" of order AOrder. An
 // amount that is missing, unreadable, zero or negative is refused before anything changes; an unknown order
 // gives "Заказ %s не найден в базе данных".

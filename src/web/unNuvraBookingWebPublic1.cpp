@@ -14,6 +14,7 @@
 #include "unBookingAvailabilityItems.h"
 #include "unBookingCartOrder.h"
 #include "unBookingCartParams.h"
+#include "unCustomPersonsTable.h"
 #include "unDateTime.h"
 #include "unDomainTableVars.h"
 #include "unGeneralValuesSource.h"
@@ -26,6 +27,7 @@
 #include "unServicesTable.h"
 #include "unTableVarLookupField.h"
 #include "unTableVars.h"
+#include "unWebBookingTable.h"
 #include "unWebParams.h"
 
 namespace nuvra {
@@ -33,6 +35,8 @@ namespace nuvra {
 namespace {
 
 constexpr TLocalizedText cNotAvailableYet = {"The command %1 is not available yet", "Команда %1 пока недоступна"};
+constexpr TLocalizedText cReceiptsNotAvailable = {"The receipts of an order are not available yet",
+                                                  "Чеки заказа пока недоступны"};
 constexpr std::string_view cNothingChosen = "Ничего не выбрано. Пожалуйста, выберите позиции.";
 // The places a guest may enter when the cart's offers do not limit them.
 constexpr int cDefaultMaxPlaces = 20;
@@ -41,21 +45,6 @@ constexpr int cDefaultMaxPlaces = 20;
 TDateTime StayDate(std::string_view AValue) {
   const TDateTime date = WebStrToDate(AValue);
   return date == 0 ? 0 : date + 0.5;
-}
-
-std::string GeneralValue(std::string_view AKey) {
-  TGeneralValuesSource* source = GeneralValuesSource();
-  return source == nullptr ? std::string() : source->GetValues(AKey);
-}
-
-// The field AName of the booking settings record; nullopt without the record, the field or a value.
-std::optional<TVariant> BookingSetting(std::string_view AName) {
-  if (WebBookingTable == nullptr || WebBookingTable->RecordCount() == 0) return std::nullopt;
-  const TNuvraTableReadGuard read(*WebBookingTable);
-  WebBookingTable->SetCurrentRecordIndex(0);
-  TNuvraField* field = WebBookingTable->FindField(AName);
-  if (field == nullptr || field->IsNull()) return std::nullopt;
-  return field->AsVariant();
 }
 
 void WriteBookingText(TKnot& AKnot, std::string_view AName) {
@@ -78,6 +67,27 @@ int MaxPlacesOf(const TCart& ACart) {
   }
   if (!found) return cDefaultMaxPlaces;
   return static_cast<int>(std::clamp<std::int64_t>(places, 0, std::numeric_limits<int>::max()));
+}
+
+// "AuthMode" of the booking settings: 0 when registration is required.
+int AuthMode() { return static_cast<int>(BookingSetting("AuthMode").value_or(TVariant(0)).AsInteger()); }
+
+// The e-mail of client AClient.
+std::string ClientEmail(const TID& AClient) {
+  auto& clients = dynamic_cast<TCustomPersonsTable&>(*ClientsTable);
+  const TNuvraTableReference reference(clients);
+  const TNuvraTableReadGuard read(clients);
+  return clients.Locate(AClient) ? clients.Email()->Value() : std::string();
+}
+
+// How the cart's order is confirmed: without online payments by confirmation (2); with them the settings'
+// mode, but payment (0) when "NeedPayDays" is set and the stay starts in fewer days (ADaysAhead).
+int CartConfirmMode(TWebConfirmationFields& AConfirmation, double ADaysAhead) {
+  if (!AConfirmation.PaymentsEnabled()) return wcmConfirm;
+  const int mode = AConfirmation.ConfirmMode()->Value();
+  TNuvraIntegerField& needPayDays = *AConfirmation.NeedPayDays();
+  if (!needPayDays.IsNull() && mode != wcmPay && ADaysAhead < needPayDays.Value()) return wcmPay;
+  return mode;
 }
 
 // The days a booking service of binding ABinding is counted for in a stay of ADays whole days.
@@ -110,16 +120,11 @@ void WriteServicePrice(TServicesTable& AServices, TKnot& AKnot, int ADays, TDate
 const std::vector<TNuvraBookingWebPublic1::TWidgetCommand>& TNuvraBookingWebPublic1::WidgetCommands() {
   using Q = TNuvraBookingWebPublic1;
   static const std::vector<TWidgetCommand> commands = {
-      {"SetPeriod", &Q::SetPeriod},
-      {"SetItems", &Q::SetItems},
-      {"SetCartValues", &Q::SetCartValues},
-      {"CreateTemporaryOrder", &Q::CreateTemporaryOrder},
-      {"ConfirmOrder", nullptr},
-      {"ConfirmOrderPayment", &Q::ConfirmOrderPayment},
-      {"GetOrderFinal", nullptr},
-      {"GetAccessibleItems", &Q::GetAccessibleItems},
-      {"GetCartFields", &Q::GetCartFields},
-      {"GetCartFinal", nullptr},
+      {"SetPeriod", &Q::SetPeriod},         {"SetItems", &Q::SetItems},
+      {"SetCartValues", &Q::SetCartValues}, {"CreateTemporaryOrder", &Q::CreateTemporaryOrder},
+      {"ConfirmOrder", &Q::ConfirmOrder},   {"ConfirmOrderPayment", &Q::ConfirmOrderPayment},
+      {"GetOrderFinal", &Q::GetOrderFinal}, {"GetAccessibleItems", &Q::GetAccessibleItems},
+      {"GetCartFields", &Q::GetCartFields}, {"GetCartFinal", &Q::GetCartFinal},
       {"GetCartInfo", &Q::GetCartInfo},
   };
   return commands;
@@ -196,6 +201,48 @@ void TNuvraBookingWebPublic1::CreateTemporaryOrder(TKnot& AKnot) {
   FCart.LivingPrice = order.LivingPrice;
   FCart.TotalPrice = order.TotalPrice;
   SaveCart(FCart, AKnot);
+}
+
+void TNuvraBookingWebPublic1::ConfirmOrder(TKnot& AKnot) {
+  const std::string onlineClient = ParamByName("online_client");
+  WriteLog("online_client: " + onlineClient);
+  ConfirmCartOrder(onlineClient, FCart.CreatedOrder);
+  SaveCart(FCart, AKnot);
+  WriteBookingText(AKnot, "ReadyText");
+}
+
+void TNuvraBookingWebPublic1::GetOrderFinal(TKnot& AKnot) {
+  const std::string onlineClient = ParamByName("online_client");
+  WriteLog("online_client: " + onlineClient);
+  AKnot.WriteStr("Email", onlineClient.empty() && AuthMode() != 0 ? FCart.ClientEmail
+                                                                  : ClientEmail(OnlineAccountClient(onlineClient)));
+  AKnot.WriteStr("OwnName", GeneralValue("1"));
+  AKnot.WriteStr("OwnEmail", GeneralValue("28"));
+  WriteBookingText(AKnot, "ReadyText");
+}
+
+void TNuvraBookingWebPublic1::GetCartFinal(TKnot& AKnot) {
+  auto* settings = dynamic_cast<TWebBookingTable*>(WebBookingTable);
+  if (settings == nullptr) throw Exception("The booking settings table is missing");
+  const TNuvraTableReference reference(*settings);
+  const TNuvraTableReadGuard read(*settings);
+  settings->SetCurrentRecordIndex(0);
+  TWebConfirmationFields& confirmation = *settings->Confirmation();
+  const int confirmMode = CartConfirmMode(confirmation, DateOf(FCart.Period.Start) - DateOf(QueryNow()));
+  const TCurrency price = FCart.TotalPrice.value_or(TCurrency());
+  const TCurrency prePrice = confirmation.CalcPrePrice(price);
+  if (CartOrderExists()) RaiseLocalizedText(cReceiptsNotAvailable, {});
+  confirmation.SaveValuesToKnot(AKnot, confirmMode, prePrice, price, TCurrency(),
+                                CarriesAccountApiKey() ? TPaymentSecrets::psInclude : TPaymentSecrets::psLeaveOut);
+  if (settings->FindField("ConfirmationPaymentText")->Active()) WriteBookingText(AKnot, "ConfirmationPaymentText");
+  WriteBookingText(AKnot, "ConfirmationConfirmText");
+}
+
+bool TNuvraBookingWebPublic1::CartOrderExists() const {
+  if (FCart.CreatedOrder.empty() || OrdersTable == nullptr) return false;
+  const TNuvraTableReference reference(*OrdersTable);
+  const TNuvraTableReadGuard read(*OrdersTable);
+  return OrdersTable->Locate(FCart.CreatedOrder);
 }
 
 void TNuvraBookingWebPublic1::ConfirmOrderPayment(TKnot& AKnot) {
@@ -278,9 +325,7 @@ void TNuvraBookingWebPublic1::GetServices(const TIDs& AItems, TKnot& AKnot, TDat
     if (const auto count = CartCountOf(FCart, offered->Cur())) entry.WriteInt("Count", *count);
     if (services->Locate(offered->Service()->ID()->Value())) WriteServicePrice(*services, entry, days, today);
   }
-  AKnot.SortKnots("Sort");
-  for (TNode* node = AKnot.FirstSub(); node != nullptr; node = node->NextSibling())
-    static_cast<TKnot*>(node)->RemoveParam("Sort");
+  SortBySortValue(AKnot);
 }
 
 TDateTime TNuvraBookingWebPublic1::QueryNow() {

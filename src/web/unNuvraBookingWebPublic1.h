@@ -39,8 +39,14 @@ class TNuvraBookingWebPublic1 : public TCustomWebPublicQuery {
   void SetCartValues(TKnot& AKnot);
   // "CreateTemporaryOrder": makes the cart's temporary order (or rewrites it while it is still temporary).
   void CreateTemporaryOrder(TKnot& AKnot);
+  // "ConfirmOrder": confirms the cart's order for the guest of "online_client"; answers "ReadyText" too.
+  void ConfirmOrder(TKnot& AKnot);
   // "ConfirmOrderPayment": adds the payment "money" to the cart's order.
   void ConfirmOrderPayment(TKnot& AKnot);
+  // "GetOrderFinal": the texts of the final page: the guest's e-mail, the business's name and e-mail.
+  void GetOrderFinal(TKnot& AKnot);
+  // "GetCartFinal": how the cart's order is confirmed or paid, its amounts and the page's texts.
+  void GetCartFinal(TKnot& AKnot);
   // "GetAccessibleItems": the free offers for the cart's period.
   void GetAccessibleItems(TKnot& AKnot);
   // "GetCartFields": what the contact form needs, with the services that go with the cart's offers.
@@ -58,6 +64,8 @@ class TNuvraBookingWebPublic1 : public TCustomWebPublicQuery {
   const TCart& Cart() const { return FCart; }
 
  private:
+  // Whether the orders table holds the cart's created order.
+  bool CartOrderExists() const;
   // The moment of the query by the worker's clock.
   static TDateTime QueryNow();
   // For every record of ATable, in table order, whose parameter APrefix + identifier chooses it: the

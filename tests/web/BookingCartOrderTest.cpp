@@ -355,6 +355,35 @@ TEST_F(BookingCartOrderTest, PaymentsAddReadableAmountsAndRefuseTheRest) {
   EXPECT_EQ(orders.PriceReceived()->Value(), StrToCurrency("13951.5"));
 }
 
+// Registration required (the default): no account, no confirmation. Without it a temporary order becomes
+// unprocessed and any other state stays.
+TEST_F(BookingCartOrderTest, ConfirmingFollowsTheRegistrationSetting) {
+  const TCartOrderResult made = Run(Cart({"I1"}, {1}), true);
+  try {
+    ConfirmCartOrder("", made.OrderID);
+    ADD_FAILURE();
+  } catch (const std::exception& E) {
+    EXPECT_EQ(std::string(E.what()), "Учетная запись не найдена в базе данных");
+  }
+  TOrdersTable& orders = TBookingCartOrderAccount::Orders();
+  ASSERT_TRUE(orders.Locate(made.OrderID));
+  EXPECT_EQ(orders.State()->Value(), osTemporary);
+  {
+    const TNuvraTableUpdateGuard update(*WebBookingTable, false);
+    WebBookingTable->SetCurrentRecordIndex(0);
+    WebBookingTable->Edit();
+    WebBookingTable->FindField("AuthMode")->SetAsVariant(TVariant(1));
+    WebBookingTable->Post();
+  }
+  ConfirmCartOrder("", made.OrderID);
+  ASSERT_TRUE(orders.Locate(made.OrderID));
+  EXPECT_EQ(orders.State()->Value(), osUnprocessed);
+  TBookingCartOrderAccount::SetOrderState(made.OrderID, osBooking);
+  ConfirmCartOrder("", made.OrderID);
+  ASSERT_TRUE(orders.Locate(made.OrderID));
+  EXPECT_EQ(orders.State()->Value(), osBooking);
+}
+
 TEST(BookingCartOrderAmountTest, TypedAmountsRead) {
   const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
       {"4650,50", "4650.5"},

@@ -20,5 +20,7 @@ class TGeneralValuesSource {
 TGeneralValuesSource* GeneralValuesSource();
 // Registers (or, with nullptr, removes) the source.
 void SetGeneralValuesSource(TGeneralValuesSource* ASource);
+// The text of general value AKey through the registered source; empty without a source.
+std::string GeneralValue(std::string_view AKey);
 
 }  // namespace nuvra

@@ -71,6 +71,8 @@ class TWebConfirmationFields : public TNuvraCustomDataCell {
   TNuvraStringField* Setting(std::string_view AName) const;
 
   TCurrency CalcPrePrice(TCurrency APrice) { return FPrepay->CalcPrePrice(APrice); }
+  // Whether the account has the module of online payments.
+  bool PaymentsEnabled() const;
   // Writes what the widget page shows for an order of price APrice, prepayment APrePrice and received
   // APriceReceived confirmed in AConfirmMode: "ShowPrePay", "ShowPay", "ShowConfirm", the amounts to pay
   // (numbers and currency texts), then the payment service.
@@ -87,7 +89,6 @@ class TWebConfirmationFields : public TNuvraCustomDataCell {
   TNuvraStringField* AddSetting(std::string_view AName, std::string_view ACaption);
   void WriteSettings(TKnot& AKnot, std::initializer_list<std::string_view> ANames);
   void WriteRoboKassa(TKnot& AKnot, TCurrency AMoneyToPrePay, TCurrency AMoneyToPay);
-  bool PaymentsEnabled() const;
 
   std::string FPrefix;
   TNuvraEnumField* FConfirmMode;
