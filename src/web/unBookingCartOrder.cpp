@@ -470,9 +470,17 @@ class TCartOrderWriter {
   TCartOrderResult FResult;
 };
 
-// Places AOrders on order AOrder; raises its not-found text when there is none.
-void LocateOrder(TOrdersTable& AOrders, const TID& AOrder) {
-  if (!AOrders.Locate(AOrder)) throw Exception(fmt::sprintf("Заказ %s не найден в базе данных", AOrder));
+// Edits order AOrder with AChange and posts it; raises its not-found text when there is none, and leaves the
+// order as it was when AChange fails.
+void EditOrder(const TID& AOrder, const std::function<void(TOrdersTable&)>& AChange) {
+  TOrdersTable& orders = Orders();
+  const TNuvraTableReference reference(orders);
+  const TNuvraTableUpdateGuard update(orders, false);
+  if (!orders.Locate(AOrder)) throw Exception(fmt::sprintf("Заказ %s не найден в базе данных", AOrder));
+  orders.Edit();
+  const TScopeFailure cancel([&orders] { orders.Cancel(); });
+  AChange(orders);
+  orders.Post();
 }
 
 }  // namespace
@@ -512,34 +520,22 @@ TID OnlineAccountClient(const TID& AAccount) {
 void ConfirmCartOrder(const TID& AOnlineClient, const TID& AOrder) {
   const int authMode = static_cast<int>(BookingSetting("AuthMode").value_or(TVariant(0)).AsInteger());
   const TID client = !AOnlineClient.empty() || authMode == 0 ? OnlineAccountClient(AOnlineClient) : TID();
-  TOrdersTable& orders = Orders();
-  const TNuvraTableReference reference(orders);
-  const TNuvraTableUpdateGuard update(orders, false);
-  LocateOrder(orders, AOrder);
-  orders.Edit();
-  const TScopeFailure cancel([&orders] { orders.Cancel(); });
-  if (!AOnlineClient.empty()) {
-    TIDs clients = orders.Clients()->Values();
-    if (std::ranges::find(clients, client) == clients.end()) {
+  EditOrder(AOrder, [&](TOrdersTable& AOrders) {
+    TIDs clients = AOrders.Clients()->Values();
+    if (!client.empty() && std::ranges::find(clients, client) == clients.end()) {
       clients.push_back(client);
-      orders.Clients()->SetValues(clients);
+      AOrders.Clients()->SetValues(clients);
     }
-  }
-  if (orders.State()->Value() == osTemporary) orders.State()->SetValue(osUnprocessed);
-  orders.Post();
+    if (AOrders.State()->Value() == osTemporary) AOrders.State()->SetValue(osUnprocessed);
+  });
 }
 
 void ConfirmCartOrderPayment(const TID& AOrder, std::string_view AMoney) {
   const std::optional<TCurrency> amount = TryTextToCurrency(AMoney);
   if (!amount || *amount <= TCurrency()) RaiseLocalizedText(cBadPayment, {std::string(AMoney)});
-  TOrdersTable& orders = Orders();
-  const TNuvraTableReference reference(orders);
-  const TNuvraTableUpdateGuard update(orders, false);
-  LocateOrder(orders, AOrder);
-  orders.Edit();
-  const TScopeFailure cancel([&orders] { orders.Cancel(); });
-  orders.PriceReceived()->SetValue(orders.PriceReceived()->Value() + *amount);
-  orders.Post();
+  EditOrder(AOrder, [&amount](TOrdersTable& AOrders) {
+    AOrders.PriceReceived()->SetValue(AOrders.PriceReceived()->Value() + *amount);
+  });
 }
 
 }  // namespace nuvra
