@@ -502,6 +502,14 @@ TCartOrderResult CalcCartOrder(const TCart& ACart, bool ACreate, const TTablesDi
   return writer.Write(ATablesDiffer);
 }
 
+bool IsForeignOrder(const TID& AOrder, std::string_view AKey) {
+  if (AOrder.empty()) return false;
+  TOrdersTable& orders = Orders();
+  const TNuvraTableReference reference(orders);
+  const TNuvraTableReadGuard read(orders);
+  return orders.Locate(AOrder) && orders.Key()->Value() != AKey;
+}
+
 TID OnlineAccountClient(const TID& AAccount) {
   if (OnlineClientsTable == nullptr) RaiseLocalizedText(cAccountsNotAvailable, {});
   TNuvraTable& accounts = *OnlineClientsTable;

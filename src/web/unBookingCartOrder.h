@@ -35,6 +35,10 @@ void ReplaceStandingWorker();
 TCartOrderResult CalcCartOrder(const TCart& ACart, bool ACreate,
                                const TTablesDifferProc& ATablesDiffer = ReplaceStandingWorker);
 
+// Whether order AOrder exists under a key other than AKey: a cart that names it with another key was not
+// given it by this worker (the key is returned with the order made from the cart), so it is not its order.
+bool IsForeignOrder(const TID& AOrder, std::string_view AKey);
+
 // The client of online account AAccount: raises "Учетная запись не найдена в базе данных" when there is no
 // such account, "Клиент не найден в базе данных" when its client is not in the clients table, and that online
 // accounts are not available yet while the accounts table has no client field.

@@ -136,12 +136,20 @@ void TNuvraBookingWebPublic1::ExecuteCommand(const std::string& ACommand, TKnot&
   WriteLog("cart: " + cartText);
   FCart = ReadCart(cartText);
   LogCart(FCart);
+  ForgetForeignOrder();
   const std::vector<TWidgetCommand>& commands = WidgetCommands();
   const auto command = std::ranges::find_if(
       commands, [&ACommand](const TWidgetCommand& AEntry) { return SameAsciiText(AEntry.Name, ACommand); });
   if (command == commands.end()) return TCustomWebPublicQuery::ExecuteCommand(ACommand, AKnot, AResult);
   if (command->Run == nullptr) RaiseLocalizedText(cNotAvailableYet, {std::string(command->Name)});
   (this->*command->Run)(AKnot);
+}
+
+void TNuvraBookingWebPublic1::ForgetForeignOrder() {
+  if (!IsForeignOrder(FCart.CreatedOrder, FCart.CreatedOrderKey)) return;
+  WriteWarning("Cart.CreatedOrder.Foreign " + FCart.CreatedOrder);
+  FCart.CreatedOrder.clear();
+  FCart.CreatedOrderKey.clear();
 }
 
 void TNuvraBookingWebPublic1::SetPeriod(TKnot& AKnot) {

@@ -64,6 +64,9 @@ class TNuvraBookingWebPublic1 : public TCustomWebPublicQuery {
   const TCart& Cart() const { return FCart; }
 
  private:
+  // Drops the cart's order when the cart names it with a key other than the order's: a forged or stale
+  // cart never confirms, pays for, rewrites or exempts an order it was not given.
+  void ForgetForeignOrder();
   // Whether the orders table holds the cart's created order.
   bool CartOrderExists() const;
   // The moment of the query by the worker's clock.
