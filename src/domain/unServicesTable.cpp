@@ -1,5 +1,6 @@
 #include "unServicesTable.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "unNuvraFieldFactories.h"
@@ -28,6 +29,15 @@ void AddServicePriceModeItems(TEnum& AEnum) {
         std::pair{TServicePriceMode::spmFirstDayPrice, "Зависит от стоимости первых суток"},
         std::pair{TServicePriceMode::spmLastDayPrice, "Зависит от стоимости последних суток"}})
     AEnum.Add(static_cast<int>(mode), -1, caption);
+}
+
+int ServiceBindingDays(int ABindMode, int ADays) {
+  switch (ABindMode) {
+    case sbmEveryDayButLast:
+    case sbmEveryDayButFirst: return std::max(ADays, 1);
+    case sbmEveryDay: return ADays + 1;
+    default: return 1;
+  }
 }
 
 void TServicesTable::AddPriceModeField() {

@@ -27,6 +27,13 @@ enum class TServicePriceMode : int {
 // Adds the ways of finding a service's price with their captions to AEnum, in their order.
 void AddServicePriceModeItems(TEnum& AEnum);
 
+// How a service binds to the order's period ("MulToDays"), where it decides the days it counts.
+enum TServiceBindMode : int { sbmEveryDayButLast = 1, sbmEveryDayButFirst = 4, sbmEveryDay = 5 };
+
+// The days a service of binding ABindMode counts in a stay of ADays whole days: the days (at least 1) for
+// every day but the last or but the first, one more for every day of the order, else 1.
+int ServiceBindingDays(int ABindMode, int ADays);
+
 // The services dictionary: named period records.
 class TServicesTable : public TNuvraTableWithNamedPeriodRecords {
  public:

@@ -56,11 +56,6 @@ constexpr const char* cItemOccupied =
     "К сожалению, на выбранный период эта позиция занята. Попробуйте изменить период или выбрать другие позиции.";
 constexpr const char* cNeedPriceRowName = "Услуга";
 
-// How a service binds to the order's days ("MulToDays").
-constexpr int cEveryDayButLast = 1;
-constexpr int cEveryDayButFirst = 4;
-constexpr int cEveryDay = 5;
-
 constexpr TLocalizedText cBelowMinDays = {"The offer \"%1\" can be booked for no less than %2 days (MinDays).",
                                           "Позицию \"%1\" можно забронировать не менее чем на %2 сут. (MinDays)."};
 constexpr TLocalizedText cAboveMaxDays = {"The offer \"%1\" can be booked for no more than %2 days (MaxDays).",
@@ -187,13 +182,6 @@ TIDs ChooseRooms(const TCart& ACart, const TID& AExceptOrder, TDateTime AToday) 
 void CheckCartPromoCode(const std::string& ACode) {
   if (ACode.empty()) return;
   dynamic_cast<TPromoCodesTable&>(*PromoCodesTable).CheckPromoCode(ACode);
-}
-
-// The count of a service row: per day of the stay for the day bindings, else the count chosen.
-double ServiceRowCount(int ABindMode, int ACount, int ADays) {
-  if (ABindMode == cEveryDayButLast || ABindMode == cEveryDayButFirst) return double(ACount) * ADays;
-  if (ABindMode == cEveryDay) return double(ACount) * (ADays + 1);
-  return ACount;
 }
 
 // The values of the current record's data fields, to be written back.
@@ -423,7 +411,7 @@ class TCartOrderWriter {
     ARows.Service()->ID()->SetValue(AServices.Cur());
     if (AServices.PriceMode()->Value() == static_cast<int>(TServicePriceMode::spmFixed))
       SetNullableCurrency(*ARows.Price(), ValueOnDate(*AServices.Price(), AServices.Cur(), FToday));
-    ARows.Count()->SetValue(ServiceRowCount(AServices.BindMode()->Value(), ACount, FDays));
+    ARows.Count()->SetValue(double(ACount) * ServiceBindingDays(AServices.BindMode()->Value(), FDays));
     ARows.Times()->SetValue(1.0);
     ARows.Post();
     FResult.TotalPrice = SumCurrency(FResult.TotalPrice, ARows.CurrentSumm());

@@ -90,16 +90,6 @@ int CartConfirmMode(TWebConfirmationFields& AConfirmation, double ADaysAhead) {
   return mode;
 }
 
-// The days a booking service of binding ABinding is counted for in a stay of ADays whole days.
-int ServiceDays(int ABinding, int ADays) {
-  switch (ABinding) {
-    case 1:
-    case 4: return std::max(ADays, 1);
-    case 5: return ADays + 1;
-    default: return 1;
-  }
-}
-
 // The count the cart holds for AService, if it holds it.
 std::optional<std::int32_t> CartCountOf(const TCart& ACart, const TID& AService) {
   const auto found = std::ranges::find(ACart.Services, AService);
@@ -109,7 +99,7 @@ std::optional<std::int32_t> CartCountOf(const TCart& ACart, const TID& AService)
 
 // "Days" and, for a fixed price, "Price" on AToday of the current record of AServices.
 void WriteServicePrice(TServicesTable& AServices, TKnot& AKnot, int ADays, TDateTime AToday) {
-  AKnot.WriteInt("Days", ServiceDays(AServices.BindMode()->Value(), ADays));
+  AKnot.WriteInt("Days", ServiceBindingDays(AServices.BindMode()->Value(), ADays));
   if (AServices.PriceMode()->Value() != static_cast<int>(TServicePriceMode::spmFixed)) return;
   const TNullableCurrency price = ValueOnDate(*AServices.Price(), AServices.Cur(), AToday);
   if (price) AKnot.WriteFloat("Price", price->ToDouble());
