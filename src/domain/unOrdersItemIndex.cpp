@@ -21,8 +21,6 @@ constexpr std::int32_t cOpenFinishDay = std::numeric_limits<std::int32_t>::max()
 constexpr std::int32_t cBucketDays = 16;
 // A stay of more days than two years is kept apart rather than entered into every bucket it covers.
 constexpr std::int32_t cMaxBucketedDays = 731;
-// A slot keeps where its buckets begin while they span at most this many buckets (about 180 years).
-constexpr std::int64_t cMaxIndexedBuckets = 4096;
 // A bucketed stay's days, as offsets from any of its buckets, fit an entry's 16-bit offsets.
 static_assert(cMaxBucketedDays + cBucketDays <= std::numeric_limits<std::int16_t>::max());
 
@@ -41,9 +39,6 @@ std::int32_t ToDay(TDateTime ATo) { return ATo == 0 ? cOpenFinishDay : ClampedDa
 std::int32_t FirstDayOf(std::int32_t ABucket) { return ABucket * cBucketDays; }
 
 }  // namespace
-
-std::int32_t TOrdersItemIndex::TEntry::StartDay() const { return FirstDayOf(Bucket) + StartOffset; }
-std::int32_t TOrdersItemIndex::TEntry::FinishDay() const { return FirstDayOf(Bucket) + FinishOffset; }
 
 TOrdersItemIndex& TOrdersItemIndex::Of(TOrdersTable& ATable) {
   if (auto* attached = ATable.FindRecordObserver<TOrdersItemIndex>()) return *attached;
@@ -67,58 +62,44 @@ std::vector<int> TOrdersItemIndex::Candidates(const TIDs& AItems, TDateTime AFro
   return records;
 }
 
-// An order in several buckets of the range is taken from the first of them only.
-void TOrdersItemIndex::CollectSlot(TSlot& ASlot, std::int32_t AFromDay, std::int32_t AToDay,
+// An order in several buckets of the range is taken from the first of them only: from its own first bucket
+// (where its start offset is not negative) or from the range's first bucket.
+void TOrdersItemIndex::CollectSlot(const TSlot& ASlot, std::int32_t AFromDay, std::int32_t AToDay,
                                    std::vector<int>& ARecords) {
-  for (const std::int32_t serial : ASlot.Wide)
-    if (Meets(FOrders[serial], AFromDay, AToDay)) ARecords.push_back(FOrders[serial].Record);
+  for (const TWideOrder& order : ASlot.Wide)
+    if (order.StartDay < AToDay && order.FinishDay > AFromDay) ARecords.push_back(order.Record);
   const std::int32_t firstBucket = BucketOf(AFromDay);
   const std::int32_t lastBucket = BucketOf(AToDay - 1);
-  for (auto entry = FirstEntryFrom(ASlot, firstBucket); entry != ASlot.Entries.end() && entry->Bucket <= lastBucket;
-       ++entry) {
-    const std::int32_t startDay = entry->StartDay();
-    if (startDay < AToDay && entry->FinishDay() > AFromDay &&
-        entry->Bucket == std::max(BucketOf(startDay), firstBucket))
-      ARecords.push_back(FOrders[entry->Serial].Record);
+  for (auto bucket = std::ranges::lower_bound(ASlot.Buckets, firstBucket, {}, &TBucketStart::Bucket);
+       bucket != ASlot.Buckets.end() && bucket->Bucket <= lastBucket; ++bucket) {
+    const std::int32_t firstDay = FirstDayOf(bucket->Bucket);
+    const std::size_t end = bucket + 1 != ASlot.Buckets.end() ? (bucket + 1)->Start : ASlot.Entries.size();
+    for (std::size_t i = bucket->Start; i < end; ++i) {
+      const TEntry& entry = ASlot.Entries[i];
+      if (firstDay + entry.StartOffset < AToDay && firstDay + entry.FinishOffset > AFromDay &&
+          (entry.StartOffset >= 0 || bucket->Bucket == firstBucket))
+        ARecords.push_back(entry.Record);
+    }
   }
 }
 
-std::vector<TOrdersItemIndex::TEntry>::const_iterator TOrdersItemIndex::FirstEntryFrom(TSlot& ASlot,
-                                                                                       std::int32_t ABucket) {
-  if (!ASlot.BucketStartsCurrent) IndexBucketStarts(ASlot);
-  const std::vector<TEntry>& entries = ASlot.Entries;
-  if (ASlot.BucketStarts.empty())
-    return std::lower_bound(entries.begin(), entries.end(), TEntry{ABucket, std::numeric_limits<std::int32_t>::min()});
-  const std::int64_t offset = std::int64_t(ABucket) - ASlot.FirstBucket;
-  if (offset <= 0) return entries.begin();
-  if (offset >= std::int64_t(ASlot.BucketStarts.size())) return entries.end();
-  return entries.begin() + ASlot.BucketStarts[offset];
-}
-
-void TOrdersItemIndex::IndexBucketStarts(TSlot& ASlot) {
-  ASlot.BucketStartsCurrent = true;
-  ASlot.BucketStarts.clear();
-  const std::vector<TEntry>& entries = ASlot.Entries;
-  if (entries.empty() || std::int64_t(entries.back().Bucket) - entries.front().Bucket >= cMaxIndexedBuckets) {
-    ASlot.BucketStarts.shrink_to_fit();
-    return;
+void TOrdersItemIndex::InsertEntry(TSlot& ASlot, std::int32_t ABucket, TEntry AEntry) {
+  auto bucket = std::ranges::lower_bound(ASlot.Buckets, ABucket, {}, &TBucketStart::Bucket);
+  if (bucket == ASlot.Buckets.end() || bucket->Bucket != ABucket) {
+    const std::size_t start = bucket != ASlot.Buckets.end() ? bucket->Start : ASlot.Entries.size();
+    bucket = ASlot.Buckets.insert(bucket, TBucketStart{ABucket, static_cast<std::uint32_t>(start)});
   }
-  ASlot.FirstBucket = entries.front().Bucket;
-  ASlot.BucketStarts.resize(entries.back().Bucket - ASlot.FirstBucket + 1);
-  std::size_t entry = 0;
-  for (std::size_t bucket = 0; bucket < ASlot.BucketStarts.size(); ++bucket) {
-    while (entries[entry].Bucket < ASlot.FirstBucket + std::int32_t(bucket)) ++entry;
-    ASlot.BucketStarts[bucket] = static_cast<std::uint32_t>(entry);
-  }
+  const auto first = ASlot.Entries.begin() + bucket->Start;
+  const auto last = bucket + 1 != ASlot.Buckets.end() ? ASlot.Entries.begin() + (bucket + 1)->Start : ASlot.Entries.end();
+  ASlot.Entries.insert(std::ranges::upper_bound(first, last, AEntry.Record, {}, &TEntry::Record), AEntry);
+  for (auto later = bucket + 1; later != ASlot.Buckets.end(); ++later) ++later->Start;
 }
 
 std::size_t TOrdersItemIndex::MemoryBytes() const {
-  std::size_t bytes = FOrders.capacity() * sizeof(TOrder) + FFreeSerials.capacity() * sizeof(std::int32_t) +
-                      FSerialOfRecord.capacity() * sizeof(std::int32_t) + FItemSlots.capacity() * sizeof(std::int32_t) +
-                      FSlots.capacity() * sizeof(TSlot);
+  std::size_t bytes = FSlots.capacity() * sizeof(TSlot);
   for (const TSlot& slot : FSlots)
-    bytes += slot.Entries.capacity() * sizeof(TEntry) + slot.Wide.capacity() * sizeof(std::int32_t) +
-             slot.BucketStarts.capacity() * sizeof(std::uint32_t);
+    bytes += slot.Entries.capacity() * sizeof(TEntry) + slot.Buckets.capacity() * sizeof(TBucketStart) +
+             slot.Wide.capacity() * sizeof(TWideOrder);
   // The item map: a node with its key and value and a bucket pointer per entry.
   bytes += FSlotOfItem.size() * (sizeof(TID) + sizeof(std::int32_t) + 2 * sizeof(void*)) +
            FSlotOfItem.bucket_count() * sizeof(void*);
@@ -127,73 +108,73 @@ std::size_t TOrdersItemIndex::MemoryBytes() const {
 
 void TOrdersItemIndex::RecordPosted(int ARecord) {
   if (FStale) return;
-  const auto known = static_cast<int>(FSerialOfRecord.size());
-  if (ARecord > known) {
+  if (ARecord > FRecordCount) {
     FStale = true;
     return;
   }
   const TNuvraTableQuietVisit visit(FTable);
-  if (ARecord == known) {
-    FSerialOfRecord.push_back(NewSerial());
+  if (ARecord == FRecordCount) {
+    ++FRecordCount;
   } else {
-    Leave(FSerialOfRecord[ARecord]);
+    Leave(ARecord, false);
   }
   FTable.SetCurrentRecordIndex(ARecord);
-  Enter(FSerialOfRecord[ARecord], ARecord, true);
+  EnterCurrent(ARecord, [this](std::int32_t ASlot, std::int32_t ABucket, TEntry AEntry) {
+    InsertEntry(FSlots[ASlot], ABucket, AEntry);
+  });
 }
 
 void TOrdersItemIndex::RecordRemoved(int ARecord) {
   // A record appended and never posted was never entered.
-  if (FStale || ARecord >= static_cast<int>(FSerialOfRecord.size())) return;
-  const std::int32_t serial = FSerialOfRecord[ARecord];
-  Leave(serial);
-  FOrders[serial].Record = -1;
-  FFreeSerials.push_back(serial);
-  FSerialOfRecord.erase(FSerialOfRecord.begin() + ARecord);
-  for (auto record = static_cast<std::size_t>(ARecord); record < FSerialOfRecord.size(); ++record)
-    FOrders[FSerialOfRecord[record]].Record = static_cast<std::int32_t>(record);
+  if (FStale || ARecord >= FRecordCount) return;
+  Leave(ARecord, true);
+  --FRecordCount;
 }
 
 // Records not told one by one (a record being appended, values set without a post) show as a count that
 // differs from the records entered.
 void TOrdersItemIndex::EnsureCurrent() {
-  if (FStale || static_cast<int>(FSerialOfRecord.size()) != FTable.RecordCount()) Rebuild();
+  if (FStale || FRecordCount != FTable.RecordCount()) Rebuild();
 }
 
+// The entries are gathered per slot in record order and then grouped by bucket, keeping that order.
 void TOrdersItemIndex::Rebuild() {
+  struct TPending {
+    std::int32_t Bucket;
+    TEntry Entry;
+  };
   FSlotOfItem.clear();
   FSlots.clear();
-  FOrders.clear();
-  FFreeSerials.clear();
-  FItemSlots.clear();
-  const int count = FTable.RecordCount();
-  FOrders.resize(count);
-  FSerialOfRecord.resize(count);
+  FRecordCount = FTable.RecordCount();
+  std::vector<std::vector<TPending>> pending;
   {
     const TNuvraTableQuietVisit visit(FTable);
-    for (int record = 0; record < count; ++record) {
-      FSerialOfRecord[record] = record;
+    for (int record = 0; record < FRecordCount; ++record) {
       FTable.SetCurrentRecordIndex(record);
-      Enter(record, record, false);
+      EnterCurrent(record, [&pending](std::int32_t ASlot, std::int32_t ABucket, TEntry AEntry) {
+        if (pending.size() <= static_cast<std::size_t>(ASlot)) pending.resize(static_cast<std::size_t>(ASlot) + 1);
+        pending[ASlot].push_back({ABucket, AEntry});
+      });
     }
   }
-  for (TSlot& slot : FSlots) {
-    std::sort(slot.Entries.begin(), slot.Entries.end());
-    slot.Entries.shrink_to_fit();
+  for (std::size_t slotIndex = 0; slotIndex < pending.size(); ++slotIndex) {
+    std::vector<TPending>& entries = pending[slotIndex];
+    std::ranges::stable_sort(entries, {}, &TPending::Bucket);
+    TSlot& slot = FSlots[slotIndex];
+    slot.Entries.reserve(entries.size());
+    for (const TPending& entry : entries) {
+      if (slot.Buckets.empty() || slot.Buckets.back().Bucket != entry.Bucket)
+        slot.Buckets.push_back({entry.Bucket, static_cast<std::uint32_t>(slot.Entries.size())});
+      slot.Entries.push_back(entry.Entry);
+    }
+    std::vector<TPending>().swap(entries);
   }
-  FItemSlots.shrink_to_fit();
+  for (TSlot& slot : FSlots) {
+    slot.Buckets.shrink_to_fit();
+    slot.Wide.shrink_to_fit();
+  }
   FStale = false;
   ++FRebuildCount;
-}
-
-std::int32_t TOrdersItemIndex::NewSerial() {
-  if (!FFreeSerials.empty()) {
-    const std::int32_t serial = FFreeSerials.back();
-    FFreeSerials.pop_back();
-    return serial;
-  }
-  FOrders.emplace_back();
-  return static_cast<std::int32_t>(FOrders.size() - 1);
 }
 
 std::int32_t TOrdersItemIndex::SlotOf(const TID& AItem) {
@@ -206,62 +187,65 @@ std::int32_t TOrdersItemIndex::SlotOf(const TID& AItem) {
 // departure date (or later for a departure time past a day). An order that may prolong itself (the
 // auto-prolongation flag, whatever the modules, in a state other than cancelled or checked out, without a
 // following part) has no end here.
-void TOrdersItemIndex::Enter(std::int32_t ASerial, int ARecord, bool ASorted) {
-  TOrder& order = FOrders[ASerial];
-  order = {ARecord, 0, 0, 0, 0, false};
-  const TIDs items = FTable.Locations()->Values();
-  if (items.empty()) return;
+TOrdersItemIndex::TStayDays TOrdersItemIndex::CurrentStayDays() const {
   const TDateTime dateFrom = FTable.DateFrom()->Value();
   const TDateTime dateTo = FTable.DateTo()->Value();
   const int state = FTable.State()->Value();
   const bool prolongs = FTable.AutoProlong()->Value() && state != osCancelled && state != osCheckedOut &&
                         FTable.BindToOrderID()->Value().empty();
-  order.StartDay =
+  TStayDays days;
+  days.StartDay =
       dateFrom == 0 ? cOpenStartDay : ClampedDay(std::floor(dateFrom + std::min(0.0, FTable.TimeFrom()->Value())));
-  order.FinishDay = dateTo == 0 || prolongs ? cOpenFinishDay
-                                            : ClampedDay(std::ceil(dateTo + std::max(1.0, FTable.TimeTo()->Value())));
-  order.Wide = order.StartDay == cOpenStartDay || order.FinishDay == cOpenFinishDay ||
-               order.FinishDay <= order.StartDay || order.FinishDay - order.StartDay > cMaxBucketedDays;
-  // An edit appends the order's slots anew; the old ones stay unused until the index is rebuilt.
-  order.SlotsOffset = static_cast<std::uint32_t>(FItemSlots.size());
-  order.SlotCount = static_cast<std::uint16_t>(std::min<std::size_t>(items.size(), 65535));
-  for (std::size_t i = 0; i < order.SlotCount; ++i) {
-    const std::int32_t slotIndex = SlotOf(items[i]);
-    FItemSlots.push_back(slotIndex);
-    TSlot& slot = FSlots[slotIndex];
-    slot.BucketStartsCurrent = false;
-    if (order.Wide) {
-      slot.Wide.push_back(ASerial);
+  days.FinishDay = dateTo == 0 || prolongs ? cOpenFinishDay
+                                           : ClampedDay(std::ceil(dateTo + std::max(1.0, FTable.TimeTo()->Value())));
+  days.Wide = days.StartDay == cOpenStartDay || days.FinishDay == cOpenFinishDay ||
+              days.FinishDay <= days.StartDay || days.FinishDay - days.StartDay > cMaxBucketedDays;
+  return days;
+}
+
+template <typename TAddEntry>
+void TOrdersItemIndex::EnterCurrent(int ARecord, TAddEntry AAddEntry) {
+  const TIDs items = FTable.Locations()->Values();
+  if (items.empty()) return;
+  const TStayDays days = CurrentStayDays();
+  for (const TID& item : items) {
+    const std::int32_t slot = SlotOf(item);
+    if (days.Wide) {
+      FSlots[slot].Wide.push_back({ARecord, days.StartDay, days.FinishDay});
       continue;
     }
-    for (std::int32_t bucket = BucketOf(order.StartDay); bucket <= BucketOf(order.FinishDay - 1); ++bucket) {
-      const TEntry entry{bucket, ASerial, static_cast<std::int16_t>(order.StartDay - FirstDayOf(bucket)),
-                         static_cast<std::int16_t>(order.FinishDay - FirstDayOf(bucket))};
-      if (ASorted) {
-        slot.Entries.insert(std::lower_bound(slot.Entries.begin(), slot.Entries.end(), entry), entry);
-      } else {
-        slot.Entries.push_back(entry);
-      }
-    }
+    for (std::int32_t bucket = BucketOf(days.StartDay); bucket <= BucketOf(days.FinishDay - 1); ++bucket)
+      AAddEntry(slot, bucket,
+                TEntry{ARecord, static_cast<std::int16_t>(days.StartDay - FirstDayOf(bucket)),
+                       static_cast<std::int16_t>(days.FinishDay - FirstDayOf(bucket))});
   }
 }
 
-void TOrdersItemIndex::Leave(std::int32_t ASerial) {
-  TOrder& order = FOrders[ASerial];
-  for (std::uint32_t i = 0; i < order.SlotCount; ++i) {
-    TSlot& slot = FSlots[FItemSlots[order.SlotsOffset + i]];
-    slot.BucketStartsCurrent = false;
-    if (order.Wide) {
-      const auto found = std::ranges::find(slot.Wide, ASerial);
-      if (found != slot.Wide.end()) slot.Wide.erase(found);
-      continue;
+// The entries of each bucket are compacted in place; a bucket left without entries is dropped.
+void TOrdersItemIndex::Leave(int ARecord, bool AShift) {
+  const auto moved = [ARecord, AShift](std::int32_t ARecordOfEntry) {
+    return AShift && ARecordOfEntry > ARecord ? ARecordOfEntry - 1 : ARecordOfEntry;
+  };
+  for (TSlot& slot : FSlots) {
+    std::erase_if(slot.Wide, [ARecord](const TWideOrder& AOrder) { return AOrder.Record == ARecord; });
+    for (TWideOrder& order : slot.Wide) order.Record = moved(order.Record);
+    std::size_t kept = 0;
+    std::size_t bucketsKept = 0;
+    for (std::size_t bucket = 0; bucket < slot.Buckets.size(); ++bucket) {
+      const TBucketStart start = slot.Buckets[bucket];
+      const std::size_t end = bucket + 1 < slot.Buckets.size() ? slot.Buckets[bucket + 1].Start : slot.Entries.size();
+      const std::size_t keptStart = kept;
+      for (std::size_t i = start.Start; i < end; ++i) {
+        TEntry entry = slot.Entries[i];
+        if (entry.Record == ARecord) continue;
+        entry.Record = moved(entry.Record);
+        slot.Entries[kept++] = entry;
+      }
+      if (kept > keptStart) slot.Buckets[bucketsKept++] = {start.Bucket, static_cast<std::uint32_t>(keptStart)};
     }
-    for (std::int32_t bucket = BucketOf(order.StartDay); bucket <= BucketOf(order.FinishDay - 1); ++bucket) {
-      const auto found = std::lower_bound(slot.Entries.begin(), slot.Entries.end(), TEntry{bucket, ASerial});
-      if (found != slot.Entries.end() && *found == TEntry{bucket, ASerial}) slot.Entries.erase(found);
-    }
+    slot.Entries.resize(kept);
+    slot.Buckets.resize(bucketsKept);
   }
-  order.SlotCount = 0;
 }
 
 }  // namespace nuvra

@@ -19,7 +19,9 @@ class TOrdersTable;
 // departure date, or one that may prolong itself), no arrival date or a very long span are kept apart per
 // item and always tested. It answers a superset of the orders that meet a period: the caller tests each.
 // Attached to its orders table (which owns it) and told of every record change: a post or a deletion updates
-// it in place, any other change of records (clearing, loading, sorting) rebuilds it at its next use.
+// it in place, any other change of records (clearing, loading, sorting) rebuilds it at its next use. It keeps
+// about 8 bytes per order and item and nothing per record, so an edit or a deletion looks through every entry
+// (about a millisecond at a million orders) instead of keeping where each record's entries are.
 class TOrdersItemIndex final : public TNuvraTableRecordObserver {
  public:
   explicit TOrdersItemIndex(TOrdersTable& ATable) : FTable(ATable) {}
@@ -41,67 +43,59 @@ class TOrdersItemIndex final : public TNuvraTableRecordObserver {
 
  private:
   // One order of an item in one bucket of days, with the days its stay may cover as offsets from the
-  // bucket's first day, so that the orders of a bucket are tested without visiting them. Ordered by bucket and
-  // serial.
+  // bucket's first day, so that the orders of a bucket are tested without visiting them.
   struct TEntry {
-    std::int32_t Bucket;
-    std::int32_t Serial;
-    std::int16_t StartOffset = 0;
-    std::int16_t FinishOffset = 0;
-    std::int32_t StartDay() const;
-    std::int32_t FinishDay() const;
-    friend bool operator<(const TEntry& A, const TEntry& B) {
-      return A.Bucket != B.Bucket ? A.Bucket < B.Bucket : A.Serial < B.Serial;
-    }
-    friend bool operator==(const TEntry& A, const TEntry& B) { return A.Bucket == B.Bucket && A.Serial == B.Serial; }
+    std::int32_t Record;
+    std::int16_t StartOffset;
+    std::int16_t FinishOffset;
   };
-  // The orders of one item: bucketed ones sorted by bucket and serial, and the ones kept apart; and where the
-  // entries of each bucket begin, made at the first question after a change (none when the buckets span too
-  // many days: then a bucket is searched for).
+  // A bucket that holds entries of a slot, and where they begin.
+  struct TBucketStart {
+    std::int32_t Bucket;
+    std::uint32_t Start;
+  };
+  // An order kept apart, with the days its stay may cover [StartDay, FinishDay).
+  struct TWideOrder {
+    std::int32_t Record;
+    std::int32_t StartDay;
+    std::int32_t FinishDay;
+  };
+  // The orders of one item: the bucketed entries grouped by bucket in ascending order and by record within a
+  // bucket, each bucket that holds some and where its entries begin; and the orders kept apart.
   struct TSlot {
     std::vector<TEntry> Entries;
-    std::vector<std::int32_t> Wide;
-    std::vector<std::uint32_t> BucketStarts;  // of the buckets from FirstBucket on
-    std::int32_t FirstBucket = 0;
-    bool BucketStartsCurrent = false;
+    std::vector<TBucketStart> Buckets;
+    std::vector<TWideOrder> Wide;
   };
-  // An indexed order under a serial that stays while records move: its record, the days its stay may
-  // cover [StartDay, FinishDay) and its items' slots in FItemSlots.
-  struct TOrder {
-    std::int32_t Record = -1;
+  // The days [StartDay, FinishDay) the stay of an order may cover, and whether it is kept apart.
+  struct TStayDays {
     std::int32_t StartDay = 0;
     std::int32_t FinishDay = 0;
-    std::uint32_t SlotsOffset = 0;
-    std::uint16_t SlotCount = 0;
     bool Wide = false;
   };
 
   void EnsureCurrent();
   void Rebuild();
-  // Reads record ARecord of the table into the order of ASerial and enters it into its items' slots;
-  // ASorted: keep the slots' entries sorted (else the caller sorts them).
-  void Enter(std::int32_t ASerial, int ARecord, bool ASorted);
-  void Leave(std::int32_t ASerial);
-  std::int32_t NewSerial();
+  // The days of the current record's stay.
+  TStayDays CurrentStayDays() const;
+  // Enters the current record, at index ARecord: its stay kept apart into its items' slots, or each of its
+  // bucketed entries given to AAddEntry(slot, bucket, entry).
+  template <typename TAddEntry>
+  void EnterCurrent(int ARecord, TAddEntry AAddEntry);
+  // Drops every entry of record ARecord; AShift: the records after it move down by one.
+  void Leave(int ARecord, bool AShift);
   std::int32_t SlotOf(const TID& AItem);
   // Adds the orders of ASlot that may meet the days [AFromDay, AToDay) to ARecords.
-  void CollectSlot(TSlot& ASlot, std::int32_t AFromDay, std::int32_t AToDay, std::vector<int>& ARecords);
-  // The first entry of ASlot in bucket ABucket or a later one.
-  static std::vector<TEntry>::const_iterator FirstEntryFrom(TSlot& ASlot, std::int32_t ABucket);
-  static void IndexBucketStarts(TSlot& ASlot);
-  bool Meets(const TOrder& AOrder, std::int32_t AFromDay, std::int32_t AToDay) const {
-    return AOrder.StartDay < AToDay && AOrder.FinishDay > AFromDay;
-  }
+  static void CollectSlot(const TSlot& ASlot, std::int32_t AFromDay, std::int32_t AToDay, std::vector<int>& ARecords);
+  // Inserts AEntry into bucket ABucket of ASlot, at its place by record.
+  static void InsertEntry(TSlot& ASlot, std::int32_t ABucket, TEntry AEntry);
 
   TOrdersTable& FTable;
   bool FStale = true;
   int FRebuildCount = 0;
+  int FRecordCount = 0;  // the records entered
   std::unordered_map<TID, std::int32_t> FSlotOfItem;
   std::vector<TSlot> FSlots;
-  std::vector<TOrder> FOrders;                // by serial
-  std::vector<std::int32_t> FFreeSerials;     // serials of removed orders, taken again first
-  std::vector<std::int32_t> FSerialOfRecord;  // by record index
-  std::vector<std::int32_t> FItemSlots;       // the slots of every order, at its SlotsOffset
 };
 
 }  // namespace nuvra
