@@ -213,7 +213,7 @@ class TCartOrderWriter {
     const int uncaught = std::uncaught_exceptions();
     const TScopeExit endTransaction([this, uncaught, &ATablesDiffer] {
       WriteLog("EndTransaction");
-      EndTransaction(FCreate && std::uncaught_exceptions() == uncaught, ATablesDiffer);
+      EndTransaction(FCreate, std::uncaught_exceptions() != uncaught, ATablesDiffer);
     });
     const TNuvraTableUpdateGuard update(FOrders, false);
     FResult.OrderKey = FOrders.GenerateNextOrderKey();
@@ -228,15 +228,17 @@ class TCartOrderWriter {
   }
 
  private:
-  static void EndTransaction(bool AWrite, const TTablesDifferProc& ATablesDiffer) {
+  // A checking run that succeeded gave back every record it touched, so the tables still match the files and
+  // a standing worker goes on serving; after a failure they may not.
+  static void EndTransaction(bool ACreate, bool AFailed, const TTablesDifferProc& ATablesDiffer) {
     TNuvraDataBase& dataBase = *NuvraDataBase();
-    if (AWrite) {
+    if (ACreate && !AFailed) {
       const TScopeFailure unsaved([&ATablesDiffer] { ATablesDiffer(); });
       dataBase.EndTransaction();
       return;
     }
     dataBase.CancelTransaction_ReadMe();
-    ATablesDiffer();
+    if (AFailed) ATablesDiffer();
   }
 
   // The clients of the order: those of the temporary order being rewritten, or, when it has none and the

@@ -29,8 +29,8 @@ void ReplaceStandingWorker();
 
 // Builds the order of ACart: with ACreate a temporary order is written (or the cart's order rewritten while
 // it is still temporary); without it the order is only priced, nothing is written, no client is created and
-// no trigger event is raised. Every checking run that began its transaction, and every run that failed
-// after that, cancels the transaction and calls ATablesDiffer. Raises the booking texts on failure: a
+// no trigger event is raised. A checking run cancels its transaction and gives back every record it touched;
+// a run that fails after its transaction began cancels it and calls ATablesDiffer. Raises the booking texts on failure: a
 // refused period, an offer not found or occupied, an offer's limit, a promo code.
 TCartOrderResult CalcCartOrder(const TCart& ACart, bool ACreate,
                                const TTablesDifferProc& ATablesDiffer = ReplaceStandingWorker);

@@ -146,7 +146,7 @@ TEST_F(BookingCartOrderTest, ACheckingRunPricesTheCartAndLeavesEverythingAsItWas
   EXPECT_EQ(FAccount.Listing(), listing);
   EXPECT_EQ(TablesText(), tables);
   EXPECT_TRUE(triggers.Calls.empty());
-  EXPECT_EQ(FTablesDiffer, 1);
+  EXPECT_EQ(FTablesDiffer, 0) << "a standing worker goes on serving";
 }
 
 TEST_F(BookingCartOrderTest, ACheckingRunOverTheTemporaryOrderGivesItBackWhole) {
@@ -167,6 +167,7 @@ TEST_F(BookingCartOrderTest, ACheckingRunOverTheTemporaryOrderGivesItBackWhole) 
   EXPECT_EQ(FAccount.Listing(), listing);
   EXPECT_EQ(TablesText(), tables);
   EXPECT_TRUE(triggers.Calls.empty());
+  EXPECT_EQ(FTablesDiffer, 0);
 }
 
 TEST_F(BookingCartOrderTest, CreatingWritesTheTemporaryOrderInOneTransaction) {
