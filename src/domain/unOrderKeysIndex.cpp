@@ -25,8 +25,8 @@ TOrderKeysIndex& TOrderKeysIndex::Of(TNuvraTable& ATable, TNuvraField& AKey) {
 bool TOrderKeysIndex::Taken(std::string_view AKey) {
   const std::int32_t number = KeyNumber(AKey);
   if (number < 0) return false;
-  // A record being appended and not yet posted shows as one record more than those told.
-  if (FStale || FKeyOfRecord.size() != static_cast<std::size_t>(FTable.RecordCount())) Rebuild();
+  // A record being appended is not counted before its post, so generating its key reads no other record.
+  if (FStale || FKeyOfRecord.size() != static_cast<std::size_t>(FTable.PostedRecordCount())) Rebuild();
   return FOrdersByKey[number] > 0;
 }
 
@@ -70,7 +70,7 @@ void TOrderKeysIndex::Count(std::int32_t ANumber, int ADelta) {
 
 void TOrderKeysIndex::Rebuild() {
   FOrdersByKey.assign(cKeyCount, 0);
-  const int count = FTable.RecordCount();
+  const int count = FTable.PostedRecordCount();
   FKeyOfRecord.resize(count);
   for (int record = 0; record < count; ++record) {
     FKeyOfRecord[record] = RecordKeyNumber(record);

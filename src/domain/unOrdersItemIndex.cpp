@@ -96,7 +96,8 @@ void TOrdersItemIndex::InsertEntry(TSlot& ASlot, std::int32_t ABucket, TEntry AE
 }
 
 std::size_t TOrdersItemIndex::MemoryBytes() const {
-  std::size_t bytes = FSlots.capacity() * sizeof(TSlot);
+  std::size_t bytes = FSlots.capacity() * sizeof(TSlot) + FSlotOfRecord.capacity() * sizeof(std::int32_t) +
+                      FSeveralSlots.capacity() * sizeof(FSeveralSlots[0]);
   for (const TSlot& slot : FSlots)
     bytes += slot.Entries.capacity() * sizeof(TEntry) + slot.Buckets.capacity() * sizeof(TBucketStart) +
              slot.Wide.capacity() * sizeof(TWideOrder);
@@ -131,10 +132,10 @@ void TOrdersItemIndex::RecordRemoved(int ARecord) {
   --FRecordCount;
 }
 
-// Records not told one by one (a record being appended, values set without a post) show as a count that
-// differs from the records entered.
+// Records not told one by one (values set without a post) show as a count that differs from the records
+// entered; a record being appended is entered at its post.
 void TOrdersItemIndex::EnsureCurrent() {
-  if (FStale || FRecordCount != FTable.RecordCount()) Rebuild();
+  if (FStale || FRecordCount != FTable.PostedRecordCount()) Rebuild();
 }
 
 // The entries are gathered per slot in record order and then grouped by bucket, keeping that order.
@@ -145,7 +146,9 @@ void TOrdersItemIndex::Rebuild() {
   };
   FSlotOfItem.clear();
   FSlots.clear();
-  FRecordCount = FTable.RecordCount();
+  FRecordCount = FTable.PostedRecordCount();
+  FSlotOfRecord.assign(FRecordCount, cNoSlot);
+  FSeveralSlots.clear();
   std::vector<std::vector<TPending>> pending;
   {
     const TNuvraTableQuietVisit visit(FTable);
@@ -169,6 +172,8 @@ void TOrdersItemIndex::Rebuild() {
     }
     std::vector<TPending>().swap(entries);
   }
+  FSlotOfRecord.shrink_to_fit();
+  FSeveralSlots.shrink_to_fit();
   for (TSlot& slot : FSlots) {
     slot.Buckets.shrink_to_fit();
     slot.Wide.shrink_to_fit();
@@ -206,10 +211,16 @@ TOrdersItemIndex::TStayDays TOrdersItemIndex::CurrentStayDays() const {
 template <typename TAddEntry>
 void TOrdersItemIndex::EnterCurrent(int ARecord, TAddEntry AAddEntry) {
   const TIDs items = FTable.Locations()->Values();
+  std::vector<std::int32_t> slots;
+  for (const TID& item : items) {
+    const std::int32_t slot = SlotOf(item);
+    if (std::ranges::find(slots, slot) == slots.end()) slots.push_back(slot);
+  }
+  RememberSlots(ARecord, slots);
   if (items.empty()) return;
   const TStayDays days = CurrentStayDays();
   for (const TID& item : items) {
-    const std::int32_t slot = SlotOf(item);
+    const std::int32_t slot = FSlotOfItem.at(item);
     if (days.Wide) {
       FSlots[slot].Wide.push_back({ARecord, days.StartDay, days.FinishDay});
       continue;
@@ -221,31 +232,64 @@ void TOrdersItemIndex::EnterCurrent(int ARecord, TAddEntry AAddEntry) {
   }
 }
 
-// The entries of each bucket are compacted in place; a bucket left without entries is dropped.
+void TOrdersItemIndex::RememberSlots(int ARecord, const std::vector<std::int32_t>& ASlots) {
+  if (FSlotOfRecord.size() <= static_cast<std::size_t>(ARecord)) FSlotOfRecord.resize(ARecord + 1, cNoSlot);
+  FSlotOfRecord[ARecord] = ASlots.empty() ? cNoSlot : ASlots.size() == 1 ? ASlots.front() : cSeveralSlots;
+  if (ASlots.size() < 2) return;
+  auto place = std::ranges::upper_bound(FSeveralSlots, ARecord, {}, &std::pair<std::int32_t, std::int32_t>::first);
+  for (const std::int32_t slot : ASlots) place = FSeveralSlots.insert(place, {ARecord, slot}) + 1;
+}
+
+std::vector<std::int32_t> TOrdersItemIndex::ForgetSlots(int ARecord, bool AShift) {
+  std::vector<std::int32_t> slots;
+  const std::int32_t slot = FSlotOfRecord[ARecord];
+  if (slot == cSeveralSlots) {
+    const auto [first, last] =
+        std::ranges::equal_range(FSeveralSlots, ARecord, {}, &std::pair<std::int32_t, std::int32_t>::first);
+    for (auto each = first; each != last; ++each) slots.push_back(each->second);
+    FSeveralSlots.erase(first, last);
+  } else if (slot != cNoSlot) {
+    slots.push_back(slot);
+  }
+  if (!AShift) return slots;
+  FSlotOfRecord.erase(FSlotOfRecord.begin() + ARecord);
+  for (auto& [record, each] : FSeveralSlots)
+    if (record > ARecord) --record;
+  return slots;
+}
+
 void TOrdersItemIndex::Leave(int ARecord, bool AShift) {
+  const std::vector<std::int32_t> slots = ForgetSlots(ARecord, AShift);
+  if (AShift && ARecord < static_cast<int>(FSlotOfRecord.size())) {
+    for (TSlot& each : FSlots) LeaveSlot(each, ARecord, true);
+    return;
+  }
+  for (const std::int32_t slot : slots) LeaveSlot(FSlots[slot], ARecord, false);
+}
+
+// The entries of each bucket are compacted in place; a bucket left without entries is dropped.
+void TOrdersItemIndex::LeaveSlot(TSlot& ASlot, int ARecord, bool AShift) {
   const auto moved = [ARecord, AShift](std::int32_t ARecordOfEntry) {
     return AShift && ARecordOfEntry > ARecord ? ARecordOfEntry - 1 : ARecordOfEntry;
   };
-  for (TSlot& slot : FSlots) {
-    std::erase_if(slot.Wide, [ARecord](const TWideOrder& AOrder) { return AOrder.Record == ARecord; });
-    for (TWideOrder& order : slot.Wide) order.Record = moved(order.Record);
-    std::size_t kept = 0;
-    std::size_t bucketsKept = 0;
-    for (std::size_t bucket = 0; bucket < slot.Buckets.size(); ++bucket) {
-      const TBucketStart start = slot.Buckets[bucket];
-      const std::size_t end = bucket + 1 < slot.Buckets.size() ? slot.Buckets[bucket + 1].Start : slot.Entries.size();
-      const std::size_t keptStart = kept;
-      for (std::size_t i = start.Start; i < end; ++i) {
-        TEntry entry = slot.Entries[i];
-        if (entry.Record == ARecord) continue;
-        entry.Record = moved(entry.Record);
-        slot.Entries[kept++] = entry;
-      }
-      if (kept > keptStart) slot.Buckets[bucketsKept++] = {start.Bucket, static_cast<std::uint32_t>(keptStart)};
+  std::erase_if(ASlot.Wide, [ARecord](const TWideOrder& AOrder) { return AOrder.Record == ARecord; });
+  for (TWideOrder& order : ASlot.Wide) order.Record = moved(order.Record);
+  std::size_t kept = 0;
+  std::size_t bucketsKept = 0;
+  for (std::size_t bucket = 0; bucket < ASlot.Buckets.size(); ++bucket) {
+    const TBucketStart start = ASlot.Buckets[bucket];
+    const std::size_t end = bucket + 1 < ASlot.Buckets.size() ? ASlot.Buckets[bucket + 1].Start : ASlot.Entries.size();
+    const std::size_t keptStart = kept;
+    for (std::size_t i = start.Start; i < end; ++i) {
+      TEntry entry = ASlot.Entries[i];
+      if (entry.Record == ARecord) continue;
+      entry.Record = moved(entry.Record);
+      ASlot.Entries[kept++] = entry;
     }
-    slot.Entries.resize(kept);
-    slot.Buckets.resize(bucketsKept);
+    if (kept > keptStart) ASlot.Buckets[bucketsKept++] = {start.Bucket, static_cast<std::uint32_t>(keptStart)};
   }
+  ASlot.Entries.resize(kept);
+  ASlot.Buckets.resize(bucketsKept);
 }
 
 }  // namespace nuvra

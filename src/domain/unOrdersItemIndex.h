@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "cuDateTime.h"
@@ -20,8 +21,9 @@ class TOrdersTable;
 // item and always tested. It answers a superset of the orders that meet a period: the caller tests each.
 // Attached to its orders table (which owns it) and told of every record change: a post or a deletion updates
 // it in place, any other change of records (clearing, loading, sorting) rebuilds it at its next use. It keeps
-// about 8 bytes per order and item and nothing per record, so an edit or a deletion looks through every entry
-// (about a millisecond at a million orders) instead of keeping where each record's entries are.
+// about 8 bytes per order and item and the slots of each record's items: an edit, or the deletion of the last
+// record, visits those slots only; the deletion of another record renumbers every entry (about a millisecond
+// at a million orders).
 class TOrdersItemIndex final : public TNuvraTableRecordObserver {
  public:
   explicit TOrdersItemIndex(TOrdersTable& ATable) : FTable(ATable) {}
@@ -82,8 +84,14 @@ class TOrdersItemIndex final : public TNuvraTableRecordObserver {
   // bucketed entries given to AAddEntry(slot, bucket, entry).
   template <typename TAddEntry>
   void EnterCurrent(int ARecord, TAddEntry AAddEntry);
+  // Keeps ASlots, the distinct slots of record ARecord's items.
+  void RememberSlots(int ARecord, const std::vector<std::int32_t>& ASlots);
+  // The slots of record ARecord's items, forgotten; AShift: the records after it move down by one.
+  std::vector<std::int32_t> ForgetSlots(int ARecord, bool AShift);
   // Drops every entry of record ARecord; AShift: the records after it move down by one.
   void Leave(int ARecord, bool AShift);
+  // Drops the entries of record ARecord from ASlot; AShift: the records after it move down by one.
+  static void LeaveSlot(TSlot& ASlot, int ARecord, bool AShift);
   std::int32_t SlotOf(const TID& AItem);
   // Adds the orders of ASlot that may meet the days [AFromDay, AToDay) to ARecords.
   static void CollectSlot(const TSlot& ASlot, std::int32_t AFromDay, std::int32_t AToDay, std::vector<int>& ARecords);
@@ -96,6 +104,12 @@ class TOrdersItemIndex final : public TNuvraTableRecordObserver {
   int FRecordCount = 0;  // the records entered
   std::unordered_map<TID, std::int32_t> FSlotOfItem;
   std::vector<TSlot> FSlots;
+  // By record: the slot of its only item, cNoSlot without items, cSeveralSlots with several (then in
+  // FSeveralSlots: record and slot, ordered by record).
+  std::vector<std::int32_t> FSlotOfRecord;
+  std::vector<std::pair<std::int32_t, std::int32_t>> FSeveralSlots;
+  static constexpr std::int32_t cNoSlot = -1;
+  static constexpr std::int32_t cSeveralSlots = -2;
 };
 
 }  // namespace nuvra

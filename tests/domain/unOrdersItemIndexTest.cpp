@@ -147,11 +147,17 @@ TEST_F(OrdersItemIndexTest, FollowsPostsEditsAndDeletions) {
   AddRandomOrders(20, "B");
   {
     const TNuvraTableUpdateGuard update(orders, false);
+    // Questions asked while an order is being appended: it is entered at its post.
     orders.Append();
     WriteOrderFields(orders, RandomOrder("cancelled"));
+    TOrdersItemIndex::Of(orders).Candidates(cItems, 0, 0);
     orders.Cancel();
+    orders.Append();
+    WriteOrderFields(orders, RandomOrder("posted after a question"));
+    TOrdersItemIndex::Of(orders).Candidates(cItems, 0, 0);
+    orders.Post();
   }
-  ExpectIndexEqualsScan("appended and cancelled");
+  ExpectIndexEqualsScan("appended and cancelled, appended and posted");
   EXPECT_EQ(TOrdersItemIndex::Of(orders).RebuildCount(), 1) << "posts and deletions are followed in place";
 }
 

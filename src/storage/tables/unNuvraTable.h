@@ -164,6 +164,9 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   bool Eof() const { return FEof; }
   int InsertingIndex() const { return FInsertingIndex; }
   bool IsInserting() const final { return FInsertingIndex >= 0; }
+  // The records other than the one being appended (always the last) and not yet posted: those an observer
+  // of posts has been told of.
+  int PostedRecordCount() const { return RecordCount() - (IsInserting() ? 1 : 0); }
   int EditingIndex() const { return FEditingIndex; }
   bool IsEditing() const { return FEditingIndex >= 0; }
   int ReadLockCount() const { return FReadLockCount; }
