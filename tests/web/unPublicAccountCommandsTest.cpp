@@ -182,6 +182,32 @@ TEST(PublicAccountCommandsTest, RegisteringAndRestoringRaiseTheirEvents) {
   EXPECT_TRUE(triggers.Calls[3].Values.at(0).starts_with("PASSWORD=")) << triggers.Calls[3].Values.at(0);
 }
 
+// The accounts the settings name: one whose clients must name their organisation (kept as a relation), one
+// whose clients register without a name.
+TEST(PublicAccountCommandsTest, TheSettingsAccountsRegisterTheirOwnWay) {
+  const std::vector<std::string> vera = {"command=RegisterClient", "email=vera@mail.ru", "newpassword1=v",
+                                         "newpassword2=v"};
+  {
+    TAccountsWorker worker("", "OrganizationRegistrationAccount=acc-1\n");
+    EXPECT_EQ(worker.Status(vera), "Укажите организацию.");
+    std::vector<std::string> withOrganization = vera;
+    withOrganization.push_back("relatedclient= ООО Ромашка ");
+    ASSERT_EQ(worker.Status(withOrganization), "OK");
+    TNuvraTable& clients = *ClientsTable;
+    const TNuvraTableReadGuard read(clients);
+    ASSERT_TRUE(clients.Locate1(clients.FindField("Email"), TVariant("vera@mail.ru")));
+    EXPECT_EQ(clients.FindField("Relations")->AsVariant().AsString(), "C2");
+    EXPECT_EQ(clients.FindField("Name")->AsVariant().AsString(), "vera@mail.ru");
+  }
+  TAccountsWorker worker("", "NamelessRegistrationAccount=acc-1\n");
+  ASSERT_EQ(worker.Status(vera), "OK");
+  TNuvraTable& clients = *ClientsTable;
+  const TNuvraTableReadGuard read(clients);
+  ASSERT_TRUE(clients.Locate1(clients.FindField("Email"), TVariant("vera@mail.ru")));
+  EXPECT_TRUE(clients.FindField("Name")->IsNull());
+  EXPECT_TRUE(clients.FindField("Relations")->IsNull());
+}
+
 // Bad input is refused with a clear text and stores nothing.
 TEST(PublicAccountCommandsTest, BadInputIsRefusedAndStoresNothing) {
   TAccountsWorker worker("acc-1-CC1-anna");
