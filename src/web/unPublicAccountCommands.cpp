@@ -45,6 +45,7 @@ constexpr int cPasswordRestoreEvent = 501;
 constexpr int cClientRegisteredEvent = 502;
 constexpr int cLoginUserAction = 1;
 constexpr int cInfoCount = 24;
+constexpr std::size_t cMaxLoginLength = 255;
 
 constexpr const char* cObjectNotFound = "OBJECTNOTFOUND";
 constexpr const char* cInvalidSession = "INVALIDSESSION";
@@ -73,6 +74,8 @@ constexpr TLocalizedText cForeignAccount = {"The account belongs to another pers
                                             "Учетная запись принадлежит другому лицу"};
 constexpr TLocalizedText cEncodedPasswordTyped = {"A password may not begin with \"[ENCODEDPSW]:\"",
                                                   "Пароль не может начинаться с \"[ENCODEDPSW]:\""};
+constexpr TLocalizedText cLoginTooLong = {"A login may hold at most %1 characters",
+                                          "Логин не может быть длиннее %1 символов"};
 constexpr TLocalizedText cInvalidEmail = {"The e-mail address has an invalid format.",
                                           "Адрес e-mail имеет неправильный формат."};
 
@@ -105,10 +108,9 @@ bool LocateAccountPerson(const TAccountPerson& APerson) {
 
 // A password typed in a web request may not be a stored password form.
 void CheckTypedPassword(const std::string& APassword) {
-  int length = 0;
-  if (IsEncodedPassword(APassword, length) || APassword.starts_with(cEncodedPasswordPrefix))
-    RaiseLocalizedText(cEncodedPasswordTyped);
+  if (APassword.starts_with(cEncodedPasswordPrefix)) RaiseLocalizedText(cEncodedPasswordTyped);
 }
+
 
 // Refuses unless the browser user may act on the current account: an employee whose users record exists, or
 // the client or partner the account belongs to.
@@ -141,6 +143,13 @@ bool LoginTaken(const std::string& ALogin, const TID& AExcept) {
     if (accounts.Cur() != AExcept && LowerCase(accounts.Login()->Value()) == login) return true;
   }
   return false;
+}
+
+// A login an account is given: at most cMaxLoginLength characters, and not another account's (compared in
+// lower case).
+void CheckNewLogin(const std::string& ALogin, const TID& AAccount) {
+  if (Utf16Length(ALogin) > cMaxLoginLength) RaiseLocalizedText(cLoginTooLong, {std::to_string(cMaxLoginLength)});
+  if (LoginTaken(ALogin, AAccount)) throw Exception(cLoginTaken);
 }
 
 // Runs AChange in one transaction: everything it posts is saved together, or nothing when it fails (a
@@ -371,7 +380,7 @@ void TCustomWebPublicQuery::EditOnlineAccount(TKnot& AKnot) {
     const TNuvraTableReadGuard read(accounts);
     LocateOwnAccount(account);
   }
-  if (!email.empty() && LoginTaken(LowerCase(email), account)) throw Exception(cLoginTaken);
+  if (!email.empty()) CheckNewLogin(LowerCase(email), account);
   ChangeInOneTransaction([&] {
     const TNuvraTableUpdateGuard update(accounts, false);
     accounts.Locate(account);
@@ -411,7 +420,7 @@ void TCustomWebPublicQuery::ChangeLogin(TKnot&) {
   TOnlineAccountsTable& accounts = Accounts();
   const TNuvraTableUpdateGuard update(accounts, false);
   LocateOwnAccount(account);
-  if (LoginTaken(login, account)) throw Exception(cLoginTaken);
+  CheckNewLogin(login, account);
   accounts.Locate(account);
   accounts.Edit();
   const TScopeFailure cancel([&accounts] { accounts.Cancel(); });
@@ -446,7 +455,7 @@ void TCustomWebPublicQuery::RegisterClient(TKnot& AKnot) {
   if (password != ParamByName("newpassword2")) throw Exception(cPasswordsDiffer);
   CheckTypedPassword(password);
   const std::string email = LowerCase(Trim(values.Email));
-  if (LoginTaken(email, TID())) throw Exception(cLoginTaken);
+  CheckNewLogin(email, TID());
 
   TClientsTable& clients = Clients();
   const TQueryEnvironment environment = CurrentQueryEnvironment();
