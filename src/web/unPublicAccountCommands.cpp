@@ -2,7 +2,6 @@
 // the program users' login, and the phone and e-mail confirmation codes.
 
 #include <algorithm>
-#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -111,7 +110,6 @@ void CheckTypedPassword(const std::string& APassword) {
   if (APassword.starts_with(cEncodedPasswordPrefix)) RaiseLocalizedText(cEncodedPasswordTyped);
 }
 
-
 // Refuses unless the browser user may act on the current account: an employee whose users record exists, or
 // the client or partner the account belongs to.
 void CheckCurrentAccountOwner() {
@@ -183,11 +181,11 @@ std::string AccessItemsText(const std::string& AItems) {
     start = end + 1;
   }
   std::ranges::sort(names);
+  names.erase(std::unique(names.begin(), names.end()), names.end());
   std::string text;
   for (const std::string& name : names) text += (text.empty() ? "" : ",") + name;
   constexpr std::string_view inner = ",All.Matrix,";
-  for (std::size_t at = text.find(inner); at != std::string::npos; at = text.find(inner, at + inner.size() + 6))
-    text.insert(at + inner.size(), "Matrix,");
+  if (const std::size_t at = text.find(inner); at != std::string::npos) text.insert(at + inner.size(), "Matrix,");
   return text.starts_with("All.Matrix") ? "Matrix," + text : text;
 }
 
@@ -226,7 +224,6 @@ void CheckConfirmCodeEx(const TConfirmContact& AContact, const std::string& ACod
   WriteLog("CheckConfirmCodeEx \"" + AContact.Email + "\" \"" + AContact.Phone + "\" \"" + ACode + "\"");
   ConfirmCodes().CheckCode(AContact, ACode, CurrentQueryEnvironment().ConfirmMasterCode, ClockLocalDateTime());
 }
-
 
 }  // namespace
 
