@@ -47,8 +47,7 @@ class TConfirmCodesTable : public TNuvraTable {
   TID GenerateCode(const TConfirmContact& AContact, TDateTime ANow);
   // Raises the reason unless ACode is a valid code of AContact at ANow. AMasterCode, when not empty, is
   // accepted for every contact. A wrong code counts against the contact's newest code.
-  void CheckCode(const TConfirmContact& AContact, std::string_view ACode, std::string_view AMasterCode,
-                 TDateTime ANow);
+  void CheckCode(const TConfirmContact& AContact, std::string_view ACode, std::string_view AMasterCode, TDateTime ANow);
 
  private:
   // Whether the current record is a code of AContact: every contact it gives is equal.

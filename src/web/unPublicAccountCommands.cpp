@@ -54,7 +54,8 @@ constexpr const char* cUnknownAccountLogin =
     "Неправильный логин. Учетная запись с таким логином не существует в базе данных";
 constexpr const char* cWrongAccountPassword =
     "Неверный пароль. Учетная запись с таким логином существует, но пароль введен неверно";
-constexpr const char* cUnknownUserLogin = "Неправильный логин. Пользователь с таким логином не существует в базе данных";
+constexpr const char* cUnknownUserLogin =
+    "Неправильный логин. Пользователь с таким логином не существует в базе данных";
 constexpr const char* cWrongUserPassword =
     "Неверный пароль. Пользователь с таким логином существует, но пароль введен неверно";
 constexpr const char* cEmptyNewLogin = "Логин не должен быть пустым.";
@@ -468,8 +469,8 @@ void TCustomWebPublicQuery::RegisterClient(TKnot& AKnot) {
   if (!FindClientsEx(byEmail).empty()) throw Exception(cEmailTaken);
 
   const std::string relatedName = Trim(ParamByName("relatedclient"));
-  const bool organizationAccount =
-      !environment.OrganizationRegistrationAccount.empty() && environment.Account == environment.OrganizationRegistrationAccount;
+  const bool organizationAccount = !environment.OrganizationRegistrationAccount.empty() &&
+                                   environment.Account == environment.OrganizationRegistrationAccount;
   if (organizationAccount && relatedName.empty()) throw Exception(cNoOrganization);
   TID related;
   if (!relatedName.empty()) {
@@ -480,8 +481,8 @@ void TCustomWebPublicQuery::RegisterClient(TKnot& AKnot) {
     values.Infos[0] = relatedName;
     values.SetInfos[0] = true;
   }
-  const bool namelessAccount =
-      !environment.NamelessRegistrationAccount.empty() && environment.Account == environment.NamelessRegistrationAccount;
+  const bool namelessAccount = !environment.NamelessRegistrationAccount.empty() &&
+                               environment.Account == environment.NamelessRegistrationAccount;
   if (Trim(values.Name).empty() && !namelessAccount) {
     values.Name = email;
     values.SetValues.Include(TPersonValuesFlag::pvName);

@@ -27,7 +27,8 @@ inline void WriteOnlineAccountsAccount(const std::string& AFolder) {
   };
   add(ClientsTable, "C1",
       {{"Name", TVariant("Анна")}, {"Email", TVariant("anna@mail.ru")}, {"Phone", TVariant("+7 912 345-67-89")}});
-  add(ClientsTable, "C2", {{"Name", TVariant("ООО Ромашка")}, {"IsCompany", TVariant(true)}, {"INN", TVariant("7700000000")}});
+  add(ClientsTable, "C2",
+      {{"Name", TVariant("ООО Ромашка")}, {"IsCompany", TVariant(true)}, {"INN", TVariant("7700000000")}});
   add(PartnersTable, "P1", {{"Name", TVariant("Петр")}, {"Email", TVariant("petr@mail.ru")}});
   add(PersonsTable, "E1", {{"Name", TVariant("Олег")}});
   add(PersonsTable, "E2", {{"Name", TVariant("Ирина")}});
@@ -39,11 +40,17 @@ inline void WriteOnlineAccountsAccount(const std::string& AFolder) {
   add(OnlineClientsTable, "A3",
       {{"ClientID", TVariant("C2")}, {"Login", TVariant("romashka")}, {"Password", TVariant("r1")}});
   add(UsersTable, "U1",
-      {{"PersonID", TVariant("E1")}, {"Login", TVariant("oleg")}, {"Password", TVariant("x")},
-       {"ReadTables", TVariant("Root.Admin")}, {"WriteTables", TVariant("Root.Admin")}});
+      {{"PersonID", TVariant("E1")},
+       {"Login", TVariant("oleg")},
+       {"Password", TVariant("x")},
+       {"ReadTables", TVariant("Root.Admin")},
+       {"WriteTables", TVariant("Root.Admin")}});
   add(UsersTable, "U2",
-      {{"PersonID", TVariant("E2")}, {"Login", TVariant("irina")}, {"Password", TVariant("x")},
-       {"ReadTables", TVariant("Root.Admin")}, {"WriteTables", TVariant("Root.Admin")}});
+      {{"PersonID", TVariant("E2")},
+       {"Login", TVariant("irina")},
+       {"Password", TVariant("x")},
+       {"ReadTables", TVariant("Root.Admin")},
+       {"WriteTables", TVariant("Root.Admin")}});
   const TNuvraTableUpdateGuard update(*UsersTable, false);
   UsersTable->Locate("U2");
   UsersTable->Delete();

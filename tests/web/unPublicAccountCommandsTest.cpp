@@ -46,8 +46,8 @@ class TAccountsWorker {
   explicit TAccountsWorker(const std::string& ASession = "", const std::string& ASettings = "") {
     std::filesystem::create_directories(FFolder.Path() / "acc-1");
     test::WriteOnlineAccountsAccount(FFolder / "acc-1/");
-    FSettings = std::make_unique<test::TProgramSettings>("[Settings]\nDataBasePath=" + FFolder.Path().string() +
-                                                         "\n" + ASettings);
+    FSettings = std::make_unique<test::TProgramSettings>("[Settings]\nDataBasePath=" + FFolder.Path().string() + "\n" +
+                                                         ASettings);
     std::vector<std::string> arguments = {"db=acc-1", "command=Nothing"};
     if (!ASession.empty()) arguments.push_back("session=" + ASession);
     FWeb = std::make_unique<TWeb>(
@@ -139,9 +139,9 @@ TEST(PublicAccountCommandsTest, FiveWrongCodesVoidTheContactsCodesUntilANewOne) 
   EXPECT_EQ(worker.TransactionFileCount(), files);
   worker.Wait(61);
   ASSERT_EQ(worker.Status(generate), "OK");
-  EXPECT_EQ(worker.Status({"command=CheckEmailConfirmCode", "email=anna@mail.ru",
-                           "code=" + TAccountsWorker::NewestCode()}),
-            "OK");
+  EXPECT_EQ(
+      worker.Status({"command=CheckEmailConfirmCode", "email=anna@mail.ru", "code=" + TAccountsWorker::NewestCode()}),
+      "OK");
 }
 
 TEST(PublicAccountCommandsTest, TheMasterCodeIsOffUnlessASettingNamesIt) {
@@ -158,9 +158,9 @@ TEST(PublicAccountCommandsTest, AClientsConfirmationCodeIsChecked) {
   TAccountsWorker worker;
   ASSERT_EQ(worker.Status({"command=GeneratePhoneConfirmCode", "phone=+79001112233"}), "OK");
   const std::string code = TAccountsWorker::NewestCode();
-  EXPECT_EQ(worker.Status({"command=AddClient", "name=Ира", "phone=8 900 111-22-33",
-                           "phoneconfirmcode=" + OtherCode(code)}),
-            cWrongCode);
+  EXPECT_EQ(
+      worker.Status({"command=AddClient", "name=Ира", "phone=8 900 111-22-33", "phoneconfirmcode=" + OtherCode(code)}),
+      cWrongCode);
   EXPECT_EQ(worker.Status({"command=AddClient", "name=Ира", "phone=8 900 111-22-33", "phoneconfirmcode=" + code}),
             "OK");
 }
@@ -168,8 +168,8 @@ TEST(PublicAccountCommandsTest, AClientsConfirmationCodeIsChecked) {
 TEST(PublicAccountCommandsTest, RegisteringAndRestoringRaiseTheirEvents) {
   TAccountsWorker worker;
   TRecordedTriggers triggers;
-  const std::vector<std::string> answer = worker.Ask({"command=RegisterClient", "email=Vera@Mail.ru",
-                                                      "newpassword1=v1", "newpassword2=v1", "phone=+79005556677"});
+  const std::vector<std::string> answer = worker.Ask(
+      {"command=RegisterClient", "email=Vera@Mail.ru", "newpassword1=v1", "newpassword2=v1", "phone=+79005556677"});
   ASSERT_EQ(answer.at(0), "OK");
   EXPECT_NE(answer.at(1).find("Session=\"acc-1-C"), std::string::npos) << answer.at(1);
   EXPECT_NE(answer.at(1).find("-vera@mail.ru\""), std::string::npos) << answer.at(1);
@@ -180,6 +180,22 @@ TEST(PublicAccountCommandsTest, RegisteringAndRestoringRaiseTheirEvents) {
   EXPECT_EQ(triggers.Calls[1].Persons, triggers.Calls[2].Persons);
   EXPECT_EQ(triggers.Calls[3].Values.size(), 1u);
   EXPECT_TRUE(triggers.Calls[3].Values.at(0).starts_with("PASSWORD=")) << triggers.Calls[3].Values.at(0);
+}
+
+// Deleting a client's account raises 711 for that client; a partner's account raises nothing.
+TEST(PublicAccountCommandsTest, DeletingAClientsAccountRaisesItsEvent) {
+  TAccountsWorker worker;
+  TRecordedTriggers triggers;
+  TNuvraTable& accounts = *OnlineClientsTable;
+  const TNuvraTableUpdateGuard update(accounts, false);
+  for (const TID account : {"A2", "A1"}) {
+    ASSERT_TRUE(accounts.Locate(account));
+    accounts.Delete();
+  }
+  ASSERT_EQ(triggers.Events(), (std::vector<int>{711}));
+  EXPECT_EQ(triggers.Calls[0].SourceID, "A1");
+  EXPECT_EQ(triggers.Calls[0].PersonsTable, ClientsTable);
+  EXPECT_EQ(triggers.Calls[0].Persons, (TIDs{"C1"}));
 }
 
 // The accounts the settings name: one whose clients must name their organisation (kept as a relation), one
@@ -307,8 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
         TOwnershipCase{"DeletedEmployeeReads", "acc-1-EE2-irina", "A1", "GetAccountInfo", "INVALIDSESSION"},
         TOwnershipCase{"DeletedEmployeeEdits", "acc-1-EE2-irina", "A1", "EditOnlineAccount", "INVALIDSESSION"},
         TOwnershipCase{"DeletedEmployeeChangesLogin", "acc-1-EE2-irina", "A1", "ChangeLogin", "INVALIDSESSION"},
-        TOwnershipCase{"DeletedEmployeeChangesPassword", "acc-1-EE2-irina", "A1", "ChangePassword",
-                       "INVALIDSESSION"},
+        TOwnershipCase{"DeletedEmployeeChangesPassword", "acc-1-EE2-irina", "A1", "ChangePassword", "INVALIDSESSION"},
         TOwnershipCase{"AnonymousReads", "", "A1", "GetAccountInfo", "INVALIDSESSION"},
         TOwnershipCase{"AnonymousEdits", "", "A1", "EditOnlineAccount", "INVALIDSESSION"},
         TOwnershipCase{"AnonymousChangesLogin", "", "A1", "ChangeLogin", "INVALIDSESSION"},
