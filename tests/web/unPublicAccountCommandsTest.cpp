@@ -19,6 +19,7 @@
 #include "unDomainTableVars.h"
 #include "unNuvraFieldKindsText.h"
 #include "unNuvraTableGuards.h"
+#include "unUserSession.h"
 #include "unWeb.h"
 
 namespace nuvra {
@@ -180,6 +181,19 @@ TEST(PublicAccountCommandsTest, RegisteringAndRestoringRaiseTheirEvents) {
   EXPECT_EQ(triggers.Calls[1].Persons, triggers.Calls[2].Persons);
   EXPECT_EQ(triggers.Calls[3].Values.size(), 1u);
   EXPECT_TRUE(triggers.Calls[3].Values.at(0).starts_with("PASSWORD=")) << triggers.Calls[3].Values.at(0);
+}
+
+// A program user's login answers the user's session string; the worker's own browser user keeps its session
+// for the queries that follow.
+TEST(PublicAccountCommandsTest, AUsersLoginHoldsForItsOwnQueryOnly) {
+  TAccountsWorker worker("acc-1-EE2-irina");
+  ASSERT_TRUE(UserSession()->User().empty());
+  const std::vector<std::string> answer = worker.Ask({"command=LoginUser", "login=oleg", "password=x"});
+  ASSERT_EQ(answer.at(0), "OK");
+  EXPECT_NE(answer.at(1).find("Session=\"acc-1-EE1-oleg\""), std::string::npos) << answer.at(1);
+  EXPECT_TRUE(UserSession()->User().empty());
+  EXPECT_FALSE(UserSession()->HasWriteAccess("Clients"));
+  EXPECT_EQ(worker.Status({"command=ChangeLogin", "online_client_id=A1", "login=neu"}), "INVALIDSESSION");
 }
 
 // Deleting a client's account raises 711 for that client; a partner's account raises nothing.
