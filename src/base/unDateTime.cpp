@@ -23,4 +23,6 @@ TDateTime TDateTimeObject::GMTToLocal(TDateTime AGMT) const { return nuvra::GMTT
 
 TDateTimeObject* DateTimeObject() { return GDateTimeObject; }
 
+TDateTime ClockLocalDateTime() { return GDateTimeObject != nullptr ? GDateTimeObject->LocalDateTime() : Now(); }
+
 }  // namespace nuvra

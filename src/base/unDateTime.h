@@ -27,5 +27,7 @@ class TDateTimeObject {
 
 // The process's clock object, or nullptr before the worker created it / after it freed it.
 TDateTimeObject* DateTimeObject();
+// The clock object's local time; the system's while there is no clock object.
+TDateTime ClockLocalDateTime();
 
 }  // namespace nuvra

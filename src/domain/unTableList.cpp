@@ -2,11 +2,13 @@
 
 #include "unCleaning.h"
 #include "unCleaningTables.h"
+#include "unConfirmCodesTable.h"
 #include "unDomainTableVars.h"
 #include "unFilialsTable.h"
 #include "unInternetItemsTable.h"
 #include "unInternetServicesTable.h"
 #include "unNuvraTableMarks.h"
+#include "unOnlineAccountsTable.h"
 #include "unOrderLivingTable.h"
 #include "unOrderPromoCodesTable.h"
 #include "unOrderServicesTable.h"
@@ -180,6 +182,8 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   InstallPersonTableClasses(ATables);
   InstallUsersTableClass(ATables);
   InstallPromoutersTableClass(ATables);
+  InstallOnlineAccountsTableClass(ATables);
+  InstallConfirmCodesTableClass(ATables);
   InstallPromoCodeTemplatesTableClass(ATables);
   InstallPromoCodeRulesTableClass(ATables);
   InstallPromoCodesTableClass(ATables);

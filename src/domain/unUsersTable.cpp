@@ -120,6 +120,17 @@ TID TUsersTable::CurrentNamedID() {
   return partner.empty() ? EmployeeID()->Value() : partner;
 }
 
+void InitSessionOfBrowserUser(TUserSession& ASession, std::string_view ABrowserUserType, const TID& APerson) {
+  auto* users = dynamic_cast<TUsersTable*>(UsersTable);
+  if (users == nullptr || (ABrowserUserType != "E" && ABrowserUserType != "P")) {
+    ASession.InitAsWebUser();
+    return;
+  }
+  const TNuvraTableReadGuard read(*users);
+  if (!users->LocateUserOfPerson(ABrowserUserType, APerson)) users->SetCurrentRecordIndex(-1);
+  users->InitSessionByCurrentUser(ASession, false, false);
+}
+
 void InstallUsersTableClass(TNuvraTableDescriptors& ARegistry) {
   DefineTableClass<TUsersTable>(ARegistry, "TUsersTable");
 }

@@ -68,6 +68,10 @@ class TUsersTable : public TCustomPersonRolesTable {
   TNuvraIntegerField* FSessionLimitMinutes;
 };
 
+// Makes ASession that of the browser user of a session string: an employee ("E") or partner ("P") takes the
+// rights of its users record and has none when that record is missing; every other user is a web user.
+void InitSessionOfBrowserUser(TUserSession& ASession, std::string_view ABrowserUserType, const TID& APerson);
+
 // Installs the creation of TUsersTable into its class of ARegistry.
 void InstallUsersTableClass(TNuvraTableDescriptors& ARegistry);
 

@@ -28,6 +28,7 @@
 #include "unNuvraFieldKindsRef.h"
 #include "unNuvraFieldKindsText.h"
 #include "unNuvraTableGuards.h"
+#include "unOnlineAccountsTable.h"
 #include "unOrderCalcTable.h"
 #include "unOrderFields.h"
 #include "unOrderLivingTable.h"
@@ -66,8 +67,6 @@ constexpr TLocalizedText cAboveMaxPlaces = {"The chosen offers take no more than
                                             "Выбранные позиции вмещают не более %1 гостей (MaxPlaceCount)."};
 constexpr const char* cAccountNotFound = "Учетная запись не найдена в базе данных";
 constexpr const char* cClientNotFound = "Клиент не найден в базе данных";
-constexpr TLocalizedText cAccountsNotAvailable = {"Online accounts are not available yet",
-                                                  "Учетные записи пока недоступны"};
 constexpr TLocalizedText cBadPayment = {"The payment amount \"%1\" is not a positive amount.",
                                         "Сумма платежа \"%1\" не является положительной суммой."};
 
@@ -501,14 +500,11 @@ bool IsForeignOrder(const TID& AOrder, std::string_view AKey) {
 }
 
 TID OnlineAccountClient(const TID& AAccount) {
-  if (OnlineClientsTable == nullptr) RaiseLocalizedText(cAccountsNotAvailable, {});
-  TNuvraTable& accounts = *OnlineClientsTable;
+  auto& accounts = dynamic_cast<TOnlineAccountsTable&>(*OnlineClientsTable);
   const TNuvraTableReference reference(accounts);
   const TNuvraTableReadGuard read(accounts);
   if (AAccount.empty() || !accounts.Locate(AAccount)) throw Exception(cAccountNotFound);
-  TNuvraField* clientField = accounts.FindField("ClientID");
-  if (clientField == nullptr) RaiseLocalizedText(cAccountsNotAvailable, {});
-  const TID client = clientField->AsVariant().AsString();
+  const TID client = accounts.ClientID()->Value();
   const TNuvraTableReference clientsReference(Clients());
   const TNuvraTableReadGuard readClients(Clients());
   if (client.empty() || !Clients().Locate(client)) throw Exception(cClientNotFound);

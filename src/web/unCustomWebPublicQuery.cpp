@@ -20,6 +20,11 @@ constexpr TCommandLogins cPC = {false, true, true};
 
 }  // namespace
 
+TCustomWebPublicQuery::TCustomWebPublicQuery(const std::vector<std::string>& ACommandLineParams)
+    : TCustomWebQuery(ACommandLineParams) {
+  InstallConfirmCodeChecks();
+}
+
 const std::vector<TCustomWebPublicQuery::TCommand>& TCustomWebPublicQuery::Commands() {
   using Q = TCustomWebPublicQuery;
   static const std::vector<TCommand> commands = {
@@ -32,7 +37,7 @@ const std::vector<TCustomWebPublicQuery::TCommand>& TCustomWebPublicQuery::Comma
       {"EditClient", cNoLogin, &Q::EditClient},
       {"EditOrder", cNoLogin, nullptr},
       {"EditTask", cEP, nullptr},
-      {"FindAccountByLogin", cNoLogin, nullptr},
+      {"FindAccountByLogin", cNoLogin, &Q::FindAccountByLogin},
       {"FindClient", cNoLogin, &Q::FindClient},
       {"FindClientByEmail", cNoLogin, &Q::FindClientByEmail},
       {"FindClientByPhone", cNoLogin, &Q::FindClientByPhone},
@@ -50,34 +55,34 @@ const std::vector<TCustomWebPublicQuery::TCommand>& TCustomWebPublicQuery::Comma
       {"ViewClient", cNoLogin, &Q::ViewClient},
       {"ViewOrder", cNoLogin, nullptr},
       {"ViewOrderByKey", cNoLogin, nullptr},
-      {"ChangeLogin", cNoLogin, nullptr},
-      {"ChangePassword", cNoLogin, nullptr},
-      {"CheckEmailConfirmCode", cNoLogin, nullptr},
-      {"CheckPhoneConfirmCode", cNoLogin, nullptr},
+      {"ChangeLogin", cNoLogin, &Q::ChangeLogin},
+      {"ChangePassword", cNoLogin, &Q::ChangePassword},
+      {"CheckEmailConfirmCode", cNoLogin, &Q::CheckEmailConfirmCode},
+      {"CheckPhoneConfirmCode", cNoLogin, &Q::CheckPhoneConfirmCode},
       {"DeleteTasks", cEP, nullptr},
-      {"EditOnlineAccount", cNoLogin, nullptr},
-      {"UpdateAccountInfo", cNoLogin, nullptr},
+      {"EditOnlineAccount", cNoLogin, &Q::EditOnlineAccount},
+      {"UpdateAccountInfo", cNoLogin, &Q::EditOnlineAccount},
       {"FinishTask", cEP, nullptr},
-      {"GenerateEmailConfirmCode", cNoLogin, nullptr},
-      {"GeneratePhoneConfirmCode", cNoLogin, nullptr},
+      {"GenerateEmailConfirmCode", cNoLogin, &Q::GenerateEmailConfirmCode},
+      {"GeneratePhoneConfirmCode", cNoLogin, &Q::GeneratePhoneConfirmCode},
       {"GetCashbox", cEP, nullptr},
       {"GetClient", cEP, &Q::GetClient},
       {"GetClientDownloadFile", cNoLogin, nullptr},
       {"GetDataBaseEnabledModules", cNoLogin, &Q::GetDataBaseEnabledModules},
       {"GetEmployees", cEP, &Q::GetEmployees},
       {"GetFilials", cEP, &Q::GetFilials},
-      {"GetOnlineAccount", cPC, nullptr},
-      {"GetAccountInfo", cPC, nullptr},
+      {"GetOnlineAccount", cPC, &Q::GetOnlineAccount},
+      {"GetAccountInfo", cPC, &Q::GetOnlineAccount},
       {"GetOrder", cEP, nullptr},
       {"GetTask", cEP, nullptr},
       {"GetTasks", cEP, nullptr},
       {"GetTasksMarks", cEP, nullptr},
-      {"Login", cNoLogin, nullptr},
-      {"LoginClient", cNoLogin, nullptr},
-      {"LoginUser", cNoLogin, nullptr},
-      {"RegisterClient", cNoLogin, nullptr},
+      {"Login", cNoLogin, &Q::LoginClient},
+      {"LoginClient", cNoLogin, &Q::LoginClient},
+      {"LoginUser", cNoLogin, &Q::LoginUser},
+      {"RegisterClient", cNoLogin, &Q::RegisterClient},
       {"RequestPhoneCallback", cNoLogin, &Q::RequestPhoneCallback},
-      {"RestorePassword", cNoLogin, nullptr},
+      {"RestorePassword", cNoLogin, &Q::RestorePassword},
       {"ReturnTask", cEP, nullptr},
       {"SetPromouterRole", cNoLogin, &Q::SetPromouterRole},
       {"TaskAddFile", cEP, nullptr},

@@ -25,7 +25,8 @@ struct TCommandLogins {
 // inherited operation (the unknown-command text).
 class TCustomWebPublicQuery : public TCustomWebQuery {
  public:
-  using TCustomWebQuery::TCustomWebQuery;
+  // Installs the checks of the person values' confirmation codes against the codes table.
+  explicit TCustomWebPublicQuery(const std::vector<std::string>& ACommandLineParams);
 
   // One command of the table: its name, the logins it admits, and the operation that runs it (nullptr when
   // this build does not have it).
@@ -55,6 +56,32 @@ class TCustomWebPublicQuery : public TCustomWebQuery {
   void GetDataBaseEnabledModules(TKnot& AKnot);
   void RequestPhoneCallback(TKnot& AKnot);
   void SetPromouterRole(TKnot& AKnot);
+
+  // --- online accounts, logins and confirmation codes (unPublicAccountCommands.cpp) ---
+  // Makes the person values check their confirmation codes against the codes table.
+  static void InstallConfirmCodeChecks();
+  void LoginClient(TKnot& AKnot);
+  void LoginUser(TKnot& AKnot);
+  void FindAccountByLogin(TKnot& AKnot);
+  void GetOnlineAccount(TKnot& AKnot);
+  void EditOnlineAccount(TKnot& AKnot);
+  void ChangeLogin(TKnot& AKnot);
+  void ChangePassword(TKnot& AKnot);
+  void RegisterClient(TKnot& AKnot);
+  void RestorePassword(TKnot& AKnot);
+  void GenerateEmailConfirmCode(TKnot& AKnot);
+  void GeneratePhoneConfirmCode(TKnot& AKnot);
+  void CheckEmailConfirmCode(TKnot& AKnot);
+  void CheckPhoneConfirmCode(TKnot& AKnot);
+
+  // Writes the current online account and its person into AKnot; the session string only with
+  // AWithSession (a login that checked the password).
+  virtual void FillCurrentOnlineAccount(TKnot& AKnot, bool AWithSession);
+  // Writes the current program user into AKnot with its rights and session string.
+  void FillCurrentUser(TKnot& AKnot);
+  // Logs in to the first online account that ALogin names by the ways allowed; the account into AKnot.
+  void Login(const std::string& ALogin, const std::string& APassword, TKnot& AKnot, bool ALoginFromINN,
+             bool ALoginFromPhone, bool ALoginFromEmail);
 
  private:
   // Writes an "Item" with "ID" and "Name" for each record of ATable actual today that the user may read,

@@ -14,8 +14,15 @@ struct TQueryEnvironment {
   std::string TempPath;         // the temporary folder, with a trailing "/"
   std::string ApiKey;           // the key the front end passed ("apikey=")
   std::string BrowserUserType;  // "E", "P", "C" or empty
+  std::string BrowserUserID;    // the employee, partner or client of the session string
   std::string MachineID;        // the application session's machine identifier ("WEB")
   std::string InformURL;        // base address of the maker's report endpoint; empty = no reports
+  // Settings of the online accounts: the confirmation code accepted for every contact (empty = none), the
+  // account whose registrations must name their organisation, the account whose clients register without a
+  // name.
+  std::string ConfirmMasterCode;
+  std::string OrganizationRegistrationAccount;
+  std::string NamelessRegistrationAccount;
 };
 
 using TQueryEnvironmentProvider = std::function<TQueryEnvironment()>;

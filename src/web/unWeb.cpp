@@ -164,8 +164,15 @@ TQueryEnvironment TWeb::QueryEnvironment() const {
   environment.TempPath = FTempPath.empty() ? TempFolder() : FTempPath;
   environment.ApiKey = FApiKey;
   environment.BrowserUserType = FBrowserUserType;
+  environment.BrowserUserID = FBrowserUserID;
   environment.MachineID = MachineID();
-  environment.InformURL = FIniFile ? FIniFile->ReadString("Settings", "InformURL", "") : std::string();
+  const auto setting = [this](std::string_view AKey) {
+    return FIniFile ? FIniFile->ReadString(cSettingsSection, AKey, "") : std::string();
+  };
+  environment.InformURL = setting("InformURL");
+  environment.ConfirmMasterCode = setting("ConfirmMasterCode");
+  environment.OrganizationRegistrationAccount = setting("OrganizationRegistrationAccount");
+  environment.NamelessRegistrationAccount = setting("NamelessRegistrationAccount");
   return environment;
 }
 
@@ -308,14 +315,7 @@ void TWeb::ParseSessionString() {
 // that record is missing; every other session is a web user's. Then every table of the database takes its
 // rights from the session.
 void TWeb::ResolveBrowserUser() {
-  auto* users = dynamic_cast<TUsersTable*>(UsersTable);
-  if (users != nullptr && (FBrowserUserType == "E" || FBrowserUserType == "P")) {
-    const TNuvraTableReadGuard read(*users);
-    if (!users->LocateUserOfPerson(FBrowserUserType, FBrowserUserID)) users->SetCurrentRecordIndex(-1);
-    users->InitSessionByCurrentUser(*FUserSession, false, false);
-  } else {
-    FUserSession->InitAsWebUser();
-  }
+  InitSessionOfBrowserUser(*FUserSession, FBrowserUserType, FBrowserUserID);
   FDataBase->UserDefined();
 }
 

@@ -385,6 +385,34 @@ TEST_F(BookingCartOrderTest, ConfirmingFollowsTheRegistrationSetting) {
   EXPECT_EQ(orders.State()->Value(), osBooking);
 }
 
+// An online account confirms the order for its client, added once to the order's clients; an account whose
+// client is gone confirms nothing.
+TEST_F(BookingCartOrderTest, AnOnlineAccountConfirmsForItsClient) {
+  TBookingCartOrderAccount::AddRecord(*ClientsTable, "C1", {{"Name", TVariant("Анна")}});
+  TBookingCartOrderAccount::AddRecord(*OnlineClientsTable, "A1",
+                                      {{"ClientID", TVariant("C1")}, {"Login", TVariant("anna")},
+                                       {"Password", TVariant("x")}});
+  TBookingCartOrderAccount::AddRecord(*OnlineClientsTable, "A2",
+                                      {{"ClientID", TVariant("C404")}, {"Login", TVariant("gone")},
+                                       {"Password", TVariant("x")}});
+  const TCartOrderResult made = Run(Cart({"I1"}, {1}), true);
+  try {
+    ConfirmCartOrder("A2", made.OrderID);
+    ADD_FAILURE();
+  } catch (const std::exception& E) {
+    EXPECT_EQ(std::string(E.what()), "Клиент не найден в базе данных");
+  }
+  TOrdersTable& orders = TBookingCartOrderAccount::Orders();
+  ASSERT_TRUE(orders.Locate(made.OrderID));
+  EXPECT_EQ(orders.State()->Value(), osTemporary);
+  ConfirmCartOrder("A1", made.OrderID);
+  ConfirmCartOrder("A1", made.OrderID);
+  ASSERT_TRUE(orders.Locate(made.OrderID));
+  EXPECT_EQ(orders.State()->Value(), osUnprocessed);
+  const TIDs clients = orders.Clients()->Values();
+  EXPECT_EQ(std::ranges::count(clients, TID("C1")), 1);
+}
+
 TEST(BookingCartOrderAmountTest, TypedAmountsRead) {
   const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
       {"4650,50", "4650.5"},
