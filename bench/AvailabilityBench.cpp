@@ -15,120 +15,22 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "HotelGenerator.h"
-#include "OccupancyAccount.h"
+#include "LoadedHotel.h"
 #include "ProcessMemory.h"
 #include "SqliteHotel.h"
 #include "cuKnot.h"
 #include "unBookingAvailability.h"
 #include "unBookingAvailabilityItems.h"
-#include "unInternetItemsTable.h"
 #include "unOrdersItemIndex.h"
-#include "unPriceRules.h"
 #include "unRoomPrices.h"
 
 namespace {
 
 using namespace nuvra;
 using bench::THotel;
-
-// A category's day price for a year: a base and 20 % more on Fridays and Saturdays.
-std::string YearRule(int ACategory, int AYear) {
-  TPricesTableDateItem rule;
-  rule.Value = TCurrency::FromInt(3000 + 100 * ACategory + 50 * AYear);
-  TPricesTableValueItem& weekEnd = rule.AddValueItem();
-  weekEnd.Kind = TPricesTableValueItemKind::pikMoreThanPieces;
-  weekEnd.Pieces = 0;
-  weekEnd.Value = TCurrency::FromInt(120);
-  weekEnd.ValueIsPercent = true;
-  weekEnd.WeekDaysUsed.Include(5);
-  weekEnd.WeekDaysUsed.Include(6);
-  return rule.GetAsPackedString();
-}
-
-// The hotel loaded into the worker's tables (as read from files: the orders without a transaction) and into
-// an SQLite file beside them; the previous hotel goes first (the tables are process-wide).
-struct TLoadedHotel {
-  explicit TLoadedHotel(std::int64_t AOrderCount)
-      : OrderCount(AOrderCount),
-        Hotel(bench::GenerateHotel(AOrderCount, Date())),
-        Prices(*PricesTable),
-        Offers(*InternetItemsTable) {
-    Sqlite = std::make_unique<bench::TSqliteHotel>(Account.Folder() + "hotel.sqlite", Hotel);
-    ResidentBeforeBytes = bench::ResidentBytes();
-    LoadRoomsAndPrices();
-    LoadOrders();
-    ResidentLoadedBytes = bench::ResidentBytes();
-  }
-
-  void LoadRoomsAndPrices() {
-    for (std::size_t category = 0; category < Hotel.Categories.size(); ++category) {
-      test::TOccupancyAccount::AddCategory(Hotel.Categories[category], "Category " + std::to_string(category));
-      for (int year = 0; year <= bench::cHotelYears; ++year) {
-        const TNuvraTableUpdateGuard update(*PricesTable, false);
-        PricesTable->AppendWithID("P" + std::to_string(category) + "_" + std::to_string(year));
-        PricesTable->FindField("TableAndFieldName")->SetAsVariant(TVariant("RoomTypes.Price"));
-        PricesTable->FindField("RefID")->SetAsVariant(TVariant(Hotel.Categories[category]));
-        PricesTable->FindField("ValueActualFrom")->SetAsVariant(TVariant::FromDateTime(Hotel.FirstDay + 365 * year));
-        PricesTable->FindField("PeriodValues")->SetAsVariant(TVariant(YearRule(int(category), year)));
-        PricesTable->Post();
-      }
-    }
-    for (const bench::THotelRoom& room : Hotel.Rooms)
-      test::TOccupancyAccount::AddItem(room.ID, "Room " + room.ID, room.Category);
-    auto& offers = static_cast<TInternetItemsTable&>(*InternetItemsTable);
-    for (const bench::THotelOffer& offer : Hotel.Offers) {
-      const TNuvraTableUpdateGuard update(offers, false);
-      offers.AppendWithID(offer.ID);
-      offers.FindField("Name")->SetAsVariant(TVariant("Offer " + offer.ID));
-      offers.ItemType()->ID()->SetValue(offer.Category);
-      offers.Post();
-    }
-  }
-
-  void LoadOrders() {
-    TOrdersTable& orders = test::TOccupancyAccount::Orders();
-    orders.BeginLoading();
-    for (const bench::THotelOrder& order : Hotel.Orders) {
-      orders.AppendWithID(order.ID);
-      test::WriteOrderFields(orders, {.ID = order.ID,
-                                      .Items = order.Rooms,
-                                      .DateFrom = order.DateFrom,
-                                      .DateTo = order.DateTo,
-                                      .State = order.Cancelled ? osCancelled : osBooking});
-      orders.Post();
-    }
-    orders.EndLoading();
-  }
-
-  std::int64_t OrderCount;
-  THotel Hotel;
-  test::TOccupancyAccount Account;
-  TNuvraTableReference Prices;
-  TNuvraTableReference Offers;
-  std::int64_t ResidentBeforeBytes = 0;
-  std::int64_t ResidentLoadedBytes = 0;
-  std::unique_ptr<bench::TSqliteHotel> Sqlite;
-};
-
-TLoadedHotel& HotelOf(std::int64_t AOrderCount) {
-  static std::unique_ptr<TLoadedHotel> hotel;
-  if (!hotel || hotel->OrderCount != AOrderCount) {
-    hotel.reset();
-    hotel = std::make_unique<TLoadedHotel>(AOrderCount);
-  }
-  return *hotel;
-}
-
-// The period of the request: three nights a month from today, arriving at 14:00 and leaving at 12:00.
-TDateTimePeriod Request() {
-  const TDateTime arrival = Date() + 30;
-  return {arrival + 14 * OneHour, arrival + 3 + 12 * OneHour};
-}
 
 // (a): the answer of the booking widget; the free rooms it found, each offer's "MaxCount" by offer.
 std::map<TID, int> AccessibleItems(const TDateTimePeriod& APeriod, std::size_t& APriced) {
@@ -188,9 +90,9 @@ enum TAnswerBy : std::int64_t { abWorker = 0, abSqlite = 1, abWorkerFreeRooms = 
 
 // Arg 0: orders; arg 1: a TAnswerBy.
 void AvailabilityOfStay(benchmark::State& AState) {
-  TLoadedHotel& hotel = HotelOf(AState.range(0));
+  bench::TLoadedHotel& hotel = bench::LoadedHotel(AState.range(0), true);
   const auto by = static_cast<TAnswerBy>(AState.range(1));
-  const TDateTimePeriod request = Request();
+  const TDateTimePeriod request = bench::BenchStay();
   std::size_t priced = 0;
   const auto answer = [&] {
     switch (by) {
