@@ -14,6 +14,7 @@ struct TQueryEnvironment {
   std::string TempPath;         // the temporary folder, with a trailing "/"
   std::string ApiKey;           // the key the front end passed ("apikey=")
   std::string BrowserUserType;  // "E", "P", "C" or empty
+  std::string BrowserUserID;    // the employee, partner or client the session string names
   std::string MachineID;        // the application session's machine identifier ("WEB")
   std::string InformURL;        // base address of the maker's report endpoint; empty = no reports
 };

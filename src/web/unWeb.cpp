@@ -164,6 +164,7 @@ TQueryEnvironment TWeb::QueryEnvironment() const {
   environment.TempPath = FTempPath.empty() ? TempFolder() : FTempPath;
   environment.ApiKey = FApiKey;
   environment.BrowserUserType = FBrowserUserType;
+  environment.BrowserUserID = FBrowserUserID;
   environment.MachineID = MachineID();
   environment.InformURL = FIniFile ? FIniFile->ReadString("Settings", "InformURL", "") : std::string();
   return environment;

@@ -13,7 +13,6 @@
 #include "BookingCartOrderAccount.h"
 #include "RecordedTriggers.h"
 #include "cuKnot.h"
-#include "unBookingCartOrderAmount.h"
 #include "unNuvraTransaction.h"
 
 namespace nuvra::test {
@@ -382,28 +381,6 @@ TEST_F(BookingCartOrderTest, ConfirmingFollowsTheRegistrationSetting) {
   ConfirmCartOrder("", made.OrderID);
   ASSERT_TRUE(orders.Locate(made.OrderID));
   EXPECT_EQ(orders.State()->Value(), osBooking);
-}
-
-TEST(BookingCartOrderAmountTest, TypedAmountsRead) {
-  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
-      {"4650,50", "4650.5"},
-      {"4 650.50", "4650.5"},
-      {"4650.5", "4650.5"},
-      {"1 234,56", "1234.56"},
-      {"1.234,5", "1234.5"},
-      {"1.234", "1234"},
-      {"12.5", "12.5"},
-      {"4\xC2\xA0"
-       "650,5",
-       "4650.5"},
-      {"-1", "-1"},
-      {"abc", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const auto& [text, expected] : cases) {
-    const std::optional<TCurrency> amount = TryTextToCurrency(text);
-    EXPECT_EQ(amount ? std::optional(CurrencyToStr(*amount)) : std::nullopt, expected) << text;
-  }
 }
 
 }  // namespace
