@@ -126,6 +126,8 @@ void OrdersOfMonth(benchmark::State& AState) {
 // Arg 0: orders (5 000 for a quick check of the program); arg 1: a TMeasure.
 BENCHMARK(OrdersOfMonth)
     ->Args({5000, mWholeAnswer})
+    ->Args({5000, mWalkOnly})
+    ->Args({5000, mRenderOnly})
     ->Args({1000000, mWholeAnswer})
     ->Args({1000000, mWalkOnly})
     ->Args({1000000, mRenderOnly})
