@@ -7,7 +7,9 @@
 #include "cuException.h"
 #include "cuScopeGuard.h"
 #include "cuVariant.h"
+#include "unBookingCartOrder.h"
 #include "unDomainTableVars.h"
+#include "unNuvraDataBase.h"
 #include "unNuvraFieldKindsText.h"
 #include "unNuvraTableGuards.h"
 #include "unOrdersTable.h"
@@ -31,6 +33,12 @@ void EditOrder(const TID& AOrder, const std::function<void(TOrdersTable&)>& ACha
   const TNuvraTableReference reference(orders);
   const TNuvraTableUpdateGuard update(orders, true);
   LocateOrder(orders, AOrder);
+  // A change may post rows of other tables before it fails: then nothing of the update is saved, and a
+  // standing worker, whose tables no longer match the files, is replaced.
+  const TScopeFailure cancelTransaction([] {
+    NuvraDataBase()->CancelTransaction_ReadMe();
+    ReplaceStandingWorker();
+  });
   orders.Edit();
   const TScopeFailure cancel([&orders] { orders.Cancel(); });
   AChange(orders);

@@ -18,7 +18,8 @@ void LocateOrder(TOrdersTable& AOrders, const TID& AOrder);
 // Makes the order whose "Key" is AKey current or raises "Заказ с номером <key> не найден в базе данных".
 void LocateOrderByKey(TOrdersTable& AOrders, std::string_view AKey);
 // Edits order AOrder with AChange and posts it inside one update of the orders; raises the not-found text
-// when there is none, and leaves the order as it was when AChange fails.
+// when there is none. When AChange or the post fails the order is left as it was and the update's
+// transaction is cancelled, so nothing that AChange posted elsewhere is saved.
 void EditOrder(const TID& AOrder, const std::function<void(TOrdersTable&)>& AChange);
 
 }  // namespace nuvra

@@ -19,11 +19,11 @@
 #include "unNuvraFieldKindsOther.h"
 #include "unNuvraFieldKindsRef.h"
 #include "unNuvraTableGuards.h"
+#include "unNuvraTableMarks.h"
 #include "unOrderLocate.h"
 #include "unOrderValues.h"
 #include "unOrdersTable.h"
 #include "unQueryEnvironment.h"
-#include "unNuvraTableMarks.h"
 #include "unTableVars.h"
 #include "unWebParams.h"
 
@@ -62,11 +62,12 @@ struct TOrdersFilter {
   TOpenDatePeriod Executed;
   std::optional<TID> Client;  // a client's session sees only the orders of that client
 
+  // The cheap tests first: most orders of a large account fail on their state.
   bool Accepts(TOrdersTable& AOrders) const {
-    if (!AOrders.CurrentCheckReadAccess(false)) return false;
-    if (AOrders.Locations()->Value().empty()) return false;
     if (std::ranges::find(States, AOrders.State()->Value()) == States.end()) return false;
+    if (AOrders.Locations()->Value().empty()) return false;
     if (Client && !HasClient(AOrders)) return false;
+    if (!AOrders.CurrentCheckReadAccess(false)) return false;
     if (!Created.IsOpen() && !Created.Contains(DateOf(AOrders.CreateDateTime()->ValueLocal()))) return false;
     if (Executed.IsOpen()) return true;
     const TDateTimePeriod period = AOrders.CurrentPeriod();
