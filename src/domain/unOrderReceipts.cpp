@@ -5,7 +5,6 @@
 #include "unCustomOrderRowsTable.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unNuvraFieldKindsText.h"
-#include "unNuvraTableGuards.h"
 #include "unOrderCalcTable.h"
 #include "unOrdersTable.h"
 
