@@ -136,4 +136,11 @@ void TReceipt::SaveToKnot(TKnot& AKnot) const {
   }
 }
 
+void WritePaymentReceipts(const TReceipt& APrePayReceipt, const TReceipt& APayReceipt, TKnot& AKnot) {
+  AKnot.WriteStr("PrePayReceipt", APrePayReceipt.AsText());
+  AKnot.WriteStr("PayReceipt", APayReceipt.AsText());
+  APrePayReceipt.SaveToKnot(*AKnot.AddKnot("PrePayReceipt"));
+  APayReceipt.SaveToKnot(*AKnot.AddKnot("PayReceipt"));
+}
+
 }  // namespace nuvra

@@ -53,4 +53,8 @@ class TReceipt {
   std::vector<TReceiptItem> FItems;
 };
 
+// The two receipts of an order's payment page, as texts ("PrePayReceipt", "PayReceipt") and then as sub-knots
+// of the same names: the prepayment's and the whole payment's.
+void WritePaymentReceipts(const TReceipt& APrePayReceipt, const TReceipt& APayReceipt, TKnot& AKnot);
+
 }  // namespace nuvra

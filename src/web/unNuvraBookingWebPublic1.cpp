@@ -244,10 +244,7 @@ void TNuvraBookingWebPublic1::WriteCartOrderReceipts(TCurrency APrePrice, TKnot&
   if (!orders.Locate(FCart.CreatedOrder)) return;
   const TReceipt prePayReceipt = orders.CurrentGetReceiptForRequiredPrice(APrePrice, TCurrency());
   const TReceipt payReceipt = orders.CurrentGetReceipt(TCurrency());
-  AKnot.WriteStr("PrePayReceipt", prePayReceipt.AsText());
-  AKnot.WriteStr("PayReceipt", payReceipt.AsText());
-  prePayReceipt.SaveToKnot(*AKnot.AddKnot("PrePayReceipt"));
-  payReceipt.SaveToKnot(*AKnot.AddKnot("PayReceipt"));
+  WritePaymentReceipts(prePayReceipt, payReceipt, AKnot);
   AKnot.WriteStr("CustomerContactName", FCart.ClientName);
   AKnot.WriteStr("CustomerContactPhone", FCart.ClientPhone);
   AKnot.WriteStr("CustomerContactEmail", FCart.ClientEmail);

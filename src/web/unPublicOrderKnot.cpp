@@ -115,10 +115,7 @@ void TCustomWebPublicQuery::WriteOrderPayment(TOrdersTable& AOrders, TKnot& AKno
     payReceipt.CorrectToSumm(one);
     prePayReceipt.CorrectToSumm(one);
   }
-  AKnot.WriteStr("PrePayReceipt", prePayReceipt.AsText());
-  AKnot.WriteStr("PayReceipt", payReceipt.AsText());
-  prePayReceipt.SaveToKnot(*AKnot.AddKnot("PrePayReceipt"));
-  payReceipt.SaveToKnot(*AKnot.AddKnot("PayReceipt"));
+  WritePaymentReceipts(prePayReceipt, payReceipt, AKnot);
   confirmation.SaveValuesToKnot(AKnot, confirmation.ConfirmMode()->Value(), prePrice, price, received,
                                 CarriesAccountApiKey() ? TPaymentSecrets::psInclude : TPaymentSecrets::psLeaveOut);
 }
