@@ -14,6 +14,7 @@
 #include "cuDatePeriod.h"
 #include "cuID.h"
 #include "unNuvraTable.h"
+#include "unReceipt.h"
 #include "unTableVars.h"
 
 namespace nuvra {
@@ -303,6 +304,13 @@ class TOrdersTable : public TCustomOrders2Table {
   // Splits the current order on ADate into itself up to ADate and a new bound part from ADate on with the
   // items ANewLocations; returns the new part. A date not strictly inside the order's dates is refused.
   TID SeparateCurrentOrder(TDateTime ADate, const TIDs& ANewLocations);
+
+  // The receipt of the current order and its bound orders (unOrderReceipts.cpp): a line per calculation row
+  // with an amount, at its unit price; rows of negative unit price are discounts. When discounts or
+  // APriceReceived are above 0 the receipt is corrected to the total less both.
+  TReceipt CurrentGetReceipt(TCurrency APriceReceived);
+  // One booking-service line for the current order at ARequiredPrice - APriceReceived.
+  TReceipt CurrentGetReceiptForRequiredPrice(TCurrency ARequiredPrice, TCurrency APriceReceived);
 
   // The items' names joined by ", ", each followed by " " + its category's name (AIncludeRoomTypes) and
   // " " + its zone's name (AIncludeFilials) where it has them; an item without a record gives the localized

@@ -1,7 +1,5 @@
 #include "unBookingCartOrder.h"
 
-#include <fmt/printf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -17,7 +15,7 @@
 #include "cuScopeGuard.h"
 #include "unBookingAvailability.h"
 #include "unBookingAvailabilityItems.h"
-#include "unBookingCartOrderAmount.h"
+#include "cuCurrencyText.h"
 #include "unDomainTableVars.h"
 #include "unGeneralValuesSource.h"
 #include "unInternetItemsTable.h"
@@ -32,6 +30,7 @@
 #include "unOrderCalcTable.h"
 #include "unOrderFields.h"
 #include "unOrderLivingTable.h"
+#include "unOrderLocate.h"
 #include "unOrderServicesTable.h"
 #include "unOrdersTable.h"
 #include "unPersonTables.h"
@@ -72,7 +71,6 @@ constexpr TLocalizedText cBadPayment = {"The payment amount \"%1\" is not a posi
 
 TInternetItemsTable& Offers() { return dynamic_cast<TInternetItemsTable&>(*InternetItemsTable); }
 TRoomsTable& Rooms() { return dynamic_cast<TRoomsTable&>(*RoomsTable); }
-TOrdersTable& Orders() { return dynamic_cast<TOrdersTable&>(*OrdersTable); }
 TOrderLivingTable& Living() { return dynamic_cast<TOrderLivingTable&>(*OrderLivingTable); }
 TOrderServicesTable& OrderServices() { return dynamic_cast<TOrderServicesTable&>(*OrderServicesTable); }
 TServicesTable& Services() { return dynamic_cast<TServicesTable&>(*ServicesTable); }
@@ -458,19 +456,6 @@ class TCartOrderWriter {
   std::vector<std::pair<TNuvraField*, TVariant>> FRemembered;  // the rewritten order's values (checking)
   TCartOrderResult FResult;
 };
-
-// Edits order AOrder with AChange and posts it; raises its not-found text when there is none, and leaves the
-// order as it was when AChange fails.
-void EditOrder(const TID& AOrder, const std::function<void(TOrdersTable&)>& AChange) {
-  TOrdersTable& orders = Orders();
-  const TNuvraTableReference reference(orders);
-  const TNuvraTableUpdateGuard update(orders, false);
-  if (!orders.Locate(AOrder)) throw Exception(fmt::sprintf("Заказ %s не найден в базе данных", AOrder));
-  orders.Edit();
-  const TScopeFailure cancel([&orders] { orders.Cancel(); });
-  AChange(orders);
-  orders.Post();
-}
 
 }  // namespace
 

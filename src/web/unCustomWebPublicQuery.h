@@ -11,6 +11,8 @@
 namespace nuvra {
 
 class TKnot;
+class TOrdersTable;
+struct TNeedValues;
 
 // The browser users a command admits: employees, partners, clients; none of them means no login check.
 struct TCommandLogins {
@@ -83,7 +85,29 @@ class TCustomWebPublicQuery : public TCustomWebQuery {
   void Login(const std::string& ALogin, const std::string& APassword, TKnot& AKnot, bool ALoginFromINN,
              bool ALoginFromPhone, bool ALoginFromEmail);
 
+  // --- orders (unPublicOrderCommands.cpp) ---
+  void GetOrders(TKnot& AKnot);
+  void GetOrder(TKnot& AKnot);
+  void GetOrderByKey(TKnot& AKnot);
+  void ViewOrder(TKnot& AKnot);
+  void ViewOrderByKey(TKnot& AKnot);
+  void OrderPayLink(TKnot& AKnot);
+  void EditOrder(TKnot& AKnot);
+  void GetOrdersMarks(TKnot& AKnot);
+  void GetQRCodeScannerSettings(TKnot& AKnot);
+
+  // Writes the current order of the orders table into AKnot (unPublicOrderKnot.cpp): with AWithID its
+  // identifier, full name and key; then what ANeedValues selects; "Sort" by the creation moment, or by the
+  // start of its stay for ASortMode "executedatetime".
+  virtual void FillCurrentOrder(bool AWithID, const TNeedValues& ANeedValues, TKnot& AKnot,
+                                std::string_view ASortMode);
+
  private:
+  // The order "id" (or of "key") written with ANeedValues.
+  void ViewOrderWith(const TNeedValues& ANeedValues, TKnot& AKnot);
+  void ViewOrderByKeyWith(const TNeedValues& ANeedValues, TKnot& AKnot);
+  // The order's receipts as texts and knots, and the payment values of the booking settings.
+  void WriteOrderPayment(TOrdersTable& AOrders, TKnot& AKnot) const;
   // Writes an "Item" with "ID" and "Name" for each record of ATable actual today that the user may read,
   // sorted by name.
   void ListActualNames(TNuvraTable& ATable, TKnot& AKnot) const;

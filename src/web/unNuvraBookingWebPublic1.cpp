@@ -22,6 +22,8 @@
 #include "unInternetServicesTable.h"
 #include "unLookupFields.h"
 #include "unNuvraTableGuards.h"
+#include "unOrderLocate.h"
+#include "unOrdersTable.h"
 #include "unPricesTable.h"
 #include "unPromoCodesTable.h"
 #include "unServicesTable.h"
@@ -35,8 +37,6 @@ namespace nuvra {
 namespace {
 
 constexpr TLocalizedText cNotAvailableYet = {"The command %1 is not available yet", "Команда %1 пока недоступна"};
-constexpr TLocalizedText cReceiptsNotAvailable = {"The receipts of an order are not available yet",
-                                                  "Чеки заказа пока недоступны"};
 constexpr std::string_view cNothingChosen = "Ничего не выбрано. Пожалуйста, выберите позиции.";
 // The places a guest may enter when the cart's offers do not limit them.
 constexpr int cDefaultMaxPlaces = 20;
@@ -229,18 +229,25 @@ void TNuvraBookingWebPublic1::GetCartFinal(TKnot& AKnot) {
   const int confirmMode = CartConfirmMode(confirmation, DateOf(FCart.Period.Start) - DateOf(QueryNow()));
   const TCurrency price = FCart.TotalPrice.value_or(TCurrency());
   const TCurrency prePrice = confirmation.CalcPrePrice(price);
-  if (CartOrderExists()) RaiseLocalizedText(cReceiptsNotAvailable, {});
+  WriteCartOrderReceipts(prePrice, AKnot);
   confirmation.SaveValuesToKnot(AKnot, confirmMode, prePrice, price, TCurrency(),
                                 CarriesAccountApiKey() ? TPaymentSecrets::psInclude : TPaymentSecrets::psLeaveOut);
   if (settings->FindField("ConfirmationPaymentText")->Active()) WriteBookingText(AKnot, "ConfirmationPaymentText");
   WriteBookingText(AKnot, "ConfirmationConfirmText");
 }
 
-bool TNuvraBookingWebPublic1::CartOrderExists() const {
-  if (FCart.CreatedOrder.empty() || OrdersTable == nullptr) return false;
-  const TNuvraTableReference reference(*OrdersTable);
-  const TNuvraTableReadGuard read(*OrdersTable);
-  return OrdersTable->Locate(FCart.CreatedOrder);
+void TNuvraBookingWebPublic1::WriteCartOrderReceipts(TCurrency APrePrice, TKnot& AKnot) const {
+  if (FCart.CreatedOrder.empty() || OrdersTable == nullptr) return;
+  TOrdersTable& orders = Orders();
+  const TNuvraTableReference reference(orders);
+  const TNuvraTableReadGuard read(orders);
+  if (!orders.Locate(FCart.CreatedOrder)) return;
+  const TReceipt prePayReceipt = orders.CurrentGetReceiptForRequiredPrice(APrePrice, TCurrency());
+  const TReceipt payReceipt = orders.CurrentGetReceipt(TCurrency());
+  WritePaymentReceipts(prePayReceipt, payReceipt, AKnot);
+  AKnot.WriteStr("CustomerContactName", FCart.ClientName);
+  AKnot.WriteStr("CustomerContactPhone", FCart.ClientPhone);
+  AKnot.WriteStr("CustomerContactEmail", FCart.ClientEmail);
 }
 
 void TNuvraBookingWebPublic1::ConfirmOrderPayment(TKnot& AKnot) {

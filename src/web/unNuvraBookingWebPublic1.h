@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cuCurrency.h"
 #include "cuDateTime.h"
 #include "unBookingCart.h"
 #include "unCustomWebPublicQuery.h"
@@ -67,8 +68,9 @@ class TNuvraBookingWebPublic1 : public TCustomWebPublicQuery {
   // Drops the cart's order when the cart names it with a key other than the order's: a forged or stale
   // cart never confirms, pays for, rewrites or exempts an order it was not given.
   void ForgetForeignOrder();
-  // Whether the orders table holds the cart's created order.
-  bool CartOrderExists() const;
+  // When the orders table holds the cart's created order: its receipts for the prepayment APrePrice and for
+  // the whole price, nothing received yet, as texts and sub-knots, and the cart's contacts.
+  void WriteCartOrderReceipts(TCurrency APrePrice, TKnot& AKnot) const;
   // The moment of the query by the worker's clock.
   static TDateTime QueryNow();
   // For every record of ATable, in table order, whose parameter APrefix + identifier chooses it: the

@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,7 @@ class TScenarioRun {
     if (AStep.Keyword == "transaction") return WriteTransactionFile(AStep);
     if (AStep.Keyword == "mode") return FWorker.SetMode(AStep.Argument);
     if (AStep.Keyword == "query") return AskQuery(AStep);
+    if (AStep.Keyword == "keep") return KeepAnswerValue(AStep.Argument);
     if (AStep.Keyword == "dump") return ExpectDump(AStep);
     if (AStep.Keyword == "reload") return FWorker.Reload();
     if (AStep.Keyword == "remove") return RemoveTransactionFile(AStep.Argument);
@@ -108,9 +111,34 @@ class TScenarioRun {
 
   void AskQuery(const TScenarioStep& AQuery) {
     const std::set<std::string> before = TransactionFiles();
-    const std::vector<std::string> answer = FWorker.Ask(SplitTransportText(AQuery.Argument));
-    ExpectLines(AQuery.Block, answer, "the answer to \"" + AQuery.Argument + "\"");
+    FLastAnswer = FWorker.Ask(SplitTransportText(WithKeptValues(AQuery.Argument)));
+    ExpectLines(AQuery.Block, FLastAnswer, "the answer to \"" + AQuery.Argument + "\"");
     ExpectLines(AQuery.Writes, WrittenLines(before), "the transaction files written by \"" + AQuery.Argument + "\"");
+  }
+  // "keep NAME KEY": the value of the first attribute KEY of the last answer, put into later queries for
+  // "{NAME}".
+  void KeepAnswerValue(const std::string& AArgument) {
+    std::istringstream words(AArgument);
+    std::string name;
+    std::string key;
+    words >> name >> key;
+    if (name.empty() || key.empty()) throw std::runtime_error("\"keep\" takes a name and an attribute");
+    const std::string opening = " " + key + "=\"";
+    for (const std::string& line : FLastAnswer) {
+      const std::size_t at = line.find(opening);
+      const std::size_t end = at == std::string::npos ? at : line.find('"', at + opening.size());
+      if (end == std::string::npos) continue;
+      FKept["{" + name + "}"] = line.substr(at + opening.size(), end - at - opening.size());
+      return;
+    }
+    throw std::runtime_error("the last answer has no attribute " + key);
+  }
+  // AText with each kept "{NAME}" replaced by its value.
+  std::string WithKeptValues(std::string AText) const {
+    for (const auto& [name, value] : FKept)
+      for (std::size_t at = AText.find(name); at != std::string::npos; at = AText.find(name, at + value.size()))
+        AText.replace(at, name.size(), value);
+    return AText;
   }
 
   // For each transaction file that is not among ABefore, in name order: its name, then its lines.
@@ -157,6 +185,8 @@ class TScenarioRun {
   TWorkerInstallation FInstallation{"app/NuvraApartmentsPublic"};
   TScenarioWorker FWorker;
   std::string FDataBaseID;
+  std::vector<std::string> FLastAnswer;
+  std::map<std::string, std::string> FKept;  // "{NAME}" and its value
 };
 
 class ScenarioRunnerTest : public ::testing::TestWithParam<fs::path> {};

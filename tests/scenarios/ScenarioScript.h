@@ -51,7 +51,7 @@ class TScenarioScript {
     return keywords;
   }
   static const std::set<std::string>& KeywordsWithoutBlock() {
-    static const std::set<std::string> keywords{"mode", "query", "reload", "remove"};
+    static const std::set<std::string> keywords{"mode", "query", "keep", "reload", "remove"};
     return keywords;
   }
 

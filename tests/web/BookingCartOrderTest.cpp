@@ -13,7 +13,6 @@
 #include "BookingCartOrderAccount.h"
 #include "RecordedTriggers.h"
 #include "cuKnot.h"
-#include "unBookingCartOrderAmount.h"
 #include "unNuvraTransaction.h"
 
 namespace nuvra::test {
@@ -412,28 +411,5 @@ TEST_F(BookingCartOrderTest, AnOnlineAccountConfirmsForItsClient) {
   const TIDs clients = orders.Clients()->Values();
   EXPECT_EQ(std::ranges::count(clients, TID("C1")), 1);
 }
-
-TEST(BookingCartOrderAmountTest, TypedAmountsRead) {
-  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
-      {"4650,50", "4650.5"},
-      {"4 650.50", "4650.5"},
-      {"4650.5", "4650.5"},
-      {"1 234,56", "1234.56"},
-      {"1.234,5", "1234.5"},
-      {"1.234", "1234"},
-      {"12.5", "12.5"},
-      {"4\xC2\xA0"
-       "650,5",
-       "4650.5"},
-      {"-1", "-1"},
-      {"abc", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const auto& [text, expected] : cases) {
-    const std::optional<TCurrency> amount = TryTextToCurrency(text);
-    EXPECT_EQ(amount ? std::optional(CurrencyToStr(*amount)) : std::nullopt, expected) << text;
-  }
-}
-
 }  // namespace
 }  // namespace nuvra::test

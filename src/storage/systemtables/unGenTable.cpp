@@ -25,7 +25,21 @@ TGenTable::TGenTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, 
   AddIntegerField(this, "AutoProlongFinishBuffer", "AutoProlongFinishBuffer");
   // Orders show the balance instead of the amount due.
   AddBooleanField(this, "OrdersDepositMode", "OrdersDepositMode");
+  AddQRCodeScannerFields();
   NameSingleRecord(cGenRecordID);
+}
+
+// What a ticket scanner checks of an order and changes on it.
+void TGenTable::AddQRCodeScannerFields() {
+  for (const std::string_view name : {"QRCodeScannerValidating", "QRCodeScannerDisableUnpayed",
+                                      "QRCodeScannerDisableByDate", "QRCodeScannerDisableByTime"})
+    AddBooleanField(this, name, name);
+  for (const std::string_view name :
+       {"QRCodeScannerDisableMinutesBefore", "QRCodeScannerDisableMinutesAfter", "QRCodeScannerSetOrderState"})
+    AddIntegerField(this, name, name);
+  for (const std::string_view name :
+       {"QRCodeScannerDisableWithMark", "QRCodeScannerIncludeOrderMark", "QRCodeScannerExcludeOrderMark"})
+    AddStringField(this, name, name);
 }
 
 void InstallGenTableClass(TNuvraTableDescriptors& ARegistry) { DefineTableClass<TGenTable>(ARegistry, "TGenTable"); }

@@ -1,5 +1,6 @@
 #pragma once
-// TGenTable: the account's single settings record ("Gen"): the public API key and how money is shown.
+// TGenTable: the account's single settings record ("Gen"): the public API key, how money is shown and the
+// ticket scanner's checks (read by name).
 
 #include <string_view>
 
@@ -29,6 +30,8 @@ class TGenTable : public TNuvraTable {
   TNuvraBooleanField* HideCurrencyCents() const { return FHideCurrencyCents; }
 
  private:
+  void AddQRCodeScannerFields();
+
   TNuvraStringField* FWebApiKey;
   TNuvraBooleanField* FUseCustomCurrencyString;
   TNuvraStringField* FCustomCurrencyString;

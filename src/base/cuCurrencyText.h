@@ -1,5 +1,6 @@
 #pragma once
-// Amounts of money as people type them on a site: "4650,50", "4 650.50", "1.234,5", read by TextToCurrency.
+// Amounts of money as people type them: "4650,50", "4 650.50", "1.234,5", read by TextToCurrency (site
+// payments, the booking cart, order edits).
 
 #include <optional>
 #include <string_view>

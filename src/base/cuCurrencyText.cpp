@@ -1,4 +1,4 @@
-#include "unBookingCartOrderAmount.h"
+#include "cuCurrencyText.h"
 
 #include <string>
 
