@@ -60,7 +60,7 @@ const std::vector<TCustomWebPublicQuery::TCommand>& TCustomWebPublicQuery::Comma
       {"FinishTask", cEP, nullptr},
       {"GenerateEmailConfirmCode", cNoLogin, nullptr},
       {"GeneratePhoneConfirmCode", cNoLogin, nullptr},
-      {"GetCashbox", cEP, nullptr},
+      {"GetCashbox", cEP, &Q::GetCashbox},
       {"GetClient", cEP, &Q::GetClient},
       {"GetClientDownloadFile", cNoLogin, nullptr},
       {"GetDataBaseEnabledModules", cNoLogin, &Q::GetDataBaseEnabledModules},

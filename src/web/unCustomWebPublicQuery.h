@@ -56,6 +56,9 @@ class TCustomWebPublicQuery : public TCustomWebQuery {
   void RequestPhoneCallback(TKnot& AKnot);
   void SetPromouterRole(TKnot& AKnot);
 
+  // --- cash box (unPublicCashboxCommands.cpp) ---
+  void GetCashbox(TKnot& AKnot);
+
  private:
   // Writes an "Item" with "ID" and "Name" for each record of ATable actual today that the user may read,
   // sorted by name.
