@@ -244,6 +244,27 @@ TEST_F(TCashboxTableTest, TheBalancesFollowPostsAndDeletionsWithoutAWalk) {
   EXPECT_EQ(Cashbox().ClientBalances().RebuildCount(), rebuilds);
 }
 
+// The parts of a split order carry the chain's price and paid sum: the client's sums count the chain once.
+TEST_F(TCashboxTableTest, AClientsSplitOrderCountsOnce) {
+  AddRecord(*ClientsTable, "C1");
+  AddOrder("O1", "1000", "C1");
+  AddRecord(Orders(), "O2",
+            {{"Price", Amount("1000")}, {"PriceReceived", Amount("300")}, {"Clients", TVariant("C1")},
+             {"BindFromOrderID", TVariant("O1")}, {"DateFrom", TVariant::FromDateTime(cDay + 1)},
+             {"DateTo", TVariant::FromDateTime(cDay + 3)}});
+  ASSERT_TRUE(Orders().Locate("O1"));
+  {
+    const TNuvraTableUpdateGuard update(Orders(), false);
+    Orders().Edit();
+    Orders().BindToOrderID()->SetValue("O2");
+    Orders().PriceReceived()->SetValue(Money("300"));
+    Orders().Post();
+  }
+  EXPECT_EQ(ClientValue("C1", "OrdersPrice"), "1000");
+  EXPECT_EQ(ClientValue("C1", "OrdersPriceReceived"), "300");
+  EXPECT_EQ(ClientValue("C1", "OrdersToPay"), "700");
+}
+
 TEST_F(TCashboxTableTest, AClientsDebtDateComesFromItsOrders) {
   AddRecord(*ClientsTable, "C1");
   AddOrder("O1", "1000", "C1");
