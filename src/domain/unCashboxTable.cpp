@@ -471,11 +471,10 @@ void TCustomCashboxTable::AddExam(const TID& AUserEmployee, const TID& AUserPart
   Post();
 }
 
-void TCustomCashboxTable::BeforeDelete() {
-  if (!IsLoading() && UserRightsApply() && !FOrder->ID()->Value().empty() &&
-      !(UserSession() != nullptr && UserSession()->GodMode()))
-    throw Exception(std::string(cOrderPaymentDeleteRefused));
-  TNuvraTable::BeforeDelete();
+bool TCustomCashboxTable::CurrentCheckDeleteAccess(bool ARaiseException) {
+  if (!TNuvraTable::CurrentCheckDeleteAccess(ARaiseException)) return false;
+  if (!UserRightsApply() || FOrder->ID()->Value().empty() || UserSession()->GodMode()) return true;
+  return Refuse(ARaiseException, std::string(cOrderPaymentDeleteRefused));
 }
 
 void TCustomCashboxTable::DataChanged() {

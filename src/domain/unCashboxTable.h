@@ -133,6 +133,9 @@ class TCustomCashboxTable : public TNuvraTable {
   // The first record whose "ExternalSystemID" is AExternalID; empty for an empty text or none.
   TID FindByExternalSystemID(std::string_view AExternalID);
 
+  // A payment for an order is deleted only in god mode, besides the ordinary check.
+  bool CurrentCheckDeleteAccess(bool ARaiseException) override;
+
   // The creation moment (universal time) of record ARecord.
   TDateTime CreatedAt(int ARecord);
 
@@ -141,8 +144,6 @@ class TCustomCashboxTable : public TNuvraTable {
  protected:
   // Fills the current new record from ATransaction (the creation moment, owners, amounts and texts).
   virtual void FillFromTransaction(const TMoneyTransaction& ATransaction);
-  // A payment for an order is deleted only in god mode.
-  void BeforeDelete() override;
   // The orders' and clients' paid sums and balances are calculated anew after every change.
   void DataChanged() override;
 

@@ -350,7 +350,8 @@ TEST_F(TCashboxTableTest, APaymentForAnOrderIsDeletedOnlyInGodMode) {
   } catch (const Exception& error) {
     EXPECT_EQ(error.Message(), TCustomCashboxTable::cOrderPaymentDeleteRefused);
   }
-  EXPECT_TRUE(Cashbox().Locate(forOrder));
+  ASSERT_TRUE(Cashbox().Locate(forOrder));
+  EXPECT_FALSE(Cashbox().CurrentCheckDeleteAccess(false)) << "a check before deleting several records says so";
   remove(other);
   EXPECT_FALSE(Cashbox().Locate(other));
   session.SetGodMode(true);
