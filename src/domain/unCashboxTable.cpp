@@ -72,10 +72,6 @@ void AddSourceKindItems(TEnum& AEnum) {
   AEnum.Add(cskOther, -1, "Прочее");
 }
 
-TNullableCurrency ValueOf(TNuvraCurrencyField& AField) { return CurrentCurrency(AField); }
-
-void SetCurrency(TNuvraField& AField, const TNullableCurrency& AValue) { SetCalculatedCurrency(AField, AValue); }
-
 }  // namespace
 
 // --- fields ------------------------------------------------------------------------------------------------------
@@ -115,9 +111,7 @@ TCustomCashboxTable::~TCustomCashboxTable() {
   // A watched table is known to be alive only while its variable still holds it.
   for (const auto& [variable, table] : FWatchedTables)
     if (*variable == table)
-      for (TNuvraField* field : {static_cast<TNuvraField*>(FOrderSummBefore), static_cast<TNuvraField*>(FOrderLiving),
-                                 static_cast<TNuvraField*>(FOrderLivingPaymentPart)})
-        table->UnregisterReferencingLookupField(field);
+      for (TNuvraField* field : OrderSumFields()) table->UnregisterReferencingLookupField(field);
 }
 
 void TCustomCashboxTable::AddMoneyFields() {
@@ -245,21 +239,21 @@ void TCustomCashboxTable::AddLoyaltyFields() {
 
 void TCustomCashboxTable::InitKindCalcs() {
   FMoneyPositive->InitCalcByEvent({FMoney}, [this](TNuvraField& AField) {
-    const TNullableCurrency money = ValueOf(*FMoney);
-    if (money && *money > TCurrency()) SetCurrency(AField, money);
+    const TNullableCurrency money = CurrentCurrency(*FMoney);
+    if (money && *money > TCurrency()) SetCalculatedCurrency(AField, money);
   });
   FMoneyNegative->InitCalcByEvent({FMoney}, [this](TNuvraField& AField) {
-    const TNullableCurrency money = ValueOf(*FMoney);
-    if (money && *money < TCurrency()) SetCurrency(AField, -*money);
+    const TNullableCurrency money = CurrentCurrency(*FMoney);
+    if (money && *money < TCurrency()) SetCalculatedCurrency(AField, -*money);
   });
   FKind->InitCalcByEvent({FExam, FExamCalc, FExamReal, FMoney}, [this](TNuvraField& AField) {
     int kind = FMoney->Value() < TCurrency() ? ckOutgo : ckIncome;
-    if (FExam->Value()) kind = ValueOf(*FExamCalc) != ValueOf(*FExamReal) ? ckExamFailed : ckExamSucceeded;
+    if (FExam->Value()) kind = CurrentCurrency(*FExamCalc) != CurrentCurrency(*FExamReal) ? ckExamFailed : ckExamSucceeded;
     AField.SetAsVariant(TVariant(kind));
   });
   FExamDiff->InitCalcByEvent({FExam, FExamCalc, FExamReal}, [this](TNuvraField& AField) {
     const TCurrency diff = FExamReal->Value() - FExamCalc->Value();
-    if (FExam->Value() && !diff.IsZero()) SetCurrency(AField, diff);
+    if (FExam->Value() && !diff.IsZero()) SetCalculatedCurrency(AField, diff);
   });
   const std::vector<TNuvraField*> sources = {FInvoice->ID(),  FOrder->ID(),         FExpense->ID(),
                                              FItemExpense->ID(), FAdvCampExpense->ID(), FSalaryID,
@@ -320,7 +314,7 @@ std::string TCustomCashboxTable::CurrentFullName() {
 
 void TCustomCashboxTable::InitOrderSumCalcs() {
   FOrderSummBefore->InitCalcByEvent(
-      {FOrder->ID(), FMoney}, [this](TNuvraField& AField) { SetCurrency(AField, CurrentOrderSummBefore()); },
+      {FOrder->ID(), FMoney}, [this](TNuvraField& AField) { SetCalculatedCurrency(AField, CurrentOrderSummBefore()); },
       [this](TNuvraField& AField) { CalcOrderSummBeforeColumn(AField); });
   FOrderLiving->InitCalcByEvent({FOrder->ID()}, [this](TNuvraField& AField) {
     WatchOrderTables();
@@ -328,11 +322,11 @@ void TCustomCashboxTable::InitOrderSumCalcs() {
     const TID order = FOrder->ID()->Value();
     if (orders == nullptr || order.empty()) return;
     const TNuvraTableReadGuard read(*orders);
-    if (orders->Locate(order)) SetCurrency(AField, CurrentCurrency(*orders->PriceLiving()));
+    if (orders->Locate(order)) SetCalculatedCurrency(AField, CurrentCurrency(*orders->PriceLiving()));
   });
   FOrderLivingPaymentPart->InitCalcByEvent({FOrderSummBefore, FOrderLiving, FMoney}, [this](TNuvraField& AField) {
     if (FOrder->ID()->Value().empty()) return;
-    SetCurrency(AField, LivingPaymentPart(ValueOf(*FOrderLiving), FOrderSummBefore->Value(), FMoney->Value()));
+    SetCalculatedCurrency(AField, LivingPaymentPart(CurrentCurrency(*FOrderLiving), FOrderSummBefore->Value(), FMoney->Value()));
   });
 }
 
@@ -348,9 +342,7 @@ void TCustomCashboxTable::WatchOrderTables() {
     if (table == nullptr || std::ranges::find(FWatchedTables, std::pair{variable, table}) != FWatchedTables.end())
       continue;
     FWatchedTables.emplace_back(variable, table);
-    for (TNuvraField* field : {static_cast<TNuvraField*>(FOrderSummBefore), static_cast<TNuvraField*>(FOrderLiving),
-                               static_cast<TNuvraField*>(FOrderLivingPaymentPart)})
-      table->RegisterReferencingLookupField(field);
+    for (TNuvraField* field : OrderSumFields()) table->RegisterReferencingLookupField(field);
   }
 }
 
@@ -405,10 +397,12 @@ void TCustomCashboxTable::CalcOrderSummBeforeColumn(TNuvraField& AField) {
   }
 }
 
+std::vector<TNuvraField*> TCustomCashboxTable::OrderSumFields() const {
+  return {FOrderSummBefore, FOrderLiving, FOrderLivingPaymentPart};
+}
+
 void TCustomCashboxTable::ResetOrderSumFields() {
-  for (TNuvraField* field : {static_cast<TNuvraField*>(FOrderSummBefore), static_cast<TNuvraField*>(FOrderLiving),
-                             static_cast<TNuvraField*>(FOrderLivingPaymentPart)})
-    ResetCalculatedField(*field);
+  for (TNuvraField* field : OrderSumFields()) ResetCalculatedField(*field);
 }
 
 // --- writing movements -----------------------------------------------------------------------------------------
@@ -501,14 +495,16 @@ bool TCustomCashboxTable::LocateLatestAmong(const std::vector<int>& ARecords) {
   return true;
 }
 
-bool TCustomCashboxTable::LocateLastPayByOrder(const TIDs& AOrders) {
+std::vector<int> TCustomCashboxTable::OrderRecords(const TIDs& AOrders) {
   std::vector<int> records;
   for (const TID& order : AOrders)
     if (!order.empty()) std::ranges::copy(FByOrder->Records(order), std::back_inserter(records));
   std::ranges::sort(records);
   records.erase(std::unique(records.begin(), records.end()), records.end());
-  return LocateLatestAmong(records);
+  return records;
 }
+
+bool TCustomCashboxTable::LocateLastPayByOrder(const TIDs& AOrders) { return LocateLatestAmong(OrderRecords(AOrders)); }
 
 bool TCustomCashboxTable::LocateLastPayByInvoice(const TID& AInvoice) {
   if (AInvoice.empty()) return false;
@@ -548,13 +544,8 @@ TCashTotals TCustomCashboxTable::TotalCash(const TID&, const TID&) {
 
 TOrderCashboxPayments TCustomCashboxTable::OrderPayments(const TIDs& AOrders) {
   TOrderCashboxPayments payments;
-  std::vector<int> records;
-  for (const TID& order : AOrders)
-    if (!order.empty()) std::ranges::copy(FByOrder->Records(order), std::back_inserter(records));
-  std::ranges::sort(records);
-  records.erase(std::unique(records.begin(), records.end()), records.end());
   TDateTime latest = 0;
-  for (int record : records) {
+  for (int record : OrderRecords(AOrders)) {
     const TVariant money = FMoney->VariantAtRecord(record);
     if (!money.IsNull()) {
       const TNullableCurrency amount = money.AsCurrency();

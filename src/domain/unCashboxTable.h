@@ -169,7 +169,11 @@ class TCustomCashboxTable : public TNuvraTable {
   TIDs OrderChain(const TID& AOrder);
   // The order sums are calculated anew whenever the orders or their living rows change.
   void WatchOrderTables();
+  // The records of AOrders, ascending and each once.
+  std::vector<int> OrderRecords(const TIDs& AOrders);
   bool LocateLatestAmong(const std::vector<int>& ARecords);
+  // OrderSummBefore, OrderLiving and OrderLivingPaymentPart.
+  std::vector<TNuvraField*> OrderSumFields() const;
   void ResetOrderSumFields();
 
   TNuvraCurrencyField* FMoney = nullptr;
