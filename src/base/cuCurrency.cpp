@@ -141,6 +141,11 @@ TNullableCurrency SumCurrency(const TNullableCurrency& A, const TNullableCurrenc
   return A.value_or(TCurrency()) + B.value_or(TCurrency());
 }
 
+TNullableCurrency Negated(const TNullableCurrency& AAmount) {
+  if (!AAmount) return AAmount;
+  return -*AAmount;
+}
+
 std::string CurrencyToStr(TCurrency AValue) {
   const TUnitsAndFraction parts = SplitRaw(AValue.Raw());
   std::string result = (parts.Negative ? "-" : "") + std::to_string(parts.Units);

@@ -69,6 +69,8 @@ class TCurrency {
 using TNullableCurrency = std::optional<TCurrency>;
 // Null-aware sum: empty plus empty is empty, otherwise an empty side counts as 0.
 TNullableCurrency SumCurrency(const TNullableCurrency& A, const TNullableCurrency& B);
+// Null-aware negation: empty stays empty.
+TNullableCurrency Negated(const TNullableCurrency& AAmount);
 
 // The stored and transported form: "." as separator, no grouping, up to four decimals without trailing
 // zeros ("1234.5", "-0.0001", "0").

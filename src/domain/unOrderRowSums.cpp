@@ -28,11 +28,6 @@ TNullableCurrency PerDay(const TNullableCurrency& AAmount, int ADays) {
   return *AAmount / ADays;
 }
 
-TNullableCurrency Negated(const TNullableCurrency& AAmount) {
-  if (!AAmount) return AAmount;
-  return -*AAmount;
-}
-
 }  // namespace
 
 // The job tables of the database of ATable, in their order.

@@ -14,6 +14,7 @@
 #include "unNuvraTableGuards.h"
 #include "unOrderFields.h"
 #include "unOrdersTable.h"
+#include "unPersonTables.h"
 #include "unRoomPrices.h"
 #include "unRoomsTable.h"
 #include "unTableVarLookupField.h"
@@ -248,6 +249,7 @@ void TOrdersTable::DataChanged() {
   // A change of one part changes what every part of its chain shows.
   ResetCalculatedField(*FDays);
   ResetRowSums();
+  if (auto* clients = dynamic_cast<TClientsTable*>(ClientsTable)) clients->ResetMoneyFields();
 }
 
 std::string TOrdersTable::CurrentFullName() { return "Заказ " + Key()->Value(); }

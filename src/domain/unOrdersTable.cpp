@@ -127,23 +127,6 @@ void TCustomOrders2Table::AddMoneyFields() {
   });
 }
 
-// The cash box is read by the cash-box unit; until it fills them these fields stay empty.
-void TCustomOrders2Table::AddCashboxFields() {
-  AddCurrencyField(this, "LastPaySumm", "Сумма последней оплаты", cOrderCalculated)->NeedModule(cCashboxModule);
-  AddIntegerField(this, "LastPayCashMode", "Способ последней оплаты", cOrderCalculated)->NeedModule(cCashboxModule);
-  AddStringField(this, "LastPayInvoice", "Счет последней оплаты", cOrderCalculated)->NeedModule(cCashboxModule);
-  AddStringField(this, "LastPayBalanceClient", "Баланс клиента последней оплаты", cOrderCalculated)
-      ->NeedModule(cCashboxModule);
-  AddDateTimeFields(this, "LastPay", "Дата последней оплаты", "Время последней оплаты", cOrderCalculated)
-      ->NeedModule(cCashboxModule);
-  for (const auto& [name, caption] :
-       {std::pair{"CashboxPayments", "Оплаты по кассе"}, std::pair{"CashboxPaymentsCash", "Оплаты наличными"},
-        std::pair{"CashboxPaymentsCard", "Оплаты картой"}, std::pair{"CashboxPaymentsInvoice", "Оплаты по счету"},
-        std::pair{"CashboxPaymentsBalance", "Оплаты с баланса"},
-        std::pair{"CashboxPaymentsLoyaltyCardScores", "Оплаты баллами карты лояльности"}})
-    AddCurrencyField(this, name, caption, cOrderCalculated)->NeedModule(cCashboxModule);
-}
-
 void TCustomOrders2Table::AddDocumentFields() {
   FAgreement = new TNuvraTableVarLookupField(this, &AgreementsTable, "Agreement", "Договор");
   FAgreement->NeedModule(cAgreementsModule);

@@ -33,6 +33,7 @@ class TNuvraStringField;
 class TNuvraTableDescriptors;
 class TNuvraTableVarLookupField;
 class TNuvraTimeField;
+struct TOrderCashboxPayments;
 
 // The order states ("State", "PrevState").
 enum TOrderState : int {
@@ -154,6 +155,9 @@ class TCustomOrders2Table : public TCustomOrders1Table {
   // Takes the deposit mode and the caption of "PriceNeed" from the settings.
   void UpdateByGeneralValues() override;
 
+  // The cash box changed: the order's payments in it are calculated anew at next read.
+  void ResetCashboxFields();
+
  protected:
   // The default "Key" of a new order is a generated key.
   TVariant GetNewRecordFieldValue(TNuvraField* AField) override;
@@ -173,7 +177,9 @@ class TCustomOrders2Table : public TCustomOrders1Table {
  private:
   void AddStateFields();
   void AddMoneyFields();
+  // The order's payments as the cash box holds them (unOrderCashboxFields.cpp).
   void AddCashboxFields();
+  void AddCashboxSum(std::string_view AName, std::string_view ACaption, TNullableCurrency TOrderCashboxPayments::*ASum);
   void AddDocumentFields();
   void AddLinkFields();
   void AddJobFields();
@@ -212,6 +218,7 @@ class TCustomOrders2Table : public TCustomOrders1Table {
   TNuvraStringField* FPromoName = nullptr;
   TNuvraBooleanField* FPromoSalaryOnSale = nullptr;
   bool FDepositMode = false;
+  std::vector<TNuvraField*> FCashboxFields;
   TID FBeforeDeleteRaisedFor;  // the order whose event 409 ran, until it is deleted
 };
 

@@ -27,6 +27,7 @@ TClientsTable::TClientsTable(TTableDataBaseLink* ADataBase, std::string_view ACh
   AddBooleanField(this, "BlackList", "В черном списке")->SetMacro("BLACKLIST");
   FGuardian = AddRefField(this, "Guardian", "Законный представитель", this);
   FGuardian->SetMacro("GUARDIAN");
+  AddMoneyFields();
 }
 
 void TClientsTable::MarksChanged() { CallTriggerForCurrent(cMarksChangedEvent, tepkAutomatic); }

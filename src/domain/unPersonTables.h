@@ -5,10 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "cuCurrency.h"
+#include "cuDateTime.h"
 #include "unCustomExtPersonsTable.h"
 
 namespace nuvra {
 
+class TNuvraCurrencyField;
+class TNuvraDateField;
 class TNuvraRefField;
 class TNuvraTableDescriptors;
 
@@ -20,6 +24,15 @@ class TClientsTable : public TCustomExtPersonsTable {
   std::string ClassName() const override { return "TClientsTable"; }
   // Another client who represents this one.
   TNuvraRefField* Guardian() const { return FGuardian; }
+  // The money fields, computed on read from the cash box and the orders (unClientMoneyFields.cpp).
+  TNuvraCurrencyField* Balance() const { return FBalance; }
+  TNuvraCurrencyField* OrdersPrice() const { return FOrdersPrice; }
+  TNuvraCurrencyField* OrdersPriceReceived() const { return FOrdersPriceReceived; }
+  TNuvraCurrencyField* OrdersToPay() const { return FOrdersToPay; }
+  TNuvraCurrencyField* BalanceDelta() const { return FBalanceDelta; }
+  TNuvraDateField* MinusDate() const { return FMinusDate; }
+  // The cash box or the orders changed: the money fields are calculated anew at next read.
+  void ResetMoneyFields();
 
   // The trigger event of a client whose marks changed.
   static constexpr int cMarksChangedEvent = 705;
@@ -29,7 +42,20 @@ class TClientsTable : public TCustomExtPersonsTable {
   void MarksChanged() override;
 
  private:
+  void AddMoneyFields();
+  // The orders whose first client is the current client, one record per chain (its first part).
+  template <class TVisit>
+  void ForEachOwnOrder(TVisit AVisit);
+  TNullableCurrency CurrentOrdersSum(bool AReceived);
+  TDateTime CurrentMinusDate();
+
   TNuvraRefField* FGuardian;
+  TNuvraCurrencyField* FBalance = nullptr;
+  TNuvraCurrencyField* FOrdersPrice = nullptr;
+  TNuvraCurrencyField* FOrdersPriceReceived = nullptr;
+  TNuvraCurrencyField* FOrdersToPay = nullptr;
+  TNuvraCurrencyField* FBalanceDelta = nullptr;
+  TNuvraDateField* FMinusDate = nullptr;
 };
 
 // Partners: agents, owners and other parties the business settles with; module 32.

@@ -1,5 +1,7 @@
 #include "unTableList.h"
 
+#include "unCashboxDictionaries.h"
+#include "unCashboxTable.h"
 #include "unCleaning.h"
 #include "unCleaningTables.h"
 #include "unConfirmCodesTable.h"
@@ -200,6 +202,8 @@ void RegisterDomainTables(TNuvraTableDescriptors& ATables) {
   InstallOrderPromoCodesTableClass(ATables);
   InstallInternetItemsTableClass(ATables);
   InstallInternetServicesTableClass(ATables);
+  InstallCashboxDictionaryClasses(ATables);
+  InstallCashboxTableClasses(ATables);
 }
 
 }  // namespace nuvra

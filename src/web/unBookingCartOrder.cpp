@@ -16,6 +16,7 @@
 #include "unBookingAvailability.h"
 #include "unBookingAvailabilityItems.h"
 #include "cuCurrencyText.h"
+#include "unCashboxTable.h"
 #include "unDomainTableVars.h"
 #include "unGeneralValuesSource.h"
 #include "unInternetItemsTable.h"
@@ -512,9 +513,27 @@ void ConfirmCartOrder(const TID& AOnlineClient, const TID& AOrder) {
 void ConfirmCartOrderPayment(const TID& AOrder, std::string_view AMoney) {
   const std::optional<TCurrency> amount = TryTextToCurrency(AMoney);
   if (!amount || *amount <= TCurrency()) RaiseLocalizedText(cBadPayment, {std::string(AMoney)});
+  auto& cashbox = dynamic_cast<TCustomCashboxTable&>(*CashboxTable);
+  const TNuvraTableReference cashboxReference(cashbox);
+  TNuvraDataBase& dataBase = *NuvraDataBase();
+  // The received sum and the cash-box payment are stored together or not at all.
+  dataBase.BeginTransaction(TNuvraTransactionPriority::ntpNormal);
+  bool orderChanged = false;
+  const int uncaught = std::uncaught_exceptions();
+  const TScopeExit endTransaction([&dataBase, &orderChanged, uncaught] {
+    if (std::uncaught_exceptions() == uncaught) {
+      const TScopeFailure unsaved([] { ReplaceStandingWorker(); });
+      dataBase.EndTransaction();
+      return;
+    }
+    dataBase.CancelTransaction_ReadMe();
+    if (orderChanged) ReplaceStandingWorker();
+  });
   EditOrder(AOrder, [&amount](TOrdersTable& AOrders) {
     AOrders.PriceReceived()->SetValue(AOrders.PriceReceived()->Value() + *amount);
   });
+  orderChanged = true;
+  cashbox.AddOrderPayment(UserMoneyTransaction(*amount, cmCard), AOrder);
 }
 
 }  // namespace nuvra

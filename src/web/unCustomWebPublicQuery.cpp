@@ -65,7 +65,7 @@ const std::vector<TCustomWebPublicQuery::TCommand>& TCustomWebPublicQuery::Comma
       {"FinishTask", cEP, nullptr},
       {"GenerateEmailConfirmCode", cNoLogin, &Q::GenerateEmailConfirmCode},
       {"GeneratePhoneConfirmCode", cNoLogin, &Q::GeneratePhoneConfirmCode},
-      {"GetCashbox", cEP, nullptr},
+      {"GetCashbox", cEP, &Q::GetCashbox},
       {"GetClient", cEP, &Q::GetClient},
       {"GetClientDownloadFile", cNoLogin, nullptr},
       {"GetDataBaseEnabledModules", cNoLogin, &Q::GetDataBaseEnabledModules},

@@ -102,6 +102,9 @@ class TCustomWebPublicQuery : public TCustomWebQuery {
   virtual void FillCurrentOrder(bool AWithID, const TNeedValues& ANeedValues, TKnot& AKnot,
                                 std::string_view ASortMode);
 
+  // --- cash box (unPublicCashboxCommands.cpp) ---
+  void GetCashbox(TKnot& AKnot);
+
  private:
   // The order "id" (or of "key") written with ANeedValues.
   void ViewOrderWith(const TNeedValues& ANeedValues, TKnot& AKnot);

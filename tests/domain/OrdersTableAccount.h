@@ -20,6 +20,7 @@ class TOrdersTableAccount {
       FReferences.push_back(std::make_unique<TNuvraTableReference>(*table));
   }
   TNuvraDataBase& DataBase() { return FRooms.DataBase(); }
+  const std::filesystem::path& Folder() const { return FRooms.Folder(); }
   TOrdersTable& Orders() { return dynamic_cast<TOrdersTable&>(*OrdersTable); }
 
   // Gen "OrdersDepositMode".
