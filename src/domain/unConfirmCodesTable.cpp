@@ -84,9 +84,21 @@ void TConfirmCodesTable::DeleteCodesCreatedBefore(TDateTime AMoment) {
     SetCurrentRecordIndex(index);
     if (CurrentCreated() < AMoment) old.push_back(Cur());
   }
-  if (old.empty()) return;
-  DeleteRecords(old);
-  for (const TID& code : old) FFailedChecks.erase(code);
+  if (!old.empty()) DeleteRecords(old);
+}
+
+TConfirmCheckCounts& TConfirmCodesTable::CheckCounts() {
+  if (!FCheckCounts) FCheckCounts = std::make_unique<TConfirmCheckCounts>(DataBase() ? DataBase()->DataFolder() : "");
+  return *FCheckCounts;
+}
+
+TIDs TConfirmCodesTable::AllCodes() {
+  TIDs codes;
+  for (int index = 0; index < RecordCount(); ++index) {
+    SetCurrentRecordIndex(index);
+    codes.push_back(Cur());
+  }
+  return codes;
 }
 
 TID TConfirmCodesTable::GenerateCode(const TConfirmContact& AContact, TDateTime ANow) {
@@ -129,12 +141,12 @@ void TConfirmCodesTable::CheckCode(const TConfirmContact& AContact, std::string_
   const TNuvraTableReadGuard read(*this);
   const TID newest = NewestCodeOf(AContact);
   if (newest.empty()) throw Exception(cWrongCode);
-  int& failed = FFailedChecks[newest];
-  if (failed < cMaxFailedChecks && HasValidCode(AContact, ACode, ANow)) {
-    FFailedChecks.erase(newest);
+  TConfirmCheckCounts& guesses = CheckCounts();
+  if (guesses.Count(newest) < cMaxFailedChecks && HasValidCode(AContact, ACode, ANow)) {
+    guesses.Forget(newest);
     return;
   }
-  ++failed;
+  guesses.AddWrongGuess(newest, AllCodes());
   throw Exception(cWrongCode);
 }
 

@@ -2,10 +2,11 @@
 // TConfirmCodesTable ("ConfirmCodes"): the codes generated to confirm a phone number or an e-mail address,
 // how often one may be asked for, how long one is valid, and how many wrong guesses void them.
 
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "unConfirmCheckCounts.h"
 #include "unNuvraTable.h"
 
 namespace nuvra {
@@ -56,14 +57,18 @@ class TConfirmCodesTable : public TNuvraTable {
   // The newest code of AContact; empty when it has none.
   TID NewestCodeOf(const TConfirmContact& AContact);
   void DeleteCodesCreatedBefore(TDateTime AMoment);
+  TConfirmCheckCounts& CheckCounts();
+  // The identifiers of every code kept.
+  TIDs AllCodes();
   bool HasValidCode(const TConfirmContact& AContact, std::string_view ACode, TDateTime ANow);
 
   TNuvraDateTimeFields* FDateTime;  // sub-node, owned as such
   TNuvraStringField* FCode;
   TNuvraStringField* FEmail;
   TNuvraPhoneField* FPhone;
-  // Wrong guesses per newest code of a contact, in this process; a new code starts a new count.
-  std::map<TID, int> FFailedChecks;
+  // Wrong guesses per newest code of a contact, shared by the account's workers; a new code starts a new
+  // count. Made at the first check.
+  std::unique_ptr<TConfirmCheckCounts> FCheckCounts;
 };
 
 // Installs the creation of TConfirmCodesTable into its class of ARegistry.
