@@ -52,8 +52,8 @@ TEST_F(IDIndex, LocateStaysRightAfterSetsDeletesInsertAndSort) {
   FTable.ID()->Clear();
   ExpectLocateMatchesScan(gone);
 
-  // Deletes, at the start, inside and at the end.
-  for (int record : {0, 300, FTable.RecordCount() - 1}) {
+  // Deletes at the end, inside and at the start (the last first, so that each index is still a record).
+  for (int record : {FTable.RecordCount() - 1, 300, 0}) {
     gone.push_back(IDAt(record));
     FTable.DeleteRecordAt(record);
   }
