@@ -67,6 +67,11 @@ void TStringColumn::DeleteValues(int AIndex, int ACount) {
   CompactWhenWasteful();
 }
 
+void TStringColumn::TrimStorage() {
+  TLazyColumn::TrimStorage();
+  FArena.Trim(FValues);
+}
+
 void TStringColumn::CompactWhenWasteful() {
   if (FArena.WantsCompaction(FValues.size())) FArena.Compact(FValues);
 }

@@ -47,6 +47,7 @@ class TStringColumn final : public TLazyColumn<TTextCell, TCustomStringColumn> {
 
   void ClearValues() override;
   void DeleteValues(int AIndex, int ACount) override;
+  void TrimStorage() override;
 
  private:
   void CompactWhenWasteful();

@@ -86,6 +86,14 @@ void TTextArena::Compact(std::span<TTextCell> ACells) {
   FDeadBytes = 0;
 }
 
+void TTextArena::Trim(std::span<TTextCell> ACells) {
+  if (FDeadBytes > 0) {
+    Compact(ACells);
+  } else {
+    FBytes.shrink_to_fit();
+  }
+}
+
 void TTextArena::Clear() {
   std::string().swap(FBytes);
   FDeadBytes = 0;

@@ -58,6 +58,8 @@ class TTextArena {
   bool WantsCompaction(std::size_t ACellCount) const;
   // Copies the live texts of ACells, in cell order, into a fresh arena of their exact size.
   void Compact(std::span<TTextCell> ACells);
+  // Frees the spare capacity: compacts when there are dead bytes, else fits the arena to its texts.
+  void Trim(std::span<TTextCell> ACells);
   void Clear();
   std::size_t DeadBytes() const { return FDeadBytes; }
   std::size_t CapacityBytes() const { return FBytes.capacity(); }

@@ -107,8 +107,9 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   // While > 0 the table is reading its files: no defaults, no transactions, no log.
   bool IsLoading() const { return FLoading > 0; }
   void BeginLoading() { ++FLoading; }
+  // The last EndLoading frees the spare capacity the columns kept while they grew.
   void EndLoading() {
-    if (FLoading > 0) --FLoading;
+    if (FLoading > 0 && --FLoading == 0) FTable.TrimStorage();
   }
   bool IsSaving() const { return FSaving > 0; }
   bool IsImporting() const { return FImporting > 0; }

@@ -136,7 +136,8 @@ TEST(CompactStringColumnTest, SpendsEightBytesACellAndTheLongTextsOnly) {
   TTextTable table;
   table.Add(1000);
   for (int index = 0; index < 1000; ++index) table.Set(index, index % 2 == 0 ? cShort : cLong);
-  EXPECT_LT(table.Column->StorageBytes(), 2 * (1000 * sizeof(TTextCell) + 500 * cLong.size()));
+  table.Table.TrimStorage();
+  EXPECT_EQ(table.Column->StorageBytes(), 1000 * sizeof(TTextCell) + 500 * cLong.size());
   table.ExpectTexts();
 }
 
