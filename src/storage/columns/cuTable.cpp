@@ -139,10 +139,11 @@ void TTable::DeleteRecords(const TBooleanColumn& ASelectionColumn) {
   RecordsChanged();
 }
 
-void TTable::TrimStorage() {
-  if (FRecordCount == 0 || FRecordCount < 2 * FTrimmedRecordCount) return;
+bool TTable::TrimStorage() {
+  if (FRecordCount == 0 || FRecordCount < 2 * FTrimmedRecordCount) return false;
   for (TColumn* column : FColumns) column->TrimStorage();
   FTrimmedRecordCount = FRecordCount;
+  return true;
 }
 
 void TTable::Clear() {

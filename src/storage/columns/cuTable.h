@@ -76,7 +76,8 @@ class TTable {
   // Frees the spare capacity of every column's storage once the records have at least doubled since the
   // last trim (or since the table was emptied), so that trimming after each load costs O(1) per record
   // however often a few records are loaded into a large table.
-  void TrimStorage();
+  // Answers whether it trimmed.
+  bool TrimStorage();
 
  protected:
   // Run after the column list changed and after records were added, inserted, deleted or reordered.
