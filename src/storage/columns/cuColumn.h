@@ -25,6 +25,8 @@ class TColumn {
 
   // Whether the column spends memory on its values; false while every value is the default.
   virtual bool HasStorage() const = 0;
+  // Frees the spare capacity its storage keeps for growth (once a table is loaded); the values stay.
+  virtual void TrimStorage() {}
 
   // Record operations; the table calls them on every column. Indices are not validated: callers keep
   // 0 <= index < Count. The base versions only adjust the count.

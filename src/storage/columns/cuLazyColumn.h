@@ -19,6 +19,7 @@ class TLazyColumn : public TBase {
   bool HasStorage() const override { return !FValues.empty(); }
   // The bytes the value list spends (0 without storage).
   std::size_t StorageBytes() const { return FValues.capacity() * sizeof(T); }
+  void TrimStorage() override { FValues.shrink_to_fit(); }
 
   void AddValues(int ACount) override {
     if (HasStorage()) FValues.resize(FValues.size() + static_cast<std::size_t>(ACount));

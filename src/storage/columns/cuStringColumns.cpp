@@ -28,24 +28,52 @@ int TCustomStringColumn::IndexOf(std::string_view AValue, int AFromIndex) const 
 
 // --- TStringColumn --------------------------------------------------------------------------------------
 
-std::string TStringColumn::GetValues(int ARecordIndex) const {
-  const std::string* cell = StoredCell(ARecordIndex);
-  return cell != nullptr ? *cell : std::string();
-}
+std::string TStringColumn::GetValues(int ARecordIndex) const { return std::string(ValueView(ARecordIndex)); }
 
 std::string_view TStringColumn::ValueView(int ARecordIndex) const {
-  const std::string* cell = StoredCell(ARecordIndex);
-  return cell != nullptr ? std::string_view(*cell) : std::string_view();
+  const TTextCell* cell = StoredCell(ARecordIndex);
+  return cell != nullptr ? FArena.Text(*cell) : std::string_view();
 }
 
 void TStringColumn::SetValues(int ARecordIndex, std::string_view AValue) {
   if (!HasStorage() && AValue.empty()) return;
-  CellForWrite(ARecordIndex) = AValue;
+  TTextCell& cell = CellForWrite(ARecordIndex);
+  if (!FArena.CanAppend(AValue.size()) && FArena.DeadBytes() > 0) {
+    // The text may be one of this column's own: it is copied before the arena moves.
+    const std::string text(AValue);
+    FArena.Compact(FValues);
+    FArena.Store(cell, text);
+  } else {
+    FArena.Store(cell, AValue);
+  }
+  CompactWhenWasteful();
 }
 
 int TStringColumn::IndexOf(std::string_view AValue, int AFromIndex) const {
   return FindCell(AFromIndex, SameValue({}, AValue),
-                  [&](const std::string& ACell) { return SameValue(ACell, AValue); });
+                  [&](const TTextCell& ACell) { return SameValue(FArena.Text(ACell), AValue); });
+}
+
+void TStringColumn::ClearValues() {
+  TLazyColumn::ClearValues();
+  FArena.Clear();
+}
+
+void TStringColumn::DeleteValues(int AIndex, int ACount) {
+  if (HasStorage()) {
+    for (int index = AIndex; index < AIndex + ACount; ++index) FArena.Release(FValues[index]);
+  }
+  TLazyColumn::DeleteValues(AIndex, ACount);
+  CompactWhenWasteful();
+}
+
+void TStringColumn::TrimStorage() {
+  TLazyColumn::TrimStorage();
+  FArena.Trim(FValues);
+}
+
+void TStringColumn::CompactWhenWasteful() {
+  if (FArena.WantsCompaction(FValues.size())) FArena.Compact(FValues);
 }
 
 // --- TDuplicatedStringColumn ----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "cuLazyColumn.h"
 #include "cuStringItems.h"
+#include "cuTextArena.h"
 
 namespace nuvra {
 
@@ -29,14 +30,29 @@ class TCustomStringColumn : public TColumn {
   bool FCaseSensitive = true;
 };
 
-// Texts, each stored as it is.
-class TStringColumn final : public TLazyColumn<std::string, TCustomStringColumn> {
+// Texts, each stored as it is in 8 bytes a cell: a text of up to 7 bytes in the cell, a longer one in the
+// column's arena (compacted once replaced and deleted texts outweigh the live ones).
+class TStringColumn final : public TLazyColumn<TTextCell, TCustomStringColumn> {
  public:
   std::string GetValues(int ARecordIndex) const override;
   // The text of a cell without a copy, valid until the column changes.
   std::string_view ValueView(int ARecordIndex) const;
+  // Raises ERangeError, changing nothing, for a text longer than the column can address.
   void SetValues(int ARecordIndex, std::string_view AValue) override;
   int IndexOf(std::string_view AValue, int AFromIndex) const override;
+  // The bytes the cells and the arena spend.
+  std::size_t StorageBytes() const { return TLazyColumn::StorageBytes() + FArena.CapacityBytes(); }
+  // The bytes of replaced and deleted texts the arena still holds.
+  std::size_t DeadBytes() const { return FArena.DeadBytes(); }
+
+  void ClearValues() override;
+  void DeleteValues(int AIndex, int ACount) override;
+  void TrimStorage() override;
+
+ private:
+  void CompactWhenWasteful();
+
+  TTextArena FArena;
 };
 
 // Texts interned in the column's own pool: each cell holds a reference to a pool entry (nullptr for the

@@ -113,6 +113,7 @@ void TTable::DoDeleteRecords(int ARecordIndex, int ACount) {
     for (TColumn* column : FColumns) column->DeleteValues(ARecordIndex, ACount);
   }
   FRecordCount -= ACount;
+  if (FRecordCount == 0) FTrimmedRecordCount = 0;
 }
 
 void TTable::DeleteRecords(int ARecordIndex, int ACount) {
@@ -136,6 +137,13 @@ void TTable::DeleteRecords(const TBooleanColumn& ASelectionColumn) {
     index = first - 1;
   }
   RecordsChanged();
+}
+
+bool TTable::TrimStorage() {
+  if (FRecordCount == 0 || FRecordCount < 2 * FTrimmedRecordCount) return false;
+  for (TColumn* column : FColumns) column->TrimStorage();
+  FTrimmedRecordCount = FRecordCount;
+  return true;
 }
 
 void TTable::Clear() {

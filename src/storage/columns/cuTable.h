@@ -73,6 +73,11 @@ class TTable {
   void MoveRecordsUpDown(const TBooleanColumn& ASelectionColumn, bool AUp);
   // Reorders the records by ACompare; equal records may change their order.
   void SortRecords(const TCompareRecordsFunc& ACompare);
+  // Frees the spare capacity of every column's storage once the records have at least doubled since the
+  // last trim (or since the table was emptied), so that trimming after each load costs O(1) per record
+  // however often a few records are loaded into a large table.
+  // Answers whether it trimmed.
+  bool TrimStorage();
 
  protected:
   // Run after the column list changed and after records were added, inserted, deleted or reordered.
@@ -95,6 +100,7 @@ class TTable {
 
   std::vector<TColumn*> FColumns;  // owned
   int FRecordCount = 0;
+  int FTrimmedRecordCount = 0;  // the record count at the last trim, 0 once the table was emptied
 };
 
 }  // namespace nuvra

@@ -57,6 +57,8 @@ class TNuvraIDField final : public TNuvraField {
   // Called by the table: before deleting a record, and before any change of record order.
   void RecordDeleting(int ARecordIndex);
   void DropIndex();
+  // Frees the spare capacity of the index's per-record links (after loading).
+  void TrimIndex() { FNext.shrink_to_fit(); }
 
  private:
   std::uint32_t StoredHash(int ARecordIndex) const;

@@ -201,6 +201,10 @@ void TNuvraTable::SetCurrentRecordIndex(int AIndex) {
   if (FReadLockCount == 0) NotifyChanges({ntcCurrentIndex});
 }
 
+void TNuvraTable::TrimStorage() {
+  if (FTable.TrimStorage() && FID != nullptr) FID->TrimIndex();
+}
+
 void TNuvraTable::ClampCurrentRecordIndex() {
   if (FCurrentRecordIndex >= RecordCount()) SetCurrentRecordIndex(RecordCount() - 1);
 }

@@ -107,8 +107,9 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   // While > 0 the table is reading its files: no defaults, no transactions, no log.
   bool IsLoading() const { return FLoading > 0; }
   void BeginLoading() { ++FLoading; }
+  // The last EndLoading frees the spare capacity the columns and the identifier index kept while they grew.
   void EndLoading() {
-    if (FLoading > 0) --FLoading;
+    if (FLoading > 0 && --FLoading == 0) TrimStorage();
   }
   bool IsSaving() const { return FSaving > 0; }
   bool IsImporting() const { return FImporting > 0; }
@@ -516,6 +517,8 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   void TellRecordRemoved(int ARecord);
   void TellRecordsReset();
   void ClampCurrentRecordIndex();
+  // Frees the spare capacity of the columns and, when they were trimmed, of the identifier index.
+  void TrimStorage();
 
   TTable FTable;
   std::string FTableName;

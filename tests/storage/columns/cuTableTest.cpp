@@ -296,5 +296,24 @@ TEST(TableColumnsTest, NotOwningObjectColumnsLeaveTheObjects) {
   EXPECT_EQ(freed, 0);
 }
 
+TEST(TableTrimTest, TrimsOnlyWhenTheRecordsDoubledSinceTheLastTrim) {
+  TTable table;
+  TIntegerColumn* numbers = table.AddIntegerColumn();
+  table.AddRecords(1);
+  numbers->SetValues(0, 7);
+  for (int index = 1; index < 1000; ++index) numbers->SetValues(table.AddRecord(), index);
+  EXPECT_GT(numbers->StorageBytes(), 1000 * sizeof(std::int32_t));
+  table.TrimStorage();
+  EXPECT_EQ(numbers->StorageBytes(), 1000 * sizeof(std::int32_t));
+  table.AddRecords(10);
+  table.TrimStorage();
+  EXPECT_GT(numbers->StorageBytes(), 1010 * sizeof(std::int32_t));  // a few more records keep their room
+  table.AddRecords(990);
+  table.TrimStorage();
+  EXPECT_EQ(numbers->StorageBytes(), 2000 * sizeof(std::int32_t));
+  EXPECT_EQ(numbers->GetValues(0), 7);
+  EXPECT_EQ(numbers->GetValues(999), 999);
+}
+
 }  // namespace
 }  // namespace nuvra

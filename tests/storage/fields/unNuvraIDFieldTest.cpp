@@ -8,6 +8,8 @@
 
 #include "NuvraTableFixture.h"
 #include "cuException.h"
+#include "cuStringColumns.h"
+#include "cuTypedColumns.h"
 #include "unNuvraIDField.h"
 
 namespace nuvra {
@@ -52,8 +54,8 @@ TEST_F(IDIndex, LocateStaysRightAfterSetsDeletesInsertAndSort) {
   FTable.ID()->Clear();
   ExpectLocateMatchesScan(gone);
 
-  // Deletes, at the start, inside and at the end.
-  for (int record : {0, 300, FTable.RecordCount() - 1}) {
+  // Deletes at the end, inside and at the start (the last first, so that each index is still a record).
+  for (int record : {FTable.RecordCount() - 1, 300, 0}) {
     gone.push_back(IDAt(record));
     FTable.DeleteRecordAt(record);
   }
@@ -73,6 +75,23 @@ TEST_F(IDIndex, LocateStaysRightAfterSetsDeletesInsertAndSort) {
   FTable.SortRecords([this](int A, int B) { return IDAt(B).compare(IDAt(A)); });
   ExpectLocateMatchesScan(gone);
   EXPECT_GT(IDAt(0), IDAt(1));
+}
+
+TEST_F(IDIndex, TheEndOfLoadingFitsTheColumnsToTheirRecords) {
+  FTable.BeginLoading();
+  FillRecords(1000);
+  FTable.EndLoading();
+  std::size_t longTexts = 0;
+  for (int record = 0; record < 1000; ++record)
+    if (IDAt(record).size() > TTextCell::cInlineCapacity) longTexts += IDAt(record).size();
+  TTable& store = FTable.ColumnStore();
+  ASSERT_EQ(store.ColumnCount(), 2);
+  const auto* ids = dynamic_cast<const TStringColumn*>(store.Columns(0));
+  const auto* hashes = dynamic_cast<const TIntegerColumn*>(store.Columns(1));
+  ASSERT_TRUE(ids != nullptr && hashes != nullptr);
+  EXPECT_EQ(ids->StorageBytes(), 1000 * sizeof(TTextCell) + longTexts);
+  EXPECT_EQ(hashes->StorageBytes(), 1000 * sizeof(std::int32_t));
+  ExpectLocateMatchesScan({"missing"});
 }
 
 TEST_F(IDIndex, ExchangeAndMoveKeepLocateRight) {
