@@ -236,7 +236,7 @@ void TOrdersItemIndex::RememberSlots(int ARecord, const std::vector<std::int32_t
   if (FSlotOfRecord.size() <= static_cast<std::size_t>(ARecord)) FSlotOfRecord.resize(ARecord + 1, cNoSlot);
   FSlotOfRecord[ARecord] = ASlots.empty() ? cNoSlot : ASlots.size() == 1 ? ASlots.front() : cSeveralSlots;
   if (ASlots.size() < 2) return;
-  auto place = std::ranges::upper_bound(FSeveralSlots, ARecord, {}, &std::pair<std::int32_t, std::int32_t>::first);
+  auto place = std::lower_bound(FSeveralSlots.begin(), FSeveralSlots.end(), std::pair(ARecord + 1, cNoSlot));
   for (const std::int32_t slot : ASlots) place = FSeveralSlots.insert(place, {ARecord, slot}) + 1;
 }
 
@@ -244,8 +244,8 @@ std::vector<std::int32_t> TOrdersItemIndex::ForgetSlots(int ARecord, bool AShift
   std::vector<std::int32_t> slots;
   const std::int32_t slot = FSlotOfRecord[ARecord];
   if (slot == cSeveralSlots) {
-    const auto [first, last] =
-        std::ranges::equal_range(FSeveralSlots, ARecord, {}, &std::pair<std::int32_t, std::int32_t>::first);
+    const auto first = std::lower_bound(FSeveralSlots.begin(), FSeveralSlots.end(), std::pair(ARecord, cNoSlot));
+    const auto last = std::lower_bound(first, FSeveralSlots.end(), std::pair(ARecord + 1, cNoSlot));
     for (auto each = first; each != last; ++each) slots.push_back(each->second);
     FSeveralSlots.erase(first, last);
   } else if (slot != cNoSlot) {
