@@ -36,7 +36,6 @@ constexpr TModuleCode cCashRegistersModule = 17;
 constexpr TModuleCode cCPOSModule = 513;
 constexpr TModuleCode cBSOModule = 512;
 constexpr TModuleCode cEmployeesModule = 45;
-constexpr TModuleCode cClientBalanceModule = 47;
 constexpr TModuleCode cExamModule = 18;
 constexpr TModuleCode cLoyaltyModule = 50;
 constexpr TModuleCode cInvoicesModule = 16384;
@@ -49,7 +48,7 @@ void AddCashModeItems(TEnum& AEnum) {
   AEnum.Add(cmCash, -1, "Наличными");
   AEnum.Add(cmCard, -1, "Банковской картой");
   AEnum.Add(cmTransfer, -1, "Безналичный перевод");
-  AEnum.Add(cmClientBalance, -1, "Баланс клиента").NeedModule(cClientBalanceModule);
+  AEnum.Add(cmClientBalance, -1, "Баланс клиента").NeedModule(TClientsTable::cBalanceModule);
   AEnum.Add(cmLoyaltyCard, -1, "Карта лояльности").NeedModule(cLoyaltyModule);
 }
 
@@ -67,7 +66,7 @@ void AddSourceKindItems(TEnum& AEnum) {
   AEnum.Add(cskAdvCampExpense, -1, "Расход в рекламной кампании").NeedModule(cAdvertisingModule).NeedModule(cExpensesModule);
   AEnum.Add(cskSalary, -1, "Зарплата").NeedModule(cSalaryModule);
   AEnum.Add(cskPartnerCalc, -1, "Расчет с партнером").NeedModule(cPartnerCalcsModule);
-  AEnum.Add(cskClientBalance, -1, "Личная касса клиента").NeedModule(cClientBalanceModule);
+  AEnum.Add(cskClientBalance, -1, "Личная касса клиента").NeedModule(TClientsTable::cBalanceModule);
   AEnum.Add(cskOrder, -1, "Заказ");
   AEnum.Add(cskOther, -1, "Прочее");
 }
@@ -172,7 +171,7 @@ void TCustomCashboxTable::AddDocumentFields() {
   FBSOID->NeedModule(cBSOModule);
   AddRefField(this, "EmployeeID", "Сотрудник", PersonsTable)->NeedModule(cEmployeesModule);
   FClient = new TNuvraTableVarLookupField(this, &ClientsTable, "Client", "Клиент");
-  FClient->NeedModule(cClientBalanceModule);
+  FClient->NeedModule(TClientsTable::cBalanceModule);
 }
 
 void TCustomCashboxTable::AddOrderFields() {

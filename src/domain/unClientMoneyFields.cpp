@@ -18,7 +18,6 @@ namespace nuvra {
 
 namespace {
 
-constexpr TModuleCode cClientBalanceModule = 47;
 
 TNullableCurrency DiffCurrency(const TNullableCurrency& A, const TNullableCurrency& B) {
   return SumCurrency(A, Negated(B));
@@ -37,7 +36,7 @@ bool OrdersReadable() {
 void TClientsTable::AddMoneyFields() {
   FBalance = AddCurrencyField(this, "Balance", "Баланс", cOrderCalculated);
   FBalance->SetMacro("BALANCE");
-  FBalance->NeedModule(cClientBalanceModule);
+  FBalance->NeedModule(TClientsTable::cBalanceModule);
   FBalance->InitCalcByEvent({}, [this](TNuvraField& AField) {
     auto* cashbox = dynamic_cast<TCustomCashboxTable*>(CashboxTable);
     if (cashbox == nullptr || !cashbox->UserHasReadAccess()) return;
@@ -62,13 +61,13 @@ void TClientsTable::AddMoneyFields() {
   });
   FBalanceDelta = AddCurrencyField(this, "BalanceDelta", "Состояние расчетов", cOrderCalculated);
   FBalanceDelta->SetMacro("BALANCEDELTA");
-  FBalanceDelta->NeedModule(cClientBalanceModule);
+  FBalanceDelta->NeedModule(TClientsTable::cBalanceModule);
   FBalanceDelta->InitCalcByEvent({FBalance, FOrdersToPay}, [this](TNuvraField& AField) {
     SetCalculatedCurrency(AField, DiffCurrency(CurrentCurrency(*FBalance), CurrentCurrency(*FOrdersToPay)));
   });
   FMinusDate = AddDateField(this, "MinusDate", "Дата образования задолженности", false, cOrderCalculated);
   FMinusDate->SetMacro("MINUSDATE");
-  FMinusDate->NeedModule(cClientBalanceModule);
+  FMinusDate->NeedModule(TClientsTable::cBalanceModule);
   FMinusDate->InitCalcByEvent({FBalance}, [this](TNuvraField& AField) {
     if (!OrdersReadable()) return;
     const TDateTime day = CurrentMinusDate();

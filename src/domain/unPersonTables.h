@@ -19,6 +19,11 @@ class TNuvraTableDescriptors;
 // Clients: persons or organisations that order stays; module 16777216.
 class TClientsTable : public TCustomExtPersonsTable {
  public:
+  // The trigger event of a client created by a web command.
+  static constexpr int cCreatedEvent = 200;
+  // The module of the clients' personal balances.
+  static constexpr TModuleCode cBalanceModule = 47;
+
   TClientsTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
                 TNuvraTableOptions AOptions);
   std::string ClassName() const override { return "TClientsTable"; }

@@ -51,7 +51,6 @@ namespace {
 
 constexpr int cInternetPriceNumber = 10;
 constexpr int cNoPriceNumber = -1;
-constexpr int cClientCreatedEvent = 200;
 constexpr const char* cItemNotFound = "Позиция не найдена в базе данных";
 constexpr const char* cItemOccupied =
     "К сожалению, на выбранный период эта позиция занята. Попробуйте изменить период или выбрать другие позиции.";
@@ -268,7 +267,7 @@ class TCartOrderWriter {
       clients.Post();
       client = clients.Cur();
     }
-    clients.CallTriggerFor(client, cClientCreatedEvent, tepkAutomatic);
+    clients.CallTriggerFor(client, TClientsTable::cCreatedEvent, tepkAutomatic);
     return client;
   }
 

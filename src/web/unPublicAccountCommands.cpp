@@ -37,7 +37,6 @@ namespace nuvra {
 
 namespace {
 
-constexpr int cClientCreatedEvent = 200;
 constexpr int cPhoneCodeEvent = 450;
 constexpr int cEmailCodeEvent = 451;
 constexpr int cPasswordRestoreEvent = 501;
@@ -504,7 +503,7 @@ void TCustomWebPublicQuery::RegisterClient(TKnot& AKnot) {
     }
     {
       const TNuvraTableReadGuard read(clients);
-      clients.CallTriggerFor(client, cClientCreatedEvent, tepkAutomatic);
+      clients.CallTriggerFor(client, TClientsTable::cCreatedEvent, tepkAutomatic);
     }
     const TNuvraTableUpdateGuard update(accounts, false);
     accounts.Append();

@@ -25,7 +25,6 @@ namespace nuvra {
 
 namespace {
 
-constexpr int cClientCreatedEvent = 200;
 constexpr int cPhoneCallbackEvent = 508;
 constexpr int cMaxFoundClients = 10;
 // The module code every list of enabled modules ends with.
@@ -72,7 +71,7 @@ void TCustomWebPublicQuery::AddClient(TKnot& AKnot) {
     clients.Locate(client);
     FillCurrentPerson(clients, TNeedValues::CreateDefaultValues(), true, AKnot);
   }
-  clients.CallTriggerFor(client, cClientCreatedEvent, tepkAutomatic);
+  clients.CallTriggerFor(client, TClientsTable::cCreatedEvent, tepkAutomatic);
 }
 
 void TCustomWebPublicQuery::EditClient(TKnot&) {
