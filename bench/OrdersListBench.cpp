@@ -1,11 +1,11 @@
 // "GetOrders" of a staff page for one month of a hotel of 500 rooms and 1 000 000 orders over ten years, as a
 // standing worker answers it: the tables loaded once, the command run in-process by the public API's executor
 // on every query. In the month one order in so many is unprocessed, so that the answer lists about 500 orders
-// (state "unprocessed") out of a walk over every order. Where the time goes: (a) the whole answer, the orders
-// walked and filtered, each listed one written by FillCurrentOrder into the answer knot, the knot rendered as
-// text; (b) the same walk for a month without orders, so nothing is built (a - b is the share of building and
-// rendering the answer knot); (c) rendering the answer knot of (a) alone. Counters: the orders listed, the
-// answer's bytes.
+// (state "unprocessed") out of the orders the items index finds for the month. Where the time goes: (a) the
+// whole answer, the orders found and filtered, each listed one written by FillCurrentOrder into the answer
+// knot, the knot rendered as text; (b) the same orders found and filtered for a state none of them has, so
+// nothing is built (a - b is the share of building and rendering the answer knot); (c) rendering the answer
+// knot of (a) alone. Counters: the orders listed, the answer's bytes.
 
 #include <benchmark/benchmark.h>
 
@@ -86,8 +86,9 @@ TLoadedOrders& LoadedOrders(std::int64_t AOrderCount) {
   return *loaded;
 }
 
-std::vector<std::string> QueryOfMonth(TDateTime AFrom) {
-  return {"command=GetOrders", "unprocessed=1", "execute_from=" + FormatDateTime("yyyy-mm-dd", AFrom),
+// The orders of the month from AFrom in the state named by AState.
+std::vector<std::string> QueryOfMonth(TDateTime AFrom, const std::string& AState) {
+  return {"command=GetOrders", AState + "=1", "execute_from=" + FormatDateTime("yyyy-mm-dd", AFrom),
           "execute_to=" + FormatDateTime("yyyy-mm-dd", AFrom + 30)};
 }
 
@@ -106,8 +107,8 @@ enum TMeasure : std::int64_t { mWholeAnswer = 0, mWalkOnly = 1, mRenderOnly = 2 
 void OrdersOfMonth(benchmark::State& AState) {
   LoadedOrders(AState.range(0));
   const auto measure = static_cast<TMeasure>(AState.range(1));
-  const std::vector<std::string> month = QueryOfMonth(MonthStart());
-  const std::vector<std::string> empty = QueryOfMonth(MonthStart() + 365 * 20);
+  const std::vector<std::string> month = QueryOfMonth(MonthStart(), "unprocessed");
+  const std::vector<std::string> empty = QueryOfMonth(MonthStart(), "temporary");
   std::size_t listed = 0;
   std::size_t bytes = 0;
   if (measure == mRenderOnly) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "unNuvraFieldHost.h"
 #include "unNuvraFieldKindsDateTime.h"
@@ -38,6 +39,13 @@ std::int32_t ToDay(TDateTime ATo) { return ATo == 0 ? cOpenFinishDay : ClampedDa
 
 std::int32_t FirstDayOf(std::int32_t ABucket) { return ABucket * cBucketDays; }
 
+// ARecords ascending, each once: an order of several items is found in the slot of each.
+std::vector<int> SortedOnce(std::vector<int> ARecords) {
+  std::ranges::sort(ARecords);
+  ARecords.erase(std::unique(ARecords.begin(), ARecords.end()), ARecords.end());
+  return ARecords;
+}
+
 }  // namespace
 
 TOrdersItemIndex& TOrdersItemIndex::Of(TOrdersTable& ATable) {
@@ -57,9 +65,18 @@ std::vector<int> TOrdersItemIndex::Candidates(const TIDs& AItems, TDateTime AFro
     const auto slot = FSlotOfItem.find(item);
     if (slot != FSlotOfItem.end()) CollectSlot(FSlots[slot->second], fromDay, toDay, records);
   }
-  std::ranges::sort(records);
-  records.erase(std::unique(records.begin(), records.end()), records.end());
-  return records;
+  return SortedOnce(std::move(records));
+}
+
+// The days kept for an order begin at most at its arrival date and end at least at its departure date (its
+// last day is the one before the end), so the dates are widened by a day on each side.
+std::vector<int> TOrdersItemIndex::CandidatesOfDates(TDateTime AFromDate, TDateTime AToDate) {
+  EnsureCurrent();
+  const std::int32_t fromDay = AFromDate == 0 ? cOpenStartDay : FromDay(AFromDate - 1);
+  const std::int32_t toDay = AToDate == 0 ? cOpenFinishDay : ToDay(AToDate + 1);
+  std::vector<int> records;
+  for (const TSlot& slot : FSlots) CollectSlot(slot, fromDay, toDay, records);
+  return SortedOnce(std::move(records));
 }
 
 // An order in several buckets of the range is taken from the first of them only: from its own first bucket

@@ -34,6 +34,11 @@ class TOrdersItemIndex final : public TNuvraTableRecordObserver {
   // meet the moments from AFrom to ATo (0: open on that side): every order whose period, prolonged or not,
   // begins before ATo and ends after AFrom is among them.
   std::vector<int> Candidates(const TIDs& AItems, TDateTime AFrom, TDateTime ATo);
+  // The record indices, ascending and each once, of the orders that hold an item and whose arrival and
+  // departure moments (of `CurrentPeriod`) may fall on dates that meet the dates AFromDate to AToDate (0: open
+  // on that side): every such order whose arrival date is at most AToDate and whose departure date is at
+  // least AFromDate is among them.
+  std::vector<int> CandidatesOfDates(TDateTime AFromDate, TDateTime AToDate);
   // The bytes the index holds (its arrays' capacities and its item map).
   std::size_t MemoryBytes() const;
   // How many times the index was built from every record of the table.

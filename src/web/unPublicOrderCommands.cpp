@@ -22,6 +22,7 @@
 #include "unNuvraTableMarks.h"
 #include "unOrderLocate.h"
 #include "unOrderValues.h"
+#include "unOrdersItemIndex.h"
 #include "unOrdersTable.h"
 #include "unQueryEnvironment.h"
 #include "unTableVars.h"
@@ -95,6 +96,24 @@ TOrdersFilter OrdersFilterOf(const TCustomWebQuery& AQuery) {
   return filter;
 }
 
+// Calls AProcess on each order AFilter may accept, the current record set to it, in record order: with a
+// stay period, only the orders the items index finds for its dates (an order listed holds an item).
+template <typename TProcess>
+void ForEachOrderToTest(TOrdersTable& AOrders, const TOrdersFilter& AFilter, TProcess AProcess) {
+  if (AFilter.Executed.IsOpen()) {
+    AOrders.ForEachRead([&](bool&) { AProcess(); });
+    return;
+  }
+  const TNuvraTableReference reference(AOrders);
+  const std::vector<int> records =
+      TOrdersItemIndex::Of(AOrders).CandidatesOfDates(AFilter.Executed.From, AFilter.Executed.To);
+  const TNuvraTableReadGuard read(AOrders);
+  for (const int record : records) {
+    AOrders.SetCurrentRecordIndex(record);
+    AProcess();
+  }
+}
+
 }  // namespace
 
 void TCustomWebPublicQuery::GetOrders(TKnot& AKnot) {
@@ -105,7 +124,7 @@ void TCustomWebPublicQuery::GetOrders(TKnot& AKnot) {
   TOrdersTable& orders = Orders();
   AKnot.SetDynamicChildren();
   if (!filter.States.empty()) {
-    orders.ForEachRead([&](bool&) {
+    ForEachOrderToTest(orders, filter, [&] {
       if (filter.Accepts(orders)) FillCurrentOrder(true, needValues, *AKnot.AddKnot("Item"), sortMode);
     });
   }

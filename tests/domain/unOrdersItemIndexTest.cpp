@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -265,6 +267,34 @@ TEST_F(OrdersItemIndexTest, FindsStaysOfAnItemCenturiesApart) {
   TOccupancyAccount::AddOrder({.ID = "C", .Items = {"R1"}, .DateFrom = Day(30000), .DateTo = Day(30001)});
   EXPECT_EQ(index.Candidates({"R1"}, Day(30000), Day(30002)), (std::vector<int>{2}));
   EXPECT_EQ(index.Candidates({"R1"}, 0, 0), (std::vector<int>{0, 1, 2}));
+}
+
+// The orders of every item by dates hold each order whose arrival date is at most the last date and whose
+// departure date is at least the first, whatever its times (a departure at the end of a day, an arrival the
+// evening before), and few others.
+TEST_F(OrdersItemIndexTest, CandidatesOfDatesHoldEveryOrderWhoseDatesMeetThem) {
+  AddRandomOrders(300, "A");
+  TOccupancyAccount::AddOrder({.ID = "E", .Items = {"R1"}, .DateFrom = Day(200), .DateTo = Day(202), .TimeTo = 1.0});
+  TOccupancyAccount::AddOrder({.ID = "F", .Items = {"R2"}, .DateFrom = Day(210), .DateTo = Day(212), .TimeFrom = -0.25});
+  TOrdersTable& orders = TOccupancyAccount::Orders();
+  TOrdersItemIndex& index = TOrdersItemIndex::Of(orders);
+  const std::vector<std::pair<TDateTime, TDateTime>> periods = {
+      {Day(10), Day(12)}, {Day(30), Day(30)}, {0, Day(40)}, {Day(100), 0}, {Day(203), Day(205)},
+      {Day(209), Day(209)}, {Day(500), Day(503)}};
+  for (const auto& [from, to] : periods) {
+    const std::vector<int> candidates = index.CandidatesOfDates(from, to);
+    EXPECT_TRUE(std::ranges::is_sorted(candidates) && std::ranges::adjacent_find(candidates) == candidates.end());
+    const TNuvraTableReadGuard read(orders);
+    for (int record = 0; record < orders.RecordCount(); ++record) {
+      orders.SetCurrentRecordIndex(record);
+      const TDateTimePeriod stay = orders.CurrentPeriod();
+      const bool meets = !orders.Locations()->Value().empty() && (to == 0 || DateOf(stay.Start) <= to) &&
+                         (from == 0 || DateOf(stay.Finish) >= from);
+      if (!meets) continue;
+      EXPECT_TRUE(std::ranges::binary_search(candidates, record)) << orders.Cur() << " " << from << ".." << to;
+    }
+  }
+  EXPECT_LT(index.CandidatesOfDates(Day(10), Day(12)).size(), orders.RecordCount() / 3);
 }
 
 TEST_F(OrdersItemIndexTest, IsAttachedOnceAndCountsItsMemory) {
