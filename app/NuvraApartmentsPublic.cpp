@@ -10,14 +10,14 @@
 #include "cuCommandLine.h"
 #include "cuException.h"
 #include "cuLog.h"
-#include "unNuvraBookingWebPublic1.h"
+#include "unNuvraBookingWebPublic2.h"
 #include "unWeb.h"
 
 namespace {
 
 // The executor class this program answers queries with.
 std::unique_ptr<nuvra::TCustomWebQuery> CreateQuery(const std::vector<std::string>& AParams) {
-  return std::make_unique<nuvra::TNuvraBookingWebPublic1>(AParams);
+  return std::make_unique<nuvra::TNuvraBookingWebPublic2>(AParams);
 }
 
 void RunWorker(int argc, char* argv[]) {

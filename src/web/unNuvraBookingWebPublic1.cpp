@@ -36,7 +36,6 @@ namespace nuvra {
 
 namespace {
 
-constexpr TLocalizedText cNotAvailableYet = {"The command %1 is not available yet", "Команда %1 пока недоступна"};
 constexpr std::string_view cNothingChosen = "Ничего не выбрано. Пожалуйста, выберите позиции.";
 // The places a guest may enter when the cart's offers do not limit them.
 constexpr int cDefaultMaxPlaces = 20;
@@ -131,7 +130,7 @@ void TNuvraBookingWebPublic1::ExecuteCommand(const std::string& ACommand, TKnot&
   const auto command = std::ranges::find_if(
       commands, [&ACommand](const TWidgetCommand& AEntry) { return SameAsciiText(AEntry.Name, ACommand); });
   if (command == commands.end()) return TCustomWebPublicQuery::ExecuteCommand(ACommand, AKnot, AResult);
-  if (command->Run == nullptr) RaiseLocalizedText(cNotAvailableYet, {std::string(command->Name)});
+  if (command->Run == nullptr) RaiseLocalizedText(cWidgetCommandNotAvailableYet, {std::string(command->Name)});
   (this->*command->Run)(AKnot);
 }
 

@@ -9,10 +9,15 @@
 
 #include "cuCurrency.h"
 #include "cuDateTime.h"
+#include "cuLocalization.h"
 #include "unBookingCart.h"
 #include "unCustomWebPublicQuery.h"
 
 namespace nuvra {
+
+// The refusal of a widget command this build does not have yet.
+inline constexpr TLocalizedText cWidgetCommandNotAvailableYet = {"The command %1 is not available yet",
+                                                                 "Команда %1 пока недоступна"};
 
 // Reads the cart of every query, answers the widget's commands and hands the others to the public API's
 // command table.

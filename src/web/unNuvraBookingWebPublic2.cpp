@@ -1,0 +1,49 @@
+#include "unNuvraBookingWebPublic2.h"
+
+#include <algorithm>
+
+#include "cuLog.h"
+#include "cuText.h"
+
+namespace nuvra {
+
+namespace {
+
+constexpr TCommandLogins cNoLogin = {};
+constexpr TCommandLogins cEP = {true, true, false};
+
+}  // namespace
+
+const std::vector<TNuvraBookingWebPublic2::TCommand2>& TNuvraBookingWebPublic2::Commands2() {
+  static const std::vector<TCommand2> commands = {
+      {"BookingItemAddFile", cEP, nullptr},
+      {"ItemAddFile", cEP, nullptr},
+      {"BookingItemDeleteFile", cEP, nullptr},
+      {"FinishCleaning", cEP, nullptr},
+      {"GetAccessibleItems2", cNoLogin, nullptr},
+      {"GetBookingItem", cEP, nullptr},
+      {"GetBookingItems", cEP, nullptr},
+      {"GetBookingItemTypes", cEP, nullptr},
+      {"GetCleaning", cEP, nullptr},
+      {"GetOccupyMatrix", cNoLogin, nullptr},
+      {"CreateTemporaryOrder2", cNoLogin, nullptr},
+      {"ConfirmOrder2", cNoLogin, nullptr},
+      {"ConfirmOrderPayment2", cNoLogin, nullptr},
+      {"OrderSuccessPay", cNoLogin, nullptr},
+      {"OrderFailPay", cNoLogin, nullptr},
+  };
+  return commands;
+}
+
+void TNuvraBookingWebPublic2::ExecuteCommand(const std::string& ACommand, TKnot& AKnot,
+                                             std::vector<std::string>& AResult) {
+  const std::vector<TCommand2>& commands = Commands2();
+  const auto command =
+      std::ranges::find_if(commands, [&ACommand](const TCommand2& AEntry) { return SameAsciiText(AEntry.Name, ACommand); });
+  if (command == commands.end()) return TNuvraBookingWebPublic1::ExecuteCommand(ACommand, AKnot, AResult);
+  if (command->Logins.Any()) CheckLoggedIn(command->Logins.Employee, command->Logins.Partner, command->Logins.Client);
+  if (command->Run == nullptr) RaiseLocalizedText(cWidgetCommandNotAvailableYet, {std::string(command->Name)});
+  (this->*command->Run)(AKnot);
+}
+
+}  // namespace nuvra
