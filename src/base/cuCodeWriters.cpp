@@ -207,33 +207,40 @@ void TXmlCodeWriter::WriteParamQuote(std::string_view AName, std::string_view AP
 }
 
 std::string TXmlCodeWriter::StringToXmlString(std::string_view S, bool ASimpleEncode, bool& ANeedCoverQuotes) {
-  ANeedCoverQuotes = false;
   std::string result;
   result.reserve(S.size());
-  for (char c : S) {
+  AppendXmlString(result, S, ASimpleEncode, ANeedCoverQuotes);
+  return result;
+}
+
+// Runs of characters that stay as they are are copied whole.
+void TXmlCodeWriter::AppendXmlString(std::string& AResult, std::string_view S, bool ASimpleEncode,
+                                     bool& ANeedCoverQuotes) {
+  ANeedCoverQuotes = S.find_first_of(ASimpleEncode ? std::string_view(" \"\n\r/>") : std::string_view(" ")) !=
+                     std::string_view::npos;
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    const char c = S[i];
     const auto code = static_cast<unsigned char>(c);
-    if (c == ' ') {
-      ANeedCoverQuotes = true;
-      result += c;
-    } else if (ASimpleEncode) {
-      if (c == '"' || c == '\n' || c == '\r' || c == '/' || c == '>') ANeedCoverQuotes = true;
-      result += c;
-      if (c == '"') result += c;
+    const bool kept = ASimpleEncode ? c != '"' : code >= 32 && c != '&' && c != '"' && c != '<' && c != '>';
+    if (kept) continue;
+    AResult.append(S.substr(plain, i - plain));
+    plain = i + 1;
+    if (ASimpleEncode) {
+      AResult += "\"\"";
     } else if (c == '&') {
-      result += "&amp;";
+      AResult += "&amp;";
     } else if (c == '"') {
-      result += "&quot;";
+      AResult += "&quot;";
     } else if (c == '<') {
-      result += "&lt;";
+      AResult += "&lt;";
     } else if (c == '>') {
-      result += "&gt;";
-    } else if (code < 32) {
-      AppendCharReference(result, code);
+      AResult += "&gt;";
     } else {
-      result += c;
+      AppendCharReference(AResult, code);
     }
   }
-  return result;
+  AResult.append(S.substr(plain));
 }
 
 std::string TXmlCodeWriter::XmlStringToString(std::string_view S, int AQuoteCount, int AAmpCount) {

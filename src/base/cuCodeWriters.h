@@ -81,6 +81,8 @@ class TXmlCodeWriter : public TCustomXmlCodeWriter {
   // Full mode: & " < > become entities and codes 0..31 become "&#N;"; only a space asks for quotes.
   // Simple mode: a double quote is doubled; it, a space, LF, CR, "/" and ">" ask for quotes.
   static std::string StringToXmlString(std::string_view S, bool ASimpleEncode, bool& ANeedCoverQuotes);
+  // The same appended to AResult; ANeedCoverQuotes tells of S alone.
+  static void AppendXmlString(std::string& AResult, std::string_view S, bool ASimpleEncode, bool& ANeedCoverQuotes);
   // Reduces doubled quotes (AQuoteCount > 0: at most AQuoteCount / 2 pairs from the end; -1: all) and, when
   // AAmpCount is not 0, decodes "&#N;" (N up to 65535), "&quot;", "&lt;", "&gt;" and "&amp;".
   static std::string XmlStringToString(std::string_view S, int AQuoteCount, int AAmpCount);

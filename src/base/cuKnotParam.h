@@ -38,6 +38,10 @@ class TKnotParam {
   std::string GetStringValue() const;
   // The same without marking the parameter processed, for writers and sorting.
   std::string PeekStringValue() const;
+  // A text value without a copy, not marking the parameter processed; empty for the other modes.
+  std::string_view PeekText() const {
+    return FValueMode == TKnotParamValueMode::kpvmString ? std::string_view(FStringValue) : std::string_view();
+  }
   // Binary values: their bytes, true. No value: true, AValue untouched. Text: true with the bytes when it is
   // an even number of hex digits (either case), otherwise false with AValue emptied. Marks processed.
   bool GetBinaryValue(std::string& AValue) const;

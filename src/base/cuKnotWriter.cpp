@@ -1,5 +1,7 @@
 // Writing knots as text: one element per line indented by depth, or a single line, as the styles say.
 
+#include <string>
+
 #include "cuCodeWriters.h"
 #include "cuKnot.h"
 
@@ -13,18 +15,21 @@ bool IsSafeUnquoted(std::string_view APreparedValue) {
   return !APreparedValue.empty() && APreparedValue.find_first_of("\t\n\r /\">") == std::string_view::npos;
 }
 
-void RenderParam(const TKnotParam& AParam, TKnotStyles AStyle, TXmlCodeWriter& AWriter) {
+// AScratch: a buffer for the prepared value, kept between calls so that values are not allocated one by one.
+void RenderParam(const TKnotParam& AParam, TKnotStyles AStyle, TXmlCodeWriter& AWriter, std::string& AScratch) {
   if (AParam.ValueMode() == TKnotParamValueMode::kpvmNone) return AWriter.WriteFlag(AParam.Name());
   bool needCoverQuotes = false;
-  const std::string prepared =
-      AParam.ValueMode() == TKnotParamValueMode::kpvmString
-          ? TXmlCodeWriter::StringToXmlString(AParam.PeekStringValue(), AStyle.Contains(TKnotStyle::nsSimpleEncode),
-                                              needCoverQuotes)
-          : AParam.PeekStringValue();
-  if (AStyle.Contains(TKnotStyle::nsNoCoverQuotes) && !needCoverQuotes && IsSafeUnquoted(prepared))
-    AWriter.WriteParam(AParam.Name(), prepared);
+  if (AParam.ValueMode() == TKnotParamValueMode::kpvmString) {
+    AScratch.clear();
+    TXmlCodeWriter::AppendXmlString(AScratch, AParam.PeekText(), AStyle.Contains(TKnotStyle::nsSimpleEncode),
+                                    needCoverQuotes);
+  } else {
+    AScratch = AParam.PeekStringValue();
+  }
+  if (AStyle.Contains(TKnotStyle::nsNoCoverQuotes) && !needCoverQuotes && IsSafeUnquoted(AScratch))
+    AWriter.WriteParam(AParam.Name(), AScratch);
   else
-    AWriter.WriteParamQuote(AParam.Name(), prepared);
+    AWriter.WriteParamQuote(AParam.Name(), AScratch);
 }
 
 class TKnotRenderer {
@@ -51,7 +56,7 @@ class TKnotRenderer {
       FWriter.OpenTagAndClose(AKnot.Name());
     } else {
       FWriter.BeginTag(AKnot.Name());
-      for (const auto& param : AKnot.Params()) RenderParam(*param, style, FWriter);
+      for (const auto& param : AKnot.Params()) RenderParam(*param, style, FWriter, FScratch);
       if (!hasBody) {
         FWriter.EndTagAndClose();
       } else {
@@ -72,8 +77,10 @@ class TKnotRenderer {
   void RenderBody(const TKnot& AKnot, TKnotStyles AStyle, int ADepth) {
     if (!AKnot.KnotValue().empty()) {
       bool needCoverQuotes = false;
-      FWriter.Write(TXmlCodeWriter::StringToXmlString(AKnot.KnotValue(), AStyle.Contains(TKnotStyle::nsSimpleEncode),
-                                                      needCoverQuotes));
+      FScratch.clear();
+      TXmlCodeWriter::AppendXmlString(FScratch, AKnot.KnotValue(), AStyle.Contains(TKnotStyle::nsSimpleEncode),
+                                      needCoverQuotes);
+      FWriter.Write(FScratch);
       return;
     }
     FWriter.Writeln();
@@ -92,6 +99,7 @@ class TKnotRenderer {
 
   TXmlCodeWriter& FWriter;
   bool FComplete = true;
+  std::string FScratch;  // a prepared value
 };
 
 }  // namespace

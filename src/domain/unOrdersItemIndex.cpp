@@ -1,6 +1,7 @@
 #include "unOrdersItemIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -39,10 +40,20 @@ std::int32_t ToDay(TDateTime ATo) { return ATo == 0 ? cOpenFinishDay : ClampedDa
 
 std::int32_t FirstDayOf(std::int32_t ABucket) { return ABucket * cBucketDays; }
 
-// ARecords ascending, each once: an order of several items is found in the slot of each.
-std::vector<int> SortedOnce(std::vector<int> ARecords) {
-  std::ranges::sort(ARecords);
-  ARecords.erase(std::unique(ARecords.begin(), ARecords.end()), ARecords.end());
+// ARecords, records of a table of ARecordCount, ascending and each once (an order of several items is found
+// in the slot of each): sorted when they are few, else gathered through a bit per record of the table.
+std::vector<int> SortedOnce(std::vector<int> ARecords, int ARecordCount) {
+  if (ARecords.size() < static_cast<std::size_t>(ARecordCount) / 1024) {
+    std::ranges::sort(ARecords);
+    ARecords.erase(std::unique(ARecords.begin(), ARecords.end()), ARecords.end());
+    return ARecords;
+  }
+  std::vector<std::uint64_t> found((static_cast<std::size_t>(ARecordCount) + 63) / 64);
+  for (const int record : ARecords) found[record / 64] |= std::uint64_t{1} << (record % 64);
+  ARecords.clear();
+  for (std::size_t word = 0; word < found.size(); ++word)
+    for (std::uint64_t bits = found[word]; bits != 0; bits &= bits - 1)
+      ARecords.push_back(static_cast<int>(word * 64) + std::countr_zero(bits));
   return ARecords;
 }
 
@@ -65,7 +76,7 @@ std::vector<int> TOrdersItemIndex::Candidates(const TIDs& AItems, TDateTime AFro
     const auto slot = FSlotOfItem.find(item);
     if (slot != FSlotOfItem.end()) CollectSlot(FSlots[slot->second], fromDay, toDay, records);
   }
-  return SortedOnce(std::move(records));
+  return SortedOnce(std::move(records), FRecordCount);
 }
 
 // The days kept for an order begin at most at its arrival date and end at least at its departure date (its
@@ -76,7 +87,7 @@ std::vector<int> TOrdersItemIndex::CandidatesOfDates(TDateTime AFromDate, TDateT
   const std::int32_t toDay = AToDate == 0 ? cOpenFinishDay : ToDay(AToDate + 1);
   std::vector<int> records;
   for (const TSlot& slot : FSlots) CollectSlot(slot, fromDay, toDay, records);
-  return SortedOnce(std::move(records));
+  return SortedOnce(std::move(records), FRecordCount);
 }
 
 // An order in several buckets of the range is taken from the first of them only: from its own first bucket

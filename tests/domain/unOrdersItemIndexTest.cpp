@@ -297,6 +297,18 @@ TEST_F(OrdersItemIndexTest, CandidatesOfDatesHoldEveryOrderWhoseDatesMeetThem) {
   EXPECT_LT(index.CandidatesOfDates(Day(10), Day(12)).size(), orders.RecordCount() / 3);
 }
 
+// Few candidates out of many records, an order of two items among them: each once, ascending.
+TEST_F(OrdersItemIndexTest, FewCandidatesOfManyRecordsComeOnceEach) {
+  for (int index = 0; index < 3000; ++index)
+    TOccupancyAccount::AddOrder({.ID = "P" + std::to_string(index), .Items = {cItems[index % 6]},
+                                 .DateFrom = Day(-1000 - index % 50), .DateTo = Day(-990 - index % 50)});
+  TOccupancyAccount::AddOrder({.ID = "B", .Items = {"R2", "R1"}, .DateFrom = Day(5), .DateTo = Day(8)});
+  TOccupancyAccount::AddOrder({.ID = "A", .Items = {"R1"}, .DateFrom = Day(6), .DateTo = Day(7)});
+  const std::vector<int> expected = {3000, 3001};
+  EXPECT_EQ(TOrdersItemIndex::Of(TOccupancyAccount::Orders()).CandidatesOfDates(Day(6), Day(6)), expected);
+  EXPECT_EQ(TOrdersItemIndex::Of(TOccupancyAccount::Orders()).Candidates({"R1", "R2"}, Day(6), Day(7)), expected);
+}
+
 TEST_F(OrdersItemIndexTest, IsAttachedOnceAndCountsItsMemory) {
   AddRandomOrders(50, "A");
   TOrdersItemIndex& index = TOrdersItemIndex::Of(TOccupancyAccount::Orders());
