@@ -129,7 +129,7 @@ void TCodeWriter::Clear() {
 }
 
 void TCodeWriter::Write(std::string_view S) {
-  if (!S.empty()) DoWrite(S);
+  if (!S.empty()) LineToWrite() += S;
 }
 
 void TCodeWriter::Writeln() {
@@ -148,12 +148,17 @@ std::string TCodeWriter::Text() const {
   return result;
 }
 
-void TCodeWriter::DoWrite(std::string_view S) {
+void TCodeWriter::Write(std::initializer_list<std::string_view> APieces) {
+  std::string& line = LineToWrite();
+  for (const std::string_view piece : APieces) line += piece;
+}
+
+std::string& TCodeWriter::LineToWrite() {
   if (FStrings.empty()) FStrings.emplace_back();
   std::string& line = FStrings.back();
   if (FUseIndents && FLevel > 0 && line.empty())
     line.assign(static_cast<std::size_t>(FIndentCharCount) * static_cast<std::size_t>(FLevel), FIndentChar);
-  line += S;
+  return line;
 }
 
 void TCodeWriter::SetIndent(char AIndentChar, int AIndentCharCount) {
@@ -163,10 +168,7 @@ void TCodeWriter::SetIndent(char AIndentChar, int AIndentCharCount) {
 
 // --- TCustomXmlCodeWriter ------------------------------------------------------------------------------------
 
-void TCustomXmlCodeWriter::BeginTag(std::string_view AName) {
-  Write("<");
-  Write(AName);
-}
+void TCustomXmlCodeWriter::BeginTag(std::string_view AName) { Write({"<", AName}); }
 
 void TCustomXmlCodeWriter::OpenTag(std::string_view AName) {
   BeginTag(AName);
@@ -178,32 +180,18 @@ void TCustomXmlCodeWriter::OpenTagAndClose(std::string_view AName) {
   EndTagAndClose();
 }
 
-void TCustomXmlCodeWriter::CloseTag(std::string_view AName) {
-  Write("</");
-  Write(AName);
-  Write(">");
-}
+void TCustomXmlCodeWriter::CloseTag(std::string_view AName) { Write({"</", AName, ">"}); }
 
 // --- TXmlCodeWriter ------------------------------------------------------------------------------------------
 
-void TXmlCodeWriter::WriteFlag(std::string_view AFlag) {
-  Write(" ");
-  Write(AFlag);
-}
+void TXmlCodeWriter::WriteFlag(std::string_view AFlag) { Write({" ", AFlag}); }
 
 void TXmlCodeWriter::WriteParam(std::string_view AName, std::string_view APreparedValue) {
-  Write(" ");
-  Write(AName);
-  Write("=");
-  Write(APreparedValue);
+  Write({" ", AName, "=", APreparedValue});
 }
 
 void TXmlCodeWriter::WriteParamQuote(std::string_view AName, std::string_view APreparedValue) {
-  Write(" ");
-  Write(AName);
-  Write("=\"");
-  Write(APreparedValue);
-  Write("\"");
+  Write({" ", AName, "=\"", APreparedValue, "\""});
 }
 
 std::string TXmlCodeWriter::StringToXmlString(std::string_view S, bool ASimpleEncode, bool& ANeedCoverQuotes) {

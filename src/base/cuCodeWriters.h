@@ -2,6 +2,7 @@
 // Line writers for generated markup: an indenting line writer, its XML-like tag helpers, the writer of knot
 // text with its escaping rules, and a writer of HTML fragments.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,7 @@ class TCodeWriter {
   int Level() const { return FLevel; }
 
   void Write(std::string_view S);  // nothing for an empty S
+  void Write(std::initializer_list<std::string_view> APieces);  // each piece in turn, into one line
   template <class... TArgs>
   void Write(std::string_view AFormat, const TArgs&... AArgs) {
     Write(fmt::sprintf(AFormat, AArgs...));
@@ -46,10 +48,12 @@ class TCodeWriter {
   std::string Text() const;  // every line followed by CR LF
 
  protected:
-  virtual void DoWrite(std::string_view S);
   void SetIndent(char AIndentChar, int AIndentCharCount);
 
  private:
+  // The line text is written into, indented when it is still empty.
+  std::string& LineToWrite();
+
   std::vector<std::string> FStrings;
   int FIndentCharCount = 2;
   char FIndentChar = ' ';

@@ -9,8 +9,6 @@ namespace nuvra {
 
 namespace {
 
-__extension__ typedef __int128 TWide;
-
 // Beyond this magnitude a double no longer converts to a 64-bit count of ten-thousandths.
 constexpr double RawLimit = 9.2e18;
 
@@ -18,26 +16,26 @@ constexpr double RawLimit = 9.2e18;
 
 [[noreturn]] void RaiseDivisionByZero() { throw ERangeError("Currency division by zero"); }
 
-TCurrency CheckedFromWide(TWide ARaw) {
+TCurrency CheckedFromWide(TCurrencyWide ARaw) {
   if (ARaw > INT64_MAX || ARaw < INT64_MIN) RaiseOverflow();
   return TCurrency::FromRaw(static_cast<std::int64_t>(ARaw));
 }
 
 // ANumerator / ADenominator rounded to the nearest whole number, halves to even.
-TWide DivideHalfEven(TWide ANumerator, TWide ADenominator) {
-  TWide quotient = ANumerator / ADenominator;
-  const TWide remainder = ANumerator % ADenominator;
-  const TWide twiceRemainder = 2 * (remainder < 0 ? -remainder : remainder);
-  const TWide divisor = ADenominator < 0 ? -ADenominator : ADenominator;
+TCurrencyWide DivideHalfEven(TCurrencyWide ANumerator, TCurrencyWide ADenominator) {
+  TCurrencyWide quotient = ANumerator / ADenominator;
+  const TCurrencyWide remainder = ANumerator % ADenominator;
+  const TCurrencyWide twiceRemainder = 2 * (remainder < 0 ? -remainder : remainder);
+  const TCurrencyWide divisor = ADenominator < 0 ? -ADenominator : ADenominator;
   const int sign = (ANumerator < 0) != (ADenominator < 0) ? -1 : 1;
   if (twiceRemainder > divisor || (twiceRemainder == divisor && quotient % 2 != 0)) quotient += sign;
   return quotient;
 }
 
 // ANumerator / ADenominator (ADenominator > 0) rounded to the nearest whole number, halves away from zero.
-TWide DivideHalfAway(TWide ANumerator, TWide ADenominator) {
-  TWide quotient = ANumerator / ADenominator;
-  const TWide remainder = ANumerator % ADenominator;
+TCurrencyWide DivideHalfAway(TCurrencyWide ANumerator, TCurrencyWide ADenominator) {
+  TCurrencyWide quotient = ANumerator / ADenominator;
+  const TCurrencyWide remainder = ANumerator % ADenominator;
   if (2 * (remainder < 0 ? -remainder : remainder) >= ADenominator) quotient += ANumerator < 0 ? -1 : 1;
   return quotient;
 }
@@ -54,10 +52,10 @@ bool TryPlainTextToRaw(std::string_view AText, std::int64_t& ARaw) {
   const std::size_t point = AText.find('.');
   const std::string_view whole = AText.substr(0, point);
   const std::string_view fraction = point == std::string_view::npos ? std::string_view() : AText.substr(point + 1);
-  TWide raw = 0;
+  TCurrencyWide raw = 0;
   for (char digit : whole) {
     raw = raw * 10 + (digit - '0');
-    if (raw > TWide(INT64_MAX)) return false;
+    if (raw > TCurrencyWide(INT64_MAX)) return false;
   }
   for (std::size_t i = 0; i < 4; ++i) raw = raw * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
   if (fraction.size() > 4) {
@@ -86,7 +84,7 @@ TUnitsAndFraction SplitRaw(std::int64_t ARaw) {
 
 }  // namespace
 
-TCurrency TCurrency::FromInt(std::int64_t AUnits) { return CheckedFromWide(TWide(AUnits) * Scale); }
+TCurrency TCurrency::FromInt(std::int64_t AUnits) { return CheckedFromWide(TCurrencyWide(AUnits) * Scale); }
 
 TCurrency TCurrency::FromDouble(double AValue) { return FromDoubleRaw(AValue * Scale); }
 
@@ -101,7 +99,7 @@ TCurrency TCurrency::RoundTo2() const { return CheckedFromWide(DivideHalfAway(FR
 
 TCurrency TCurrency::RoundToUnitsHalfEven() const { return CheckedFromWide(DivideHalfEven(FRaw, Scale) * Scale); }
 
-TCurrency TCurrency::operator-() const { return CheckedFromWide(-TWide(FRaw)); }
+TCurrency TCurrency::operator-() const { return CheckedFromWide(-TCurrencyWide(FRaw)); }
 
 TCurrency& TCurrency::operator+=(TCurrency A) {
   if (__builtin_add_overflow(FRaw, A.FRaw, &FRaw)) RaiseOverflow();
@@ -114,16 +112,16 @@ TCurrency& TCurrency::operator-=(TCurrency A) {
 }
 
 TCurrency operator*(TCurrency A, TCurrency B) {
-  return CheckedFromWide(DivideHalfEven(TWide(A.FRaw) * B.FRaw, TCurrency::Scale));
+  return CheckedFromWide(DivideHalfEven(TCurrencyWide(A.FRaw) * B.FRaw, TCurrency::Scale));
 }
 
-TCurrency TCurrency::MultiplyByInt(TCurrency A, std::int64_t B) { return CheckedFromWide(TWide(A.FRaw) * B); }
+TCurrency TCurrency::MultiplyByInt(TCurrency A, std::int64_t B) { return CheckedFromWide(TCurrencyWide(A.FRaw) * B); }
 
 TCurrency operator*(TCurrency A, double B) { return FromDoubleRaw(double(A.FRaw) * B); }
 
 TCurrency operator/(TCurrency A, TCurrency B) {
   if (B.FRaw == 0) RaiseDivisionByZero();
-  return CheckedFromWide(DivideHalfEven(TWide(A.FRaw) * TCurrency::Scale, B.FRaw));
+  return CheckedFromWide(DivideHalfEven(TCurrencyWide(A.FRaw) * TCurrency::Scale, B.FRaw));
 }
 
 TCurrency TCurrency::DivideByInt(TCurrency A, std::int64_t B) {

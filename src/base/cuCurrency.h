@@ -12,6 +12,9 @@
 
 namespace nuvra {
 
+// A signed integer wide enough for the product of two raw amounts.
+__extension__ typedef __int128 TCurrencyWide;
+
 // A currency value: Raw() ten-thousandths. Arithmetic beyond the 64-bit range raises ERangeError.
 class TCurrency {
  public:

@@ -43,15 +43,13 @@ int HourOfMinute(std::int64_t AMinute) {
   return int((AMinute - DayNumber(AMinute) * cMinutesPerDay) / cMinutesPerHour);
 }
 
-__extension__ typedef __int128 TWide;
-
 // Base × percent / 100, rounded once to the nearest ten-thousandth, halves to even.
 TCurrency PercentOf(TCurrency ABase, TCurrency APercent) {
-  constexpr TWide divisor = TWide(TCurrency::Scale) * 100;
-  const TWide product = TWide(ABase.Raw()) * APercent.Raw();
-  TWide quotient = product / divisor;
-  const TWide remainder = product % divisor;
-  const TWide twice = (remainder < 0 ? -remainder : remainder) * 2;
+  constexpr TCurrencyWide divisor = TCurrencyWide(TCurrency::Scale) * 100;
+  const TCurrencyWide product = TCurrencyWide(ABase.Raw()) * APercent.Raw();
+  TCurrencyWide quotient = product / divisor;
+  const TCurrencyWide remainder = product % divisor;
+  const TCurrencyWide twice = (remainder < 0 ? -remainder : remainder) * 2;
   if (twice > divisor || (twice == divisor && quotient % 2 != 0)) quotient += product < 0 ? -1 : 1;
   return TCurrency::FromRaw(static_cast<std::int64_t>(quotient));
 }

@@ -16,16 +16,16 @@ namespace {
 constexpr TCurrency cCent = TCurrency::FromRaw(TCurrency::Scale / 100);
 
 // A quotient of ten-thousandths rounded to whole cents, halves away from zero.
-TCurrency RoundedQuotientToCents(__int128 ANumerator, __int128 ADenominator) {
-  const __int128 centRaw = TCurrency::Scale / 100;
-  __int128 denominator = ADenominator * centRaw;
+TCurrency RoundedQuotientToCents(TCurrencyWide ANumerator, TCurrencyWide ADenominator) {
+  const TCurrencyWide centRaw = TCurrency::Scale / 100;
+  TCurrencyWide denominator = ADenominator * centRaw;
   if (denominator < 0) {
     denominator = -denominator;
     ANumerator = -ANumerator;
   }
   const bool negative = ANumerator < 0;
-  const __int128 magnitude = negative ? -ANumerator : ANumerator;
-  const __int128 cents = (magnitude + denominator / 2) / denominator;
+  const TCurrencyWide magnitude = negative ? -ANumerator : ANumerator;
+  const TCurrencyWide cents = (magnitude + denominator / 2) / denominator;
   return TCurrency::FromRaw(static_cast<std::int64_t>((negative ? -cents : cents) * centRaw));
 }
 
@@ -86,7 +86,7 @@ TCurrency TReceipt::Total() const {
 
 void TReceipt::Scale(TCurrency ASumm, TCurrency ATotal) {
   for (TReceiptItem& item : FItems)
-    item.Price = RoundedQuotientToCents(static_cast<__int128>(item.Price.Raw()) * ASumm.Raw(), ATotal.Raw());
+    item.Price = RoundedQuotientToCents(static_cast<TCurrencyWide>(item.Price.Raw()) * ASumm.Raw(), ATotal.Raw());
 }
 
 void TReceipt::CorrectToSumm(TCurrency ASumm) {

@@ -19,8 +19,6 @@ namespace nuvra {
 
 namespace {
 
-__extension__ typedef __int128 TWide;
-
 constexpr TCurrency cOneUnit = TCurrency::FromRaw(TCurrency::Scale);
 
 std::string WithPrefix(std::string_view APrefix, std::string_view AName) {
@@ -29,10 +27,10 @@ std::string WithPrefix(std::string_view APrefix, std::string_view AName) {
 
 // APrice × APercent / 100 rounded once to 2 decimals, halves away from zero.
 TCurrency PercentOfPrice(TCurrency APrice, int APercent) {
-  constexpr TWide divisor = TWide(100) * (TCurrency::Scale / 100);
-  const TWide product = TWide(APrice.Raw()) * APercent;
-  const TWide magnitude = product < 0 ? -product : product;
-  TWide cents = (magnitude + divisor / 2) / divisor;
+  constexpr TCurrencyWide divisor = TCurrencyWide(100) * (TCurrency::Scale / 100);
+  const TCurrencyWide product = TCurrencyWide(APrice.Raw()) * APercent;
+  const TCurrencyWide magnitude = product < 0 ? -product : product;
+  TCurrencyWide cents = (magnitude + divisor / 2) / divisor;
   if (product < 0) cents = -cents;
   return TCurrency::FromRaw(static_cast<std::int64_t>(cents * (TCurrency::Scale / 100)));
 }
