@@ -1,4 +1,4 @@
-#include "WorkerProcess.h"
+#include "unWorkerProcess.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "WorkerProcess.h"
+#include "unWorkerProcess.h"
 #include "unTransportText.h"
 #include "unWebMMF.h"
 
