@@ -67,6 +67,7 @@ TGateway::TGateway(const TGatewaySettings& ASettings, const std::string& AWorker
   FServer->set_write_timeout(ASettings.WriteTimeout);
   FServer->set_keep_alive_timeout(ASettings.ReadTimeout.count());
   FServer->set_keep_alive_max_count(1000);
+  FServer->set_tcp_nodelay(true);  // an answer goes out at once, not after the client's delayed acknowledgement
   FServer->set_payload_max_length(ASettings.MaxRequestBytes);
   FServer->Get(cApiRoute, [this](const httplib::Request& ARequest, httplib::Response& AResponse) {
     Answer(ARequest, AResponse, nullptr);
