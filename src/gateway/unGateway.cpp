@@ -1,6 +1,7 @@
 #include "unGateway.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <filesystem>
 #include <iostream>
@@ -66,9 +67,14 @@ TGateway::TGateway(const TGatewaySettings& ASettings, const std::string& AWorker
   FServer->set_read_timeout(ASettings.ReadTimeout);
   FServer->set_write_timeout(ASettings.WriteTimeout);
   FServer->set_keep_alive_timeout(ASettings.ReadTimeout.count());
-  FServer->set_keep_alive_max_count(1000);
+  FServer->set_keep_alive_max_count(100000);
   FServer->set_tcp_nodelay(true);  // an answer goes out at once, not after the client's delayed acknowledgement
   FServer->set_payload_max_length(ASettings.MaxRequestBytes);
+  FServer->set_socket_options([this](socket_t ASocket) {
+    const int yes = 1;
+    ::setsockopt(ASocket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    FListeningSocket = ASocket;
+  });
   FServer->Get(cApiRoute, [this](const httplib::Request& ARequest, httplib::Response& AResponse) {
     Answer(ARequest, AResponse, nullptr);
   });
@@ -83,12 +89,12 @@ TGateway::~TGateway() {
 }
 
 bool TGateway::Bind(const std::string& AHost, int APort) {
-  if (APort == 0) {
-    FPort = FServer->bind_to_any_port(AHost);
-    return FPort > 0;
-  }
-  FPort = APort;
-  return FServer->bind_to_port(AHost, APort);
+  const bool bound = APort == 0 ? (FPort = FServer->bind_to_any_port(AHost)) > 0
+                                : (FPort = APort, FServer->bind_to_port(AHost, APort));
+  // The library listens with a backlog of 5, so a burst of new clients would wait for the kernel's SYN
+  // retries (1, 3, 7 s); listening again on the bound socket widens the backlog.
+  if (bound && FListeningSocket >= 0) ::listen(FListeningSocket, SOMAXCONN);
+  return bound;
 }
 
 void TGateway::Serve() {

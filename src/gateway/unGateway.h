@@ -52,6 +52,7 @@ class TGateway {
   TWorkerPool FPool;
   TRateLimiter FRateLimiter;
   int FPort = 0;
+  int FListeningSocket = -1;
   std::mutex FStopMutex;
   std::condition_variable FStopped;
   bool FStopping = false;
