@@ -7,7 +7,7 @@
 //   UnknownCommandByBlock  "command=Nope" the same way;
 //   UnknownCommandByHttp   the same query through NuvraGateway over a keep-alive loopback connection; the
 //                          difference to UnknownCommandByBlock is the gateway's own cost per request;
-//   IdleWorkerCpu          the CPU time an idle standing worker spends in 5 seconds.
+//   IdleWorkerCpu          the CPU time an idle standing worker spends in 20 seconds (in clock ticks of 10 ms).
 // Each reports the median and 99th percentile of its round trips (p50_us, p99_us).
 //
 //   ninja -C build-rel TransportBench && build-rel/bench/TransportBench
@@ -127,8 +127,8 @@ void IdleWorkerCpu(benchmark::State& AState) {
   worker.Ask("", std::chrono::seconds(60));
   for (auto _ : AState) {
     const double before = ProcessCpuSeconds(worker.Pid());
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    AState.counters["cpu_ms_in_5s"] = (ProcessCpuSeconds(worker.Pid()) - before) * 1000.0;
+    std::this_thread::sleep_for(std::chrono::seconds(20));
+    AState.counters["cpu_ms_in_20s"] = (ProcessCpuSeconds(worker.Pid()) - before) * 1000.0;
   }
 }
 
