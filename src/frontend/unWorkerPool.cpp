@@ -149,21 +149,10 @@ void TWorkerPool::StopAll() {
   StopWorkers(stopped);
 }
 
-std::size_t TWorkerPool::LiveWorkers() const {
-  const TLock lock(FMutex);
-  return CountLiveWorkers();
-}
-
 std::size_t TWorkerPool::CountLiveWorkers() const {
   std::size_t count = 0;
   for (const auto& [key, slot] : FSlots) count += slot->Worker ? 1 : 0;
   return count;
-}
-
-pid_t TWorkerPool::WorkerPid(const TWorkerKey& AKey) const {
-  TLock lock(FMutex);
-  const auto it = FSlots.find(AKey);
-  return it != FSlots.end() && it->second->Worker ? it->second->Worker->Pid() : -1;
 }
 
 }  // namespace nuvra

@@ -56,10 +56,6 @@ class TWorkerPool {
   // are refused from then on.
   void StopAll();
 
-  std::size_t LiveWorkers() const;
-  // The process id of the key's worker, or -1 when none runs (for tests and diagnostics).
-  pid_t WorkerPid(const TWorkerKey& AKey) const;
-
  private:
   struct TSlot;
   using TLock = std::unique_lock<std::mutex>;
@@ -71,7 +67,7 @@ class TWorkerPool {
   std::size_t CountLiveWorkers() const;  // under the lock
 
   const TWorkerPoolOptions FOptions;
-  mutable std::mutex FMutex;
+  std::mutex FMutex;
   std::condition_variable FWorkerFreed;
   std::map<TWorkerKey, std::shared_ptr<TSlot>> FSlots;
   std::uint64_t FBlockCount = 0;
