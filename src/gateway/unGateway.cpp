@@ -45,7 +45,10 @@ bool IsAccountIdentifier(std::string_view AAccount) {
 }  // namespace
 
 std::string AccountsFolderOfWorker(const std::string& AWorkerProgram) {
-  const std::filesystem::path program = std::filesystem::absolute(AWorkerProgram);
+  // The worker finds its settings next to its own file (/proc/self/exe), so links are followed here too.
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::canonical(AWorkerProgram, error);
+  if (error) program = std::filesystem::absolute(AWorkerProgram);
   std::filesystem::path settings = program;
   settings.replace_extension(".ini");
   std::string folder = TIniFile(settings.string()).ReadString("Settings", "DataBasePath", "");
@@ -89,8 +92,8 @@ TGateway::~TGateway() {
 }
 
 bool TGateway::Bind(const std::string& AHost, int APort) {
-  const bool bound = APort == 0 ? (FPort = FServer->bind_to_any_port(AHost)) > 0
-                                : (FPort = APort, FServer->bind_to_port(AHost, APort));
+  FPort = APort == 0 ? FServer->bind_to_any_port(AHost) : APort;
+  const bool bound = APort == 0 ? FPort > 0 : FServer->bind_to_port(AHost, APort);
   // The library listens with a backlog of 5, so a burst of new clients would wait for the kernel's SYN
   // retries (1, 3, 7 s); listening again on the bound socket widens the backlog.
   if (bound && FListeningSocket >= 0) ::listen(FListeningSocket, SOMAXCONN);
