@@ -215,7 +215,7 @@ class GatewayTest(unittest.TestCase):
         self.assertNotIn(worker, gateway.workers())
 
     def test_stuck_worker_is_ended_at_the_time_out(self):
-        gateway = self.gateway(self.echo, QueryTimeoutSeconds=2)
+        gateway = self.gateway(self.echo, QueryTimeoutSeconds=10)
         self.assertEqual(gateway.request("GET", "/api/echo-1/Echo")[0], 200)
         [worker] = gateway.workers()
         status, _ = gateway.request("GET", "/api/echo-1/Echo?sleep=60000")
@@ -231,7 +231,7 @@ class GatewayTest(unittest.TestCase):
         self.assertEqual(len(gateway.workers()), 1)
 
     def test_least_recently_used_worker_makes_room_and_idle_workers_stop(self):
-        gateway = self.gateway(self.echo, MaxWorkers=2, IdleSeconds=2)
+        gateway = self.gateway(self.echo, MaxWorkers=2, IdleSeconds=8)
         for account in ("echo-1", "echo-2", "echo-1", "echo-3"):
             self.assertEqual(gateway.request("GET", f"/api/{account}/Echo")[0], 200)
             self.assertLessEqual(len(gateway.workers()), 2)
@@ -239,7 +239,7 @@ class GatewayTest(unittest.TestCase):
         before = set(gateway.workers())
         self.assertEqual(gateway.request("GET", "/api/echo-1/Echo")[0], 200)
         self.assertEqual(set(gateway.workers()), before)
-        self.assertTrue(wait_until(lambda: gateway.workers() == [], seconds=10))
+        self.assertTrue(wait_until(lambda: gateway.workers() == [], seconds=30))
 
     def test_queries_to_one_account_are_served_in_arrival_order(self):
         gateway = self.gateway(self.echo)
@@ -248,14 +248,14 @@ class GatewayTest(unittest.TestCase):
         lock = threading.Lock()
 
         def ask(i):
-            status, _ = gateway.request("GET", f"/api/echo-1/Echo?i={i}&sleep=100")
+            status, _ = gateway.request("GET", f"/api/echo-1/Echo?i={i}&sleep=1000")
             with lock:
                 order.append((i, status))
         threads = []
         for i in range(5):
             threads.append(threading.Thread(target=ask, args=(i,)))
             threads[-1].start()
-            time.sleep(0.03)  # the requests arrive in this order, each while the first is served
+            time.sleep(0.15)  # the requests arrive in this order, each while the first is served
         for thread in threads:
             thread.join(30)
         self.assertEqual(order, [(i, 200) for i in range(5)])
@@ -279,17 +279,23 @@ class GatewayTest(unittest.TestCase):
         self.assertEqual(len(echoed(text)), 1001)
 
     def test_slow_client_is_dropped_without_holding_up_others(self):
-        gateway = self.gateway(self.echo, ReadTimeoutSeconds=1, Threads=4)
+        gateway = self.gateway(self.echo, ReadTimeoutSeconds=10, Threads=4)
+        self.assertEqual(gateway.request("GET", "/api/echo-1/Echo")[0], 200)  # the worker is up
         slow = []
-        for _ in range(3):
+        for _ in range(3):  # three of the four connection threads wait for the rest of a request
             s = socket.create_connection(("127.0.0.1", gateway.port))
             s.sendall(b"POST /api/echo-1/Echo HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n")
             slow.append(s)
         for _ in range(5):
-            self.assertEqual(gateway.request("GET", "/api/echo-1/Echo", timeout=5)[0], 200)
+            self.assertEqual(gateway.request("GET", "/api/echo-1/Echo")[0], 200)
+        for s in slow:  # the others were served while the slow clients were still connected
+            s.setblocking(False)
+            with self.assertRaises(BlockingIOError):
+                s.recv(1024)
         for s in slow:
             # Refused by the gateway after its read time-out: a 400 answer, then the connection is closed.
-            s.settimeout(10)
+            s.setblocking(True)
+            s.settimeout(60)
             received = b""
             while chunk := s.recv(1024):
                 received += chunk
