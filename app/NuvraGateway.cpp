@@ -69,8 +69,7 @@ int Run(const TGatewayOptions& AOptions) {
   const sigset_t signals = StopSignals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   ::signal(SIGPIPE, SIG_IGN);  // a client that went away is a failed write, not the end of the gateway
-  TGateway gateway(TGatewaySettings::Read(AOptions.Settings), AOptions.Worker,
-                   AccountsFolderOfWorker(AOptions.Worker));
+  TGateway gateway(TGatewaySettings::Read(AOptions.Settings), AOptions.Worker, AccountsFolderOfWorker(AOptions.Worker));
   if (!gateway.Bind(AOptions.Host, AOptions.Port)) {
     std::cerr << "NuvraGateway: cannot listen on " << AOptions.Host << ":" << AOptions.Port << "\n";
     return 1;

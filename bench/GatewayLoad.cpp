@@ -63,7 +63,7 @@ struct TLoadResult {
 void RunClient(int APort, int AClient, TClock::time_point AEnd, TLoadResult& AResult) {
   httplib::Client client("127.0.0.1", APort);
   client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
+  client.set_tcp_nodelay(true);
   client.set_read_timeout(120, 0);
   for (long i = 0; TClock::now() < AEnd; ++i) {
     const auto start = TClock::now();

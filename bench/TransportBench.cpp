@@ -84,8 +84,7 @@ void BlockPingPongFloor(benchmark::State& AState) {
 }
 
 void AskWorker(benchmark::State& AState, const std::string& AQuery) {
-  TStandingWorker worker(Installation().Worker(), {"db=bench-1"},
-                         "transport-bench-" + std::to_string(::getpid()));
+  TStandingWorker worker(Installation().Worker(), {"db=bench-1"}, "transport-bench-" + std::to_string(::getpid()));
   if (worker.Ask(AQuery, std::chrono::seconds(60)).Kind != TWorkerAnswerKind::wakReady)
     return AState.SkipWithError("the worker did not answer");
   MeasureRoundTrips(AState, [&] { benchmark::DoNotOptimize(worker.Ask(AQuery, std::chrono::seconds(10))); });
@@ -122,8 +121,7 @@ double ProcessCpuSeconds(pid_t APid) {
 }
 
 void IdleWorkerCpu(benchmark::State& AState) {
-  TStandingWorker worker(Installation().Worker(), {"db=bench-1"},
-                         "transport-bench-idle-" + std::to_string(::getpid()));
+  TStandingWorker worker(Installation().Worker(), {"db=bench-1"}, "transport-bench-idle-" + std::to_string(::getpid()));
   worker.Ask("", std::chrono::seconds(60));
   for (auto _ : AState) {
     const double before = ProcessCpuSeconds(worker.Pid());

@@ -94,7 +94,9 @@ class TFrontEnd {
 
   TWorkerAnswer Ask(const std::string& AQuery) {
     if (!FWorker->Usable()) StartWorker();
-    return FWorker->Ask(AQuery, Timeout());
+    TWorkerAnswer answer = FWorker->Ask(AQuery, Timeout());
+    if (!FWorker->Usable()) FWorker->Stop(Timeout());  // a worker that serves no more ends at once
+    return answer;
   }
   std::optional<TWorkerAnswer> WaitForStartError(std::chrono::milliseconds ATimeout) {
     return FWorker->WaitForStartError(ATimeout);

@@ -30,9 +30,9 @@ struct TWorkerKey {
 };
 
 struct TWorkerPoolOptions {
-  std::string Program;                                // the worker program
-  std::string BlockPrefix = "NuvraGateway";          // block names are this, the pool's pid and a number
-  std::size_t MaxWorkers = 8;                         // live workers at most
+  std::string Program;                       // the worker program
+  std::string BlockPrefix = "NuvraGateway";  // block names are this, the pool's pid and a number
+  std::size_t MaxWorkers = 8;                // live workers at most
   std::chrono::milliseconds IdleTime{std::chrono::minutes(5)};
   std::chrono::milliseconds QueryTimeout{std::chrono::seconds(60)};  // includes a new worker's start-up
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "cuCommaText.h"
-#include "cuText.h"
 #include "cuIniFile.h"
+#include "cuText.h"
 
 namespace nuvra {
 
@@ -19,11 +19,25 @@ int ReadPositive(const TIniFile& AFile, const char* AKey, int ADefault) {
 }  // namespace
 
 const std::vector<std::string>& DefaultRateLimitedCommands() {
-  static const std::vector<std::string> commands = {
-      "Login", "LoginClient", "LoginUser", "RegisterClient", "RestorePassword", "ChangePassword", "ChangeLogin",
-      "GenerateEmailConfirmCode", "GeneratePhoneConfirmCode", "CheckEmailConfirmCode", "CheckPhoneConfirmCode",
-      "CreateTemporaryOrder", "CreateTemporaryOrder2", "ConfirmOrder", "ConfirmOrder2", "ConfirmOrderPayment",
-      "ConfirmOrderPayment2", "OrderSuccessPay", "OrderFailPay"};
+  static const std::vector<std::string> commands = {"Login",
+                                                    "LoginClient",
+                                                    "LoginUser",
+                                                    "RegisterClient",
+                                                    "RestorePassword",
+                                                    "ChangePassword",
+                                                    "ChangeLogin",
+                                                    "GenerateEmailConfirmCode",
+                                                    "GeneratePhoneConfirmCode",
+                                                    "CheckEmailConfirmCode",
+                                                    "CheckPhoneConfirmCode",
+                                                    "CreateTemporaryOrder",
+                                                    "CreateTemporaryOrder2",
+                                                    "ConfirmOrder",
+                                                    "ConfirmOrder2",
+                                                    "ConfirmOrderPayment",
+                                                    "ConfirmOrderPayment2",
+                                                    "OrderSuccessPay",
+                                                    "OrderFailPay"};
   return commands;
 }
 
@@ -32,8 +46,10 @@ TGatewaySettings TGatewaySettings::Read(const std::string& AFileName) {
   settings.RateLimitedCommands = DefaultRateLimitedCommands();
   if (AFileName.empty()) return settings;
   const TIniFile file(AFileName);
-  settings.MaxWorkers = static_cast<std::size_t>(ReadPositive(file, "MaxWorkers", static_cast<int>(settings.MaxWorkers)));
-  settings.IdleTime = std::chrono::seconds(ReadPositive(file, "IdleSeconds", static_cast<int>(settings.IdleTime.count())));
+  settings.MaxWorkers =
+      static_cast<std::size_t>(ReadPositive(file, "MaxWorkers", static_cast<int>(settings.MaxWorkers)));
+  settings.IdleTime =
+      std::chrono::seconds(ReadPositive(file, "IdleSeconds", static_cast<int>(settings.IdleTime.count())));
   settings.QueryTimeout =
       std::chrono::seconds(ReadPositive(file, "QueryTimeoutSeconds", static_cast<int>(settings.QueryTimeout.count())));
   settings.MaxRequestBytes =

@@ -58,8 +58,8 @@ void TWeb::ExecuteQueries() {
     if (FNeedTerminate)
       FTransportBuffer->AwaitServerState({TWebMMFServerState::wssNeedTerminate}, pollInterval);
     else
-      FTransportBuffer->AwaitServerState(
-          {TWebMMFServerState::wssWaitForResult, TWebMMFServerState::wssNeedTerminate}, pollInterval);
+      FTransportBuffer->AwaitServerState({TWebMMFServerState::wssWaitForResult, TWebMMFServerState::wssNeedTerminate},
+                                         pollInterval);
     if (FTransportBuffer->ServerState() == TWebMMFServerState::wssNeedTerminate) break;
   }
   WriteLog("ExecuteQueries.End");

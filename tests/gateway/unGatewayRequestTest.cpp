@@ -54,8 +54,7 @@ TEST(GatewayQueryTest, WorkerKeysComeFromParametersOrHeadersAndStayOutOfTheQuery
   EXPECT_EQ(query.Key, (TWorkerKey{"acc-1", "h", "s2", "en"}));
   query = BuildGatewayQuery("acc-1", "FindClient", params, {"", "s3", "session=s2"});
   EXPECT_EQ(query.Key.Session, "s3");
-  EXPECT_EQ(query.Key.CommandLineKeys(),
-            (std::vector<std::string>{"db=acc-1", "apikey=p", "session=s3", "lang=en"}));
+  EXPECT_EQ(query.Key.CommandLineKeys(), (std::vector<std::string>{"db=acc-1", "apikey=p", "session=s3", "lang=en"}));
 }
 
 TEST(GatewayQueryTest, RefusesParametersThatWouldChangeWhatTheWorkerReads) {

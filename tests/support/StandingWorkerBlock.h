@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "unWorkerProcess.h"
 #include "unTransportText.h"
 #include "unWebMMF.h"
+#include "unWorkerProcess.h"
 
 namespace nuvra::test {
 
