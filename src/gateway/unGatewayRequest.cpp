@@ -89,6 +89,9 @@ TGatewayQuery BuildGatewayQuery(std::string_view AAccount, std::string_view ACom
   for (const TGatewayParam& param : AParams) {
     const std::string name = Trim(param.Name);
     if (name.empty()) throw EGatewayRefusal(400, "A parameter without a name");
+    // The worker takes a parameter's name up to its first "=": an escaped "=" in a name would smuggle in
+    // another name ("CommandLineParamsFile%3D/etc/passwd").
+    if (name.find('=') != std::string::npos) throw EGatewayRefusal(400, "A parameter name with \"=\": " + name);
     if (IsRefusedParam(name)) throw EGatewayRefusal(400, "The parameter " + name + " is not accepted");
     if (SameAsciiText(name, "apikey"))
       query.Key.ApiKey = param.Value;

@@ -50,7 +50,8 @@ std::string CookieValue(std::string_view ACookieHeader, std::string_view ACookie
 
 // The parameters "apikey", "session" and "lang" (any letter case) choose the worker and do not go into the
 // query; the headers win over the parameters. "CommandLineParamsFile", "command", "commands", "db" and
-// "memorymappedfile" (any letter case) and a parameter without a name are refused with 400.
+// "memorymappedfile" (any letter case), a parameter without a name and a name holding "=" are refused
+// with 400.
 TGatewayQuery BuildGatewayQuery(std::string_view AAccount, std::string_view ACommand,
                                 const std::vector<TGatewayParam>& AParams, const TGatewayCredentials& ACredentials);
 

@@ -189,11 +189,13 @@ class GatewayTest(unittest.TestCase):
         self.assertEqual(status, 200, text)
         self.assertEqual(echoed(text), ["command=Echo", "tricky=" + tricky, "empty=", "тест=значение"])
         for name in ("CommandLineParamsFile", "commandlineparamsfile", " COMMANDLINEPARAMSFILE", "command",
-                     "Commands", "db", "MemoryMappedFile"):
+                     "Commands", "db", "MemoryMappedFile", "CommandLineParamsFile=/etc/passwd"):
             with self.subTest(name=name):
                 status, text = gateway.request("POST", "/api/echo-1/Echo", params=[(name, "/etc/passwd")])
                 self.assertEqual(status, 400, text)
-                self.assertIn("is not accepted", text)
+                self.assertTrue("is not accepted" in text or 'name with "="' in text, text)
+        status, text = gateway.request("GET", "/api/echo-1/Echo?CommandLineParamsFile%3D%2Fetc%2Fpasswd")
+        self.assertEqual(status, 400, text)
 
     def test_worker_killed_during_a_query_is_replaced_and_the_query_answered_503(self):
         gateway = self.gateway(self.echo)

@@ -59,7 +59,7 @@ TEST(GatewayQueryTest, WorkerKeysComeFromParametersOrHeadersAndStayOutOfTheQuery
 
 TEST(GatewayQueryTest, RefusesParametersThatWouldChangeWhatTheWorkerReads) {
   for (std::string_view name : {"CommandLineParamsFile", "commandlineparamsfile", " COMMANDLINEPARAMSFILE ", "command",
-                                "COMMANDS", "db", "MemoryMappedFile", ""}) {
+                                "COMMANDS", "db", "MemoryMappedFile", "", "CommandLineParamsFile=/etc/passwd", "a=b"}) {
     try {
       BuildGatewayQuery("acc-1", "Echo", {{std::string(name), "/etc/passwd"}}, {});
       ADD_FAILURE() << name;
