@@ -17,11 +17,9 @@
 #include <numeric>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "WorkerProcess.h"
-#include "unWebMMF.h"
+#include "unStandingWorker.h"
 
 namespace nuvra {
 namespace {
@@ -38,14 +36,6 @@ struct TClientOptions {
   std::vector<std::string> Queries;
   bool QueriesFromInput = true;
   std::vector<std::string> WorkerKeys;
-};
-
-// How one query ended, from the front end's point of view.
-enum class TAnswerKind { akReady, akReplaceWorker, akFatalError, akNoAnswer };
-
-struct TAnswer {
-  TAnswerKind Kind = TAnswerKind::akNoAnswer;
-  std::string Text;
 };
 
 const char* StateName(TWebMMFExecutorState AState) {
@@ -96,83 +86,32 @@ TClientOptions ParseOptions(int argc, char** argv) {
   return options;
 }
 
-// The front end's end of one standing worker: the block it created and the worker process using it.
+// One standing worker at a time on the client's block; a worker that asked to be replaced is replaced by a
+// fresh one at the next query.
 class TFrontEnd {
  public:
-  explicit TFrontEnd(const TClientOptions& AOptions) : FOptions(AOptions), FBlock(AOptions.Block) { StartWorker(); }
-  ~TFrontEnd() { TMemoryMappedFile::Unlink(FOptions.Block); }
+  explicit TFrontEnd(const TClientOptions& AOptions) : FOptions(AOptions) { StartWorker(); }
 
-  TAnswer Ask(const std::string& AQuery) {
-    if (!FWorker) StartWorker();
-    if (auto error = StartError()) return *error;
-    FBlock.SetText(AQuery);
-    FBlock.SetServerState(TWebMMFServerState::wssWaitForResult);
-    TAnswer answer = WaitForAnswer();
-    if (answer.Kind == TAnswerKind::akReady) FBlock.SetServerState(TWebMMFServerState::wssWorking);
-    if (answer.Kind == TAnswerKind::akReplaceWorker) StopWorker();
+  TWorkerAnswer Ask(const std::string& AQuery) {
+    if (!FWorker->Usable()) StartWorker();
+    TWorkerAnswer answer = FWorker->Ask(AQuery, Timeout());
+    if (!FWorker->Usable()) FWorker->Stop(Timeout());  // a worker that serves no more ends at once
     return answer;
   }
-
-  // Startup failures show up without a query: the worker answers at once with wesFatalError.
-  std::optional<TAnswer> StartError() {
-    if (FBlock.ServerState() != TWebMMFServerState::wssTakeIt) return std::nullopt;
-    if (FBlock.ExecutorState() != TWebMMFExecutorState::wesFatalError) return std::nullopt;
-    return TAnswer{TAnswerKind::akFatalError, FBlock.Text().value_or("")};
+  std::optional<TWorkerAnswer> WaitForStartError(std::chrono::milliseconds ATimeout) {
+    return FWorker->WaitForStartError(ATimeout);
   }
-
-  // Gives a starting worker up to ATimeoutMs to fail; the start error when it did.
-  std::optional<TAnswer> WaitForStartError(int ATimeoutMs) {
-    FWorker->WaitForExit(ATimeoutMs);
-    return StartError();
-  }
-
-  // Asks the worker to end and waits for it; true when it ended in time.
-  bool StopWorker() {
-    if (!FWorker) return true;
-    FBlock.SetServerState(TWebMMFServerState::wssNeedTerminate);
-    const bool ended = FWorker->WaitForExit(FOptions.TimeoutSeconds * 1000);
-    FWorker.reset();
-    return ended;
-  }
+  bool StopWorker() { return FWorker->Stop(Timeout()); }
 
  private:
+  std::chrono::milliseconds Timeout() const { return std::chrono::seconds(FOptions.TimeoutSeconds); }
   void StartWorker() {
-    FBlock.SetServerState(TWebMMFServerState::wssWorking);
-    FBlock.SetExecutorState(TWebMMFExecutorState::wesWaitForQuery);
-    std::vector<std::string> arguments = FOptions.WorkerKeys;
-    arguments.push_back("memorymappedfile=" + FOptions.Block);
-    FWorker = std::make_unique<TWorkerProcess>(FOptions.Worker, arguments);
-  }
-
-  TAnswer WaitForAnswer() {
-    const auto deadline = TClock::now() + std::chrono::seconds(FOptions.TimeoutSeconds);
-    for (long spins = 0; FBlock.ServerState() != TWebMMFServerState::wssTakeIt; ++spins) {
-      if (!FWorker->Running()) {
-        // The worker may have answered just before it ended; look once more.
-        if (FBlock.ServerState() == TWebMMFServerState::wssTakeIt) break;
-        if (FBlock.ExecutorState() == TWebMMFExecutorState::wesFatalError)
-          return {TAnswerKind::akFatalError, "the worker failed to start while the query was handed over"};
-        return {TAnswerKind::akNoAnswer, "the worker ended without answering (" + FWorker->ExitText() + ")"};
-      }
-      if (TClock::now() >= deadline) return {TAnswerKind::akNoAnswer, "no answer within the time-out"};
-      if (spins > 1000)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      else
-        std::this_thread::yield();
-    }
-    TAnswer answer;
-    answer.Text = FBlock.Text().value_or("");
-    switch (FBlock.ExecutorState()) {
-      case TWebMMFExecutorState::wesFatalError: answer.Kind = TAnswerKind::akFatalError; break;
-      case TWebMMFExecutorState::wesNeedTerminate: answer.Kind = TAnswerKind::akReplaceWorker; break;
-      default: answer.Kind = TAnswerKind::akReady; break;
-    }
-    return answer;
+    FWorker.reset();  // removes the block before the next worker's block of the same name is made
+    FWorker = std::make_unique<TStandingWorker>(FOptions.Worker, FOptions.WorkerKeys, FOptions.Block);
   }
 
   const TClientOptions& FOptions;
-  TWebMemoryMappedFile FBlock;
-  std::unique_ptr<TWorkerProcess> FWorker;  // absent after the worker was stopped
+  std::unique_ptr<TStandingWorker> FWorker;
 };
 
 void PrintAnswer(const TClientOptions& AOptions, TWebMMFExecutorState AState, const std::string& AText) {
@@ -207,24 +146,25 @@ int Run(const TClientOptions& AOptions) {
   std::vector<double> roundTrips;
   for (const auto& query : queries) {
     const auto started = TClock::now();
-    const TAnswer answer = frontEnd.Ask(query);
+    const TWorkerAnswer answer = frontEnd.Ask(query);
     roundTrips.push_back(std::chrono::duration<double, std::milli>(TClock::now() - started).count());
     switch (answer.Kind) {
-      case TAnswerKind::akReady: PrintAnswer(AOptions, TWebMMFExecutorState::wesReady, answer.Text); break;
-      case TAnswerKind::akReplaceWorker:
+      case TWorkerAnswerKind::wakReady: PrintAnswer(AOptions, TWebMMFExecutorState::wesReady, answer.Text); break;
+      case TWorkerAnswerKind::wakReplaceWorker:
         PrintAnswer(AOptions, TWebMMFExecutorState::wesNeedTerminate, answer.Text);
         std::cerr << "NuvraWorkerClient: the worker serves no further queries; a new worker takes the next one\n";
         break;
-      case TAnswerKind::akFatalError:
+      case TWorkerAnswerKind::wakFatalError:
         PrintAnswer(AOptions, TWebMMFExecutorState::wesFatalError, answer.Text);
         std::cerr << "NuvraWorkerClient: the worker failed to start: " << answer.Text << "\n";
         return 2;
-      case TAnswerKind::akNoAnswer: std::cerr << "NuvraWorkerClient: " << answer.Text << "\n"; return 3;
+      case TWorkerAnswerKind::wakNoAnswer:
+      case TWorkerAnswerKind::wakTimedOut: std::cerr << "NuvraWorkerClient: " << answer.Text << "\n"; return 3;
     }
   }
   if (queries.empty()) {
     // Without queries the client still reports a worker that cannot start: such a worker ends at once.
-    if (auto error = frontEnd.WaitForStartError(1000)) {
+    if (auto error = frontEnd.WaitForStartError(std::chrono::seconds(1))) {
       PrintAnswer(AOptions, TWebMMFExecutorState::wesFatalError, error->Text);
       std::cerr << "NuvraWorkerClient: the worker failed to start: " << error->Text << "\n";
       return 2;

@@ -1,9 +1,11 @@
 #include "unWebMMF.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
 #include "cuException.h"
+#include "cuFutex.h"
 
 namespace nuvra {
 
@@ -11,6 +13,13 @@ namespace {
 
 std::atomic_ref<std::uint8_t> StateByte(unsigned char* AMemory, std::size_t AOffset) {
   return std::atomic_ref<std::uint8_t>(*reinterpret_cast<std::uint8_t*>(AMemory + AOffset));
+}
+
+// The first word of the block (both state bytes and the unused two), on which the two sides sleep.
+const std::uint32_t* StateWord(const unsigned char* AMemory) { return reinterpret_cast<const std::uint32_t*>(AMemory); }
+
+std::uint32_t LoadStateWord(unsigned char* AMemory) {
+  return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(AMemory)).load(std::memory_order_acquire);
 }
 
 }  // namespace
@@ -23,13 +32,32 @@ TWebMMFServerState TWebMemoryMappedFile::ServerState() const {
 
 void TWebMemoryMappedFile::SetServerState(TWebMMFServerState AValue) {
   StateByte(Memory(), 0).store(static_cast<std::uint8_t>(AValue), std::memory_order_release);
+  FutexWakeAll(StateWord(Memory()));
 }
 
 bool TWebMemoryMappedFile::HandOver() {
   auto expected = static_cast<std::uint8_t>(TWebMMFServerState::wssWaitForResult);
-  return StateByte(Memory(), 0)
-      .compare_exchange_strong(expected, static_cast<std::uint8_t>(TWebMMFServerState::wssTakeIt),
-                               std::memory_order_acq_rel, std::memory_order_acquire);
+  const bool handedOver =
+      StateByte(Memory(), 0)
+          .compare_exchange_strong(expected, static_cast<std::uint8_t>(TWebMMFServerState::wssTakeIt),
+                                   std::memory_order_acq_rel, std::memory_order_acquire);
+  FutexWakeAll(StateWord(Memory()));
+  return handedOver;
+}
+
+// The word is read before the state byte is tested, so a change made between the test and the sleep makes
+// the futex return at once instead of being missed.
+bool TWebMemoryMappedFile::AwaitServerState(std::initializer_list<TWebMMFServerState> AStates,
+                                            std::chrono::microseconds ATimeout) const {
+  using TClock = std::chrono::steady_clock;
+  const auto deadline = TClock::now() + ATimeout;
+  while (true) {
+    const std::uint32_t word = LoadStateWord(Memory());
+    if (std::find(AStates.begin(), AStates.end(), ServerState()) != AStates.end()) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - TClock::now());
+    if (left.count() <= 0) return false;
+    FutexWait(StateWord(Memory()), word, left);
+  }
 }
 
 TWebMMFExecutorState TWebMemoryMappedFile::ExecutorState() const {
@@ -38,6 +66,7 @@ TWebMMFExecutorState TWebMemoryMappedFile::ExecutorState() const {
 
 void TWebMemoryMappedFile::SetExecutorState(TWebMMFExecutorState AValue) {
   StateByte(Memory(), 1).store(static_cast<std::uint8_t>(AValue), std::memory_order_release);
+  FutexWakeAll(StateWord(Memory()));
 }
 
 std::int32_t TWebMemoryMappedFile::TextLength() const {

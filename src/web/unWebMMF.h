@@ -3,7 +3,9 @@
 // another. Layout (little-endian): byte 0 server state, byte 1 executor state, bytes 2-3 unused, bytes 4-7
 // the signed 32-bit length L of the text, then L bytes of UTF-8 text.
 
+#include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +33,9 @@ enum class TWebMMFExecutorState : std::uint8_t {
 
 // One mapping of the shared block. The state bytes are read with acquire and written with release order,
 // so the text written before a state change is visible to the other process once it sees the new state.
+// Every change of a state byte also wakes whoever sleeps on the block's first word (bytes 0-3) with a futex,
+// so a side that waits with AwaitServerState learns of the change at once; a side that only polls the bytes,
+// as the protocol allows, sees no difference.
 class TWebMemoryMappedFile : public TMemoryMappedFile {
  public:
   static constexpr std::size_t BlockSize = 5242880;
@@ -45,6 +50,8 @@ class TWebMemoryMappedFile : public TMemoryMappedFile {
   // wssWaitForResult meanwhile (a wssNeedTerminate that arrived during the query stays, and false is
   // returned).
   bool HandOver();
+  // Sleeps until the server state is one of AStates or ATimeout has passed; true when it is one of them.
+  bool AwaitServerState(std::initializer_list<TWebMMFServerState> AStates, std::chrono::microseconds ATimeout) const;
   TWebMMFExecutorState ExecutorState() const;
   void SetExecutorState(TWebMMFExecutorState AValue);
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <thread>
 
 #include "cuException.h"
 #include "cuLog.h"
@@ -51,10 +50,16 @@ void TWeb::ExecuteQueries() {
   }
   const auto pollInterval =
       std::chrono::milliseconds(std::max(1, FIniFile->ReadInteger("Settings", "PollInterval", cDefaultPollInterval)));
+  // Between two looks the worker sleeps on the block's futex: a front end that wakes it is served at once,
+  // one that only sets the state byte within the poll interval, as before.
   while (true) {
     if (!FNeedTerminate && FTransportBuffer->ServerState() == TWebMMFServerState::wssWaitForResult) ServeQuery();
     if (FTransportBuffer->ServerState() == TWebMMFServerState::wssNeedTerminate) break;
-    std::this_thread::sleep_for(pollInterval);
+    if (FNeedTerminate)
+      FTransportBuffer->AwaitServerState({TWebMMFServerState::wssNeedTerminate}, pollInterval);
+    else
+      FTransportBuffer->AwaitServerState({TWebMMFServerState::wssWaitForResult, TWebMMFServerState::wssNeedTerminate},
+                                         pollInterval);
     if (FTransportBuffer->ServerState() == TWebMMFServerState::wssNeedTerminate) break;
   }
   WriteLog("ExecuteQueries.End");

@@ -30,6 +30,8 @@ const TLayerOrder cSourceLayers = {
     "formula",
     "domain",
     "web",
+    "frontend",
+    "gateway",
 };
 
 TEST(SourceLayersTest, SourceTreeIncludesOnlyDownwardAndHasNoKnotAcrossFolders) {

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "WorkerProcess.h"
 #include "unTransportText.h"
 #include "unWebMMF.h"
+#include "unWorkerProcess.h"
 
 namespace nuvra::test {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +128,29 @@ std::vector<std::string> AwkwardQuery(int AIndex) {
     case 5: params.push_back("\"leading quote"); break;
   }
   return params;
+}
+
+// A front end that sets the state byte itself, without the futex wake-up, is served at the worker's next
+// look at the block, as the protocol has always promised.
+TEST_F(StandingWorkerTest, FrontEndThatOnlySetsTheStateByteIsServedByThePoll) {
+  StartWorker();
+  Block().SetText(JoinTransportText({"command=Echo", "raw=1"}));
+  std::atomic_ref<unsigned char>(Block().Memory()[0])
+      .store(static_cast<unsigned char>(TWebMMFServerState::wssWaitForResult), std::memory_order_release);
+  ASSERT_TRUE(FWorker->WaitForTakeIt());
+  const std::string text = Block().Text().value_or("");
+  EXPECT_EQ(EchoedParams(text.substr(text.find("\r\n") + 2)), (std::vector<std::string>{"command=Echo", "raw=1"}));
+  Block().SetServerState(TWebMMFServerState::wssWorking);
+}
+
+// A worker whose poll interval is longer than the test's patience answers at once when woken, and ends at
+// once when asked to.
+TEST_F(StandingWorkerTest, WokenWorkerAnswersWithoutWaitingForItsPoll) {
+  WriteSettings(600000);
+  StartWorker();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(FWorker->AskStatus({"command=Echo", "i=" + std::to_string(i)}), "OK");
+  Block().SetServerState(TWebMMFServerState::wssNeedTerminate);
+  EXPECT_TRUE(FWorker->Process().WaitForExit(20000));
 }
 
 TEST_F(StandingWorkerTest, ThousandQueriesThroughTheClientArriveIntact) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <thread>
 
 #include "cuException.h"
 
@@ -52,6 +53,23 @@ TEST_F(WebMemoryMappedFileTest, TextTooLongIsRefusedAndNothingIsWritten) {
   EXPECT_THROW(block.SetText(std::string(5242873, 'a')), ERangeError);
   EXPECT_EQ(block.Text(), std::optional<std::string>("kept"));
   EXPECT_NO_THROW(block.SetText(std::string(5242872, 'a')));
+}
+
+TEST_F(WebMemoryMappedFileTest, AwaitServerStateWakesWhenTheOtherSideSetsTheStateAndNotBefore) {
+  TWebMemoryMappedFile worker(FName);
+  TWebMemoryMappedFile frontEnd(FName);
+  frontEnd.SetServerState(TWebMMFServerState::wssWorking);
+  EXPECT_FALSE(worker.AwaitServerState({TWebMMFServerState::wssWaitForResult}, std::chrono::milliseconds(5)));
+  // A change of the other state byte wakes the sleeper, which goes on sleeping.
+  std::thread executor([&] { frontEnd.SetExecutorState(TWebMMFExecutorState::wesWorking); });
+  EXPECT_FALSE(worker.AwaitServerState({TWebMMFServerState::wssWaitForResult}, std::chrono::milliseconds(20)));
+  executor.join();
+  std::thread query([&] { frontEnd.SetServerState(TWebMMFServerState::wssWaitForResult); });
+  EXPECT_TRUE(worker.AwaitServerState({TWebMMFServerState::wssWaitForResult, TWebMMFServerState::wssNeedTerminate},
+                                      std::chrono::hours(1)));
+  query.join();
+  EXPECT_EQ(worker.Memory()[2], 0);  // the unused bytes stay as they were
+  EXPECT_EQ(worker.Memory()[3], 0);
 }
 
 }  // namespace

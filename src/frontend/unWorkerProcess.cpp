@@ -1,4 +1,4 @@
-#include "WorkerProcess.h"
+#include "unWorkerProcess.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,6 +18,13 @@ TWorkerProcess::TWorkerProcess(const std::string& AProgram, const std::vector<st
   FPid = ::fork();
   if (FPid < 0) throw std::system_error(errno, std::system_category(), "fork");
   if (FPid == 0) {
+    // The worker starts clean of what its parent set up for itself: no blocked signals, default actions,
+    // and none of the parent's files or sockets.
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::close_range(3, ~0U, 0);
     ::execv(AProgram.c_str(), argv.data());
     ::_exit(127);
   }

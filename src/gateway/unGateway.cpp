@@ -1,0 +1,194 @@
+#include "unGateway.h"
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "cuIniFile.h"
+#include "cuText.h"
+#include "unAnswerJson.h"
+#include "unAnswerStatus.h"
+#include "unGatewayRequest.h"
+#include "unWebMMF.h"
+
+namespace nuvra {
+
+namespace {
+
+constexpr const char* cApiRoute = R"(/api/([^/]+)/([A-Za-z0-9_.]+))";
+constexpr const char* cFormType = "application/x-www-form-urlencoded";
+
+bool WantsJson(const httplib::Request& ARequest) {
+  return ARequest.get_header_value("Accept").find("application/json") != std::string::npos;
+}
+
+void Respond(const httplib::Request& ARequest, httplib::Response& AResponse, int AStatus, const std::string& AText) {
+  AResponse.status = AStatus;
+  if (WantsJson(ARequest))
+    AResponse.set_content(AnswerToJson(AText).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                          "application/json; charset=utf-8");
+  else
+    AResponse.set_content(AText, "text/plain; charset=utf-8");
+}
+
+// The account identifier rule of the worker: ASCII letters, digits and "-".
+bool IsAccountIdentifier(std::string_view AAccount) {
+  if (AAccount.empty()) return false;
+  for (char c : AAccount)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string AccountsFolderOfWorker(const std::string& AWorkerProgram) {
+  // The worker finds its settings next to its own file (/proc/self/exe), so links are followed here too.
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::canonical(AWorkerProgram, error);
+  if (error) program = std::filesystem::absolute(AWorkerProgram);
+  std::filesystem::path settings = program;
+  settings.replace_extension(".ini");
+  std::string folder = TIniFile(settings.string()).ReadString("Settings", "DataBasePath", "");
+  for (char& c : folder)
+    if (c == '\\') c = '/';
+  const std::filesystem::path path(folder);
+  return (path.is_absolute() ? path : program.parent_path() / path).lexically_normal().string();
+}
+
+TGateway::TGateway(const TGatewaySettings& ASettings, const std::string& AWorkerProgram, std::string AAccountsFolder)
+    : FSettings(ASettings),
+      FAccountsFolder(std::move(AAccountsFolder)),
+      FServer(std::make_unique<httplib::Server>()),
+      FPool(TWorkerPoolOptions{AWorkerProgram, "NuvraGateway", ASettings.MaxWorkers, ASettings.IdleTime,
+                               ASettings.QueryTimeout}),
+      FRateLimiter(ASettings.RateLimitPerMinute, ASettings.RateLimitBurst) {
+  const int threads = ASettings.Threads;
+  FServer->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+  FServer->set_read_timeout(ASettings.ReadTimeout);
+  FServer->set_write_timeout(ASettings.WriteTimeout);
+  FServer->set_keep_alive_timeout(ASettings.ReadTimeout.count());
+  FServer->set_keep_alive_max_count(100000);
+  FServer->set_tcp_nodelay(true);  // an answer goes out at once, not after the client's delayed acknowledgement
+  FServer->set_payload_max_length(ASettings.MaxRequestBytes);
+  FServer->set_socket_options([this](socket_t ASocket) {
+    const int yes = 1;
+    ::setsockopt(ASocket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    FListeningSocket = ASocket;
+  });
+  FServer->Get(cApiRoute, [this](const httplib::Request& ARequest, httplib::Response& AResponse) {
+    Answer(ARequest, AResponse, nullptr);
+  });
+  FServer->Post(cApiRoute, [this](const httplib::Request& ARequest, httplib::Response& AResponse,
+                                  const httplib::ContentReader& AReader) { Answer(ARequest, AResponse, &AReader); });
+  FIdleThread = std::thread([this] { StopIdleWorkersUntilStopped(); });
+}
+
+TGateway::~TGateway() {
+  Stop();
+  FIdleThread.join();
+}
+
+bool TGateway::Bind(const std::string& AHost, int APort) {
+  FPort = APort == 0 ? FServer->bind_to_any_port(AHost) : APort;
+  const bool bound = APort == 0 ? FPort > 0 : FServer->bind_to_port(AHost, APort);
+  // The library listens with a backlog of 5, so a burst of new clients would wait for the kernel's SYN
+  // retries (1, 3, 7 s); listening again on the bound socket widens the backlog.
+  if (bound && FListeningSocket >= 0) ::listen(FListeningSocket, SOMAXCONN);
+  return bound;
+}
+
+void TGateway::Serve() {
+  FServer->listen_after_bind();
+  FPool.StopAll();
+}
+
+void TGateway::Stop() {
+  {
+    const std::lock_guard lock(FStopMutex);
+    FStopping = true;
+  }
+  FStopped.notify_all();
+  FServer->stop();
+}
+
+void TGateway::StopIdleWorkersUntilStopped() {
+  std::unique_lock lock(FStopMutex);
+  while (!FStopped.wait_for(lock, std::chrono::seconds(1), [this] { return FStopping; })) {
+    lock.unlock();
+    FPool.StopIdleWorkers();
+    lock.lock();
+  }
+}
+
+// One request: its parameters (the address's, then the form body's), the refusals of the gateway itself,
+// then one query on the worker of its account and keys.
+void TGateway::Answer(const httplib::Request& ARequest, httplib::Response& AResponse,
+                      const httplib::ContentReader* AReader) {
+  try {
+    std::vector<TGatewayParam> params;
+    if (const std::size_t mark = ARequest.target.find('?'); mark != std::string::npos)
+      DecodeFormText(std::string_view(ARequest.target).substr(mark + 1), FSettings.MaxParams, params);
+    if (AReader) DecodeFormText(ReadBody(ARequest, *AReader, AResponse), FSettings.MaxParams, params);
+    const std::string account = ARequest.matches[1];
+    CheckAccount(account);
+    const TGatewayQuery query =
+        BuildGatewayQuery(account, ARequest.matches[2].str(), params,
+                          {ARequest.get_header_value("X-Api-Key"), ARequest.get_header_value("X-Session"),
+                           ARequest.get_header_value("Cookie")});
+    if (query.Text.size() > TWebMemoryMappedFile::MaxTextLength)
+      throw EGatewayRefusal(413, "The request does not fit into the shared block");
+    if (IsRateLimited(query.Command) && !FRateLimiter.Allow(ARequest.remote_addr)) {
+      AResponse.set_header("Retry-After", std::to_string(FRateLimiter.RetryAfterSeconds()));
+      throw EGatewayRefusal(429, "Too many requests; try again later");
+    }
+    const TWorkerAnswer answer = FPool.Ask(query.Key, query.Text);
+    const int status = HttpStatusOfAnswer(answer.Kind, AnswerStatusLine(answer.Text));
+    if (answer.Kind != TWorkerAnswerKind::wakReady && answer.Kind != TWorkerAnswerKind::wakReplaceWorker)
+      std::cerr << "NuvraGateway: " << account << " " << query.Command << ": " << answer.Text << "\n";
+    Respond(ARequest, AResponse, status, answer.Text);
+  } catch (const EGatewayRefusal& E) {
+    Respond(ARequest, AResponse, E.Status(), std::string(E.what()) + "\r\n");
+  } catch (const std::exception& E) {
+    std::cerr << "NuvraGateway: " << E.what() << "\n";
+    Respond(ARequest, AResponse, 500, std::string(E.what()) + "\r\n");
+  }
+}
+
+std::string TGateway::ReadBody(const httplib::Request& ARequest, const httplib::ContentReader& AReader,
+                               httplib::Response& AResponse) const {
+  if (ARequest.is_multipart_form_data()) throw EGatewayRefusal(415, "Send the parameters as a URL-encoded form");
+  std::string body;
+  bool tooLarge = false;
+  const bool read = AReader([&](const char* AData, std::size_t ALength) {
+    if (body.size() + ALength > FSettings.MaxRequestBytes) {
+      tooLarge = true;
+      return false;
+    }
+    body.append(AData, ALength);
+    return true;
+  });
+  if (tooLarge || AResponse.status == 413)
+    throw EGatewayRefusal(413, "The request is larger than " + std::to_string(FSettings.MaxRequestBytes) + " bytes");
+  if (!read) throw EGatewayRefusal(400, "The request's body could not be read");
+  if (!body.empty() && !ARequest.get_header_value("Content-Type").starts_with(cFormType))
+    throw EGatewayRefusal(415, "Send the parameters as a URL-encoded form");
+  return body;
+}
+
+void TGateway::CheckAccount(const std::string& AAccount) const {
+  if (!IsAccountIdentifier(AAccount)) throw EGatewayRefusal(400, "Invalid database identifier");
+  std::error_code error;
+  if (!std::filesystem::is_directory(std::filesystem::path(FAccountsFolder) / AAccount, error))
+    throw EGatewayRefusal(404, "The directory for the specified database ID could not be found");
+}
+
+bool TGateway::IsRateLimited(const std::string& ACommand) const {
+  for (const std::string& command : FSettings.RateLimitedCommands)
+    if (SameAsciiText(command, ACommand)) return true;
+  return false;
+}
+
+}  // namespace nuvra

@@ -1,0 +1,66 @@
+#pragma once
+// TGateway: the HTTP/1.1 server in front of a pool of standing workers. "GET" or "POST"
+// "/api/ACCOUNT/COMMAND" with query or form parameters runs one query on the account's worker and answers
+// the worker's text (or its JSON form) with the HTTP status of its status line.
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "unGatewaySettings.h"
+#include "unRateLimiter.h"
+#include "unWorkerPool.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+class ContentReader;
+}  // namespace httplib
+
+namespace nuvra {
+
+// Owns the server, the worker pool and the thread that stops idle workers.
+class TGateway {
+ public:
+  TGateway(const TGatewaySettings& ASettings, const std::string& AWorkerProgram, std::string AAccountsFolder);
+  ~TGateway();
+  TGateway(const TGateway&) = delete;
+  TGateway& operator=(const TGateway&) = delete;
+
+  // Binds AHost:APort (port 0: any free port, see Port); false when the address cannot be bound.
+  bool Bind(const std::string& AHost, int APort);
+  int Port() const { return FPort; }
+  // Serves until Stop; the queries being served when Stop is called are answered first.
+  void Serve();
+  // Stops accepting connections and stops every worker once its query is answered. Safe from any thread.
+  void Stop();
+
+ private:
+  void Answer(const httplib::Request& ARequest, httplib::Response& AResponse, const httplib::ContentReader* AReader);
+  std::string ReadBody(const httplib::Request& ARequest, const httplib::ContentReader& AReader,
+                       httplib::Response& AResponse) const;
+  void CheckAccount(const std::string& AAccount) const;
+  bool IsRateLimited(const std::string& ACommand) const;
+  void StopIdleWorkersUntilStopped();
+
+  const TGatewaySettings FSettings;
+  const std::string FAccountsFolder;
+  std::unique_ptr<httplib::Server> FServer;
+  TWorkerPool FPool;
+  TRateLimiter FRateLimiter;
+  int FPort = 0;
+  int FListeningSocket = -1;
+  std::mutex FStopMutex;
+  std::condition_variable FStopped;
+  bool FStopping = false;
+  std::thread FIdleThread;
+};
+
+// The accounts folder a worker program uses: "DataBasePath" of its settings file (the program's path with
+// ".ini"), relative to the program's folder when relative.
+std::string AccountsFolderOfWorker(const std::string& AWorkerProgram);
+
+}  // namespace nuvra
