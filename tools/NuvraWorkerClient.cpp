@@ -7,7 +7,8 @@
 //
 // KEY=VALUE arguments ("db=...", "apikey=...", "lang=...", "session=...") go to the worker's command line.
 // Each query is one line of query text: parameters separated by spaces, a parameter with spaces inside
-// double quotes. Without --query the queries are read from standard input, one per line.
+// double quotes. Without --query the queries are read from standard input, one per line, each line once the
+// answer to the one before is printed.
 
 #include <unistd.h>
 #include <algorithm>
@@ -122,14 +123,17 @@ void PrintAnswer(const TClientOptions& AOptions, TWebMMFExecutorState AState, co
   std::cout.flush();
 }
 
-std::vector<std::string> ReadQueries(const TClientOptions& AOptions) {
-  if (!AOptions.QueriesFromInput) return AOptions.Queries;
-  std::vector<std::string> queries;
-  for (std::string line; std::getline(std::cin, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    queries.push_back(line);
+// The query after AIndex earlier ones: the command line's in turn, or the next line of standard input, read
+// only once the previous answer is printed, so that a program may write a query from an earlier answer.
+bool NextQuery(const TClientOptions& AOptions, std::size_t AIndex, std::string& AQuery) {
+  if (!AOptions.QueriesFromInput) {
+    if (AIndex >= AOptions.Queries.size()) return false;
+    AQuery = AOptions.Queries[AIndex];
+    return true;
   }
-  return queries;
+  if (!std::getline(std::cin, AQuery)) return false;
+  if (!AQuery.empty() && AQuery.back() == '\r') AQuery.pop_back();
+  return true;
 }
 
 void PrintStats(std::vector<double> AMilliseconds) {
@@ -141,10 +145,10 @@ void PrintStats(std::vector<double> AMilliseconds) {
 }
 
 int Run(const TClientOptions& AOptions) {
-  const std::vector<std::string> queries = ReadQueries(AOptions);
   TFrontEnd frontEnd(AOptions);
   std::vector<double> roundTrips;
-  for (const auto& query : queries) {
+  std::string query;
+  while (NextQuery(AOptions, roundTrips.size(), query)) {
     const auto started = TClock::now();
     const TWorkerAnswer answer = frontEnd.Ask(query);
     roundTrips.push_back(std::chrono::duration<double, std::milli>(TClock::now() - started).count());
@@ -162,7 +166,7 @@ int Run(const TClientOptions& AOptions) {
       case TWorkerAnswerKind::wakTimedOut: std::cerr << "NuvraWorkerClient: " << answer.Text << "\n"; return 3;
     }
   }
-  if (queries.empty()) {
+  if (roundTrips.empty()) {
     // Without queries the client still reports a worker that cannot start: such a worker ends at once.
     if (auto error = frontEnd.WaitForStartError(std::chrono::seconds(1))) {
       PrintAnswer(AOptions, TWebMMFExecutorState::wesFatalError, error->Text);
