@@ -39,7 +39,7 @@ class TNuvraBookingWebPublic2 : public TNuvraBookingWebPublic1 {
   void GetBookingItems(TKnot& AKnot);
   // "GetBookingItemTypes": the readable categories of a period in natural order of their names.
   void GetBookingItemTypes(TKnot& AKnot);
-  // "GetCleaning": the readable cleanings of a period, of one cleaner, not yet done.
+  // "GetCleaning": the readable cleanings of a period, optionally only those of one maid and those not done.
   void GetCleaning(TKnot& AKnot);
   // "FinishCleaning": the cleaning "cleaning" done by "cleaner".
   void FinishCleaning(TKnot& AKnot);
