@@ -27,7 +27,7 @@ TCleaningTable::TCleaningTable(TTableDataBaseLink* ADataBase, std::string_view A
   MakeCleaningTable(*this, "Уборка");
   FKind->Enum().Add(0, -1, "Назначено вручную");
   FKind->Enum().Add(1, -1, "Назначено автоматически");
-  AddDateTimeFields(this, "Set", "Дата назначения", "Время назначения");
+  FSetDateTime = AddDateTimeFields(this, "Set", "Дата назначения", "Время назначения");
   SetTransactionsPriority(TNuvraTransactionPriority::ntpLow);
   SetSortFieldsByDefault({FDate, FLocation->Name(), FCleaningType->Name()});
 }

@@ -11,6 +11,7 @@ namespace nuvra {
 
 class TNuvraBooleanField;
 class TNuvraDateField;
+class TNuvraDateTimeFields;
 class TNuvraEnumField;
 class TNuvraTableDescriptors;
 class TNuvraTableVarLookupField;
@@ -28,10 +29,14 @@ class TCleaningTable : public TNuvraTable {
   std::string ClassName() const override { return "TCleaningTable"; }
 
   TNuvraDateField* Date() const { return FDate; }
+  TNuvraTableVarLookupField* CleaningZone() const { return FCleaningZone; }
   TNuvraTableVarLookupField* Location() const { return FLocation; }
+  TNuvraTableVarLookupField* CleaningType() const { return FCleaningType; }
   TNuvraTableVarLookupField* Cleaner() const { return FCleaner; }
   TNuvraBooleanField* Ready() const { return FReady; }
   TNuvraBooleanField* PrevReady() const { return FPrevReady; }
+  // "SetDate" and "SetTime": when the cleaning was assigned.
+  TNuvraDateTimeFields* SetDateTime() const { return FSetDateTime; }
 
   // Checks that the user may change every record of ACleaning (raising the refusal otherwise), then marks
   // each of them that is not done yet as done by ACleaner; records already done stay as they are.
@@ -56,6 +61,7 @@ class TCleaningTable : public TNuvraTable {
   TNuvraTableVarLookupField* FCleaner;
   TNuvraBooleanField* FReady;
   TNuvraBooleanField* FPrevReady;
+  TNuvraDateTimeFields* FSetDateTime = nullptr;
 };
 
 // Installs the creation of the schedule into its class of ARegistry.

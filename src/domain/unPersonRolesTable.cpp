@@ -45,15 +45,20 @@ TNuvraRefField* TCustomPersonRolesTable::CurrentPersonReference() const {
   return nullptr;
 }
 
+TNuvraTable* TCustomPersonRolesTable::PersonsTableOf(const TNuvraRefField* AReference) const {
+  if (AReference == FEmployeeID) return PersonsTable;
+  return AReference == FClientID ? ClientsTable : PartnersTable;
+}
+
 std::string TCustomPersonRolesTable::CurrentPersonName() {
   TNuvraRefField* reference = CurrentPersonReference();
-  return reference != nullptr ? PersonNameOf(reference->RefTo(), reference->Value()) : std::string();
+  return reference != nullptr ? PersonNameOf(PersonsTableOf(reference), reference->Value()) : std::string();
 }
 
 void TCustomPersonRolesTable::FillTriggerParams(TTriggerEventParams& AParams) {
   TNuvraTable::FillTriggerParams(AParams);
   if (TNuvraRefField* reference = CurrentPersonReference())
-    AParams.SetPersons(reference->RefTo(), {reference->Value()});
+    AParams.SetPersons(PersonsTableOf(reference), {reference->Value()});
 }
 
 }  // namespace nuvra

@@ -40,6 +40,9 @@ class TCustomPersonRolesTable : public TNuvraTable {
   // The first reference of the current record that is set, in the order employee, client, partner; nullptr
   // when none is.
   TNuvraRefField* CurrentPersonReference() const;
+  // The persons table AReference points at, as the table variables hold it now: a role table may be created
+  // before the persons tables, so the table its reference field was given then may be none.
+  TNuvraTable* PersonsTableOf(const TNuvraRefField* AReference) const;
   // The name of the person the current record belongs to; empty when no reference is set or found.
   std::string CurrentPersonName();
 

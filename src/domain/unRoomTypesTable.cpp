@@ -26,7 +26,7 @@ TRoomTypesTable::TRoomTypesTable(TTableDataBaseLink* ADataBase, std::string_view
     : TNuvraTableWithNamedPeriodRecords(ADataBase, ACharName, ATableName, AOptions) {
   SetTableCaption("Категории апартаментов");
   SetTableUserAccessItemName("Rooms");
-  AddStringField(this, "Description", "Описание");
+  FDescription = AddStringField(this, "Description", "Описание");
   FPrices.emplace(*this);
   FPricePerClient = AddBooleanField(this, "PriceForPerson", "Цена за каждого гостя");
   AddStayServices();

@@ -13,6 +13,7 @@
 namespace nuvra {
 
 class TNuvraBooleanField;
+class TNuvraStringField;
 class TNuvraTableDescriptors;
 
 // The categories table: named period records under the rights of the items. A change of categories marks
@@ -23,6 +24,8 @@ class TRoomTypesTable : public TNuvraTableWithNamedPeriodRecords {
                   TNuvraTableOptions AOptions);
   std::string ClassName() const override { return "TRoomTypesTable"; }
 
+  // "Description": shown in the summary.
+  TNuvraStringField* Description() const { return FDescription; }
   // "PriceForPerson": the category's prices are per guest.
   TNuvraBooleanField* PricePerClient() const { return FPricePerClient; }
   TNuvraBooleanField* WebExists() const { return FWebExists; }
@@ -51,6 +54,7 @@ class TRoomTypesTable : public TNuvraTableWithNamedPeriodRecords {
   void AddStayServices();
   TRoomPriceLookup PriceLookup() { return {*this, *FPrices, true}; }
 
+  TNuvraStringField* FDescription = nullptr;
   std::optional<TRoomPriceFields> FPrices;  // made after "Description"
   TNuvraBooleanField* FPricePerClient = nullptr;
   TNuvraBooleanField* FWebExists = nullptr;

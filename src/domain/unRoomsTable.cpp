@@ -75,9 +75,10 @@ TRoomsTable::TRoomsTable(TTableDataBaseLink* ADataBase, std::string_view ACharNa
   FFilial = AddLookup(this, &BuildingsTable, "Building", "Зона", cFilialsModule);
   AddCurrencyField(this, "PrePrice", "Обеспечительный платеж")->NeedModule(cDepositsModule);
   AddStringField(this, "Address", "Адрес");
-  AddStringField(this, "Floor", "Этаж");
-  AddIntegerField(this, "RoomCount", "Количество комнат");
-  AddIntegerField(this, "Square", "Площадь")->SetMeasure("м2");
+  FFloor = AddStringField(this, "Floor", "Этаж");
+  FRoomCount = AddIntegerField(this, "RoomCount", "Количество комнат");
+  FSquare = AddIntegerField(this, "Square", "Площадь");
+  FSquare->SetMeasure("м2");
   FPlaces = AddIntegerField(this, "Places", "Количество мест");
   FPlaces->SetNewRecordDefaultValue(TVariant(1));
   FGenderMode = AddEnumField(this, "GenderMode", "Режим заселения");
@@ -94,6 +95,7 @@ TRoomsTable::TRoomsTable(TTableDataBaseLink* ADataBase, std::string_view ACharNa
   AddPartnerFields();
   FAlwaysFree = AddBooleanField(this, "AlwaysFree", "Всегда свободно");
   FUseCount = AddBooleanField(this, "UseCount", "Указывать количество");
+  FHideInMatrix = AddBooleanField(this, "HideInMatrix", "Не показывать в матрице занятости");
   AddWebExists();
   new TNuvraUserDataFields(this, "", {}, TID(cUserDataMeta));
   AddSortWeightField("Порядок сортировки");

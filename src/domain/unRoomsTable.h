@@ -39,11 +39,16 @@ class TRoomsTable : public TNuvraTableWithNamedPeriodRecords {
   TNuvraTableVarLookupField* Filial() const { return FFilial; }
   TNuvraTableVarLookupField* CleaningZone() const { return FCleaningZone; }
   TNuvraTableVarLookupField* Partner() const { return FPartner; }
+  TNuvraStringField* Floor() const { return FFloor; }
+  TNuvraIntegerField* RoomCount() const { return FRoomCount; }
+  TNuvraIntegerField* Square() const { return FSquare; }
   TNuvraIntegerField* Places() const { return FPlaces; }
   TNuvraEnumField* GenderMode() const { return FGenderMode; }
   TNuvraStringField* Barcode() const { return FBarcode; }
   TNuvraBooleanField* AlwaysFree() const { return FAlwaysFree; }
   TNuvraBooleanField* UseCount() const { return FUseCount; }
+  // "HideInMatrix": the staff pages' lists of items leave the item out.
+  TNuvraBooleanField* HideInMatrix() const { return FHideInMatrix; }
   TNuvraBooleanField* WebExists() const { return FWebExists; }
   // "PricePerDayToday" (list 1) ... "PricePerDayToday5".
   TNuvraCurrencyField* PricePerDayToday(int APriceNumber) const;
@@ -124,11 +129,15 @@ class TRoomsTable : public TNuvraTableWithNamedPeriodRecords {
   TNuvraTableVarLookupField* FFilial = nullptr;
   TNuvraTableVarLookupField* FCleaningZone = nullptr;
   TNuvraTableVarLookupField* FPartner = nullptr;
+  TNuvraStringField* FFloor = nullptr;
+  TNuvraIntegerField* FRoomCount = nullptr;
+  TNuvraIntegerField* FSquare = nullptr;
   TNuvraIntegerField* FPlaces = nullptr;
   TNuvraEnumField* FGenderMode = nullptr;
   TNuvraStringField* FBarcode = nullptr;
   TNuvraBooleanField* FAlwaysFree = nullptr;
   TNuvraBooleanField* FUseCount = nullptr;
+  TNuvraBooleanField* FHideInMatrix = nullptr;
   TNuvraBooleanField* FWebExists = nullptr;
   std::optional<TRoomPriceFields> FPrices;
   std::array<TNuvraCurrencyField*, cPriceListCount> FPricePerDayToday{};

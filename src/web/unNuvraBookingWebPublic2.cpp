@@ -15,17 +15,18 @@ constexpr TCommandLogins cEP = {true, true, false};
 }  // namespace
 
 const std::vector<TNuvraBookingWebPublic2::TCommand2>& TNuvraBookingWebPublic2::Commands2() {
+  using Q = TNuvraBookingWebPublic2;
   static const std::vector<TCommand2> commands = {
       {"BookingItemAddFile", cEP, nullptr},
       {"ItemAddFile", cEP, nullptr},
       {"BookingItemDeleteFile", cEP, nullptr},
-      {"FinishCleaning", cEP, nullptr},
+      {"FinishCleaning", cEP, &Q::FinishCleaning},
       {"GetAccessibleItems2", cNoLogin, nullptr},
-      {"GetBookingItem", cEP, nullptr},
-      {"GetBookingItems", cEP, nullptr},
-      {"GetBookingItemTypes", cEP, nullptr},
-      {"GetCleaning", cEP, nullptr},
-      {"GetOccupyMatrix", cNoLogin, nullptr},
+      {"GetBookingItem", cEP, &Q::GetBookingItem},
+      {"GetBookingItems", cEP, &Q::GetBookingItems},
+      {"GetBookingItemTypes", cEP, &Q::GetBookingItemTypes},
+      {"GetCleaning", cEP, &Q::GetCleaning},
+      {"GetOccupyMatrix", cNoLogin, &Q::GetOccupyMatrix},
       {"CreateTemporaryOrder2", cNoLogin, nullptr},
       {"ConfirmOrder2", cNoLogin, nullptr},
       {"ConfirmOrderPayment2", cNoLogin, nullptr},

@@ -29,6 +29,26 @@ class TNuvraBookingWebPublic2 : public TNuvraBookingWebPublic1 {
 
  protected:
   void ExecuteCommand(const std::string& ACommand, TKnot& AKnot, std::vector<std::string>& AResult) override;
+
+  // --- staff pages: items and categories (unBookingWebPublic2Items.cpp), cleaning
+  // (unBookingWebPublic2Cleaning.cpp), the occupancy matrix (unBookingWebPublic2Matrix.cpp) ---
+  // "GetBookingItem": the item "item" with the request's need values.
+  void GetBookingItem(TKnot& AKnot);
+  // "GetBookingItems": the readable items of a period, zone and category, not hidden from the matrix, in
+  // natural order.
+  void GetBookingItems(TKnot& AKnot);
+  // "GetBookingItemTypes": the readable categories of a period in natural order of their names.
+  void GetBookingItemTypes(TKnot& AKnot);
+  // "GetCleaning": the readable cleanings of a period, optionally only those of one maid and those not done.
+  void GetCleaning(TKnot& AKnot);
+  // "FinishCleaning": the cleaning "cleaning" done by "cleaner".
+  void FinishCleaning(TKnot& AKnot);
+  // "GetOccupyMatrix": the nights each room offered alone is taken around a period.
+  void GetOccupyMatrix(TKnot& AKnot);
+  // Write the current record of the items, categories and cleaning tables into AKnot.
+  static void WriteBookingItem(const TNeedValues& ANeedValues, TKnot& AKnot);
+  static void WriteBookingItemType(TKnot& AKnot);
+  static void WriteCleaning(TKnot& AKnot);
 };
 
 }  // namespace nuvra

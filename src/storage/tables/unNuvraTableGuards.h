@@ -1,7 +1,11 @@
 #pragma once
 // Scoped brackets of a data table: a read, an update, a transaction of the table's database, a notification
-// lock, a loading mark, a quiet visit of other records, a logging lock, a reference, the binary reading of a table
+// lock, a loading mark, a quiet visit of other records, a logging lock, references, the binary reading of a table
 // file's records. Each ends its bracket when it goes out of scope, on every path, exceptions included.
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
 #include "unNuvraTable.h"
 
@@ -94,6 +98,19 @@ class TNuvraTableReference {
 
  private:
   TNuvraTable& FTable;
+};
+
+// References held for the scope to each of several tables (a null one is skipped), so that each is loaded:
+// the tables whose names a command's lookups show, for instance.
+class TNuvraTableReferences {
+ public:
+  explicit TNuvraTableReferences(std::initializer_list<TNuvraTable*> ATables) {
+    for (TNuvraTable* table : ATables)
+      if (table != nullptr) FReferences.push_back(std::make_unique<TNuvraTableReference>(*table));
+  }
+
+ private:
+  std::vector<std::unique_ptr<TNuvraTableReference>> FReferences;
 };
 
 }  // namespace nuvra
