@@ -66,8 +66,6 @@ constexpr TLocalizedText cAboveMaxPlaces = {"The chosen offers take no more than
                                             "Выбранные позиции вмещают не более %1 гостей (MaxPlaceCount)."};
 constexpr const char* cAccountNotFound = "Учетная запись не найдена в базе данных";
 constexpr const char* cClientNotFound = "Клиент не найден в базе данных";
-constexpr TLocalizedText cBadPayment = {"The payment amount \"%1\" is not a positive amount.",
-                                        "Сумма платежа \"%1\" не является положительной суммой."};
 
 TInternetItemsTable& Offers() { return dynamic_cast<TInternetItemsTable&>(*InternetItemsTable); }
 TRoomsTable& Rooms() { return dynamic_cast<TRoomsTable&>(*RoomsTable); }
@@ -511,7 +509,7 @@ void ConfirmCartOrder(const TID& AOnlineClient, const TID& AOrder) {
 
 void ConfirmCartOrderPayment(const TID& AOrder, std::string_view AMoney) {
   const std::optional<TCurrency> amount = TryTextToCurrency(AMoney);
-  if (!amount || *amount <= TCurrency()) RaiseLocalizedText(cBadPayment, {std::string(AMoney)});
+  if (!amount || *amount <= TCurrency()) RaiseLocalizedText(cBadPaymentAmount, {std::string(AMoney)});
   auto& cashbox = dynamic_cast<TCustomCashboxTable&>(*CashboxTable);
   const TNuvraTableReference cashboxReference(cashbox);
   TNuvraDataBase& dataBase = *NuvraDataBase();

@@ -15,22 +15,23 @@ constexpr TCommandLogins cEP = {true, true, false};
 }  // namespace
 
 const std::vector<TNuvraBookingWebPublic2::TCommand2>& TNuvraBookingWebPublic2::Commands2() {
+  using Q = TNuvraBookingWebPublic2;
   static const std::vector<TCommand2> commands = {
       {"BookingItemAddFile", cEP, nullptr},
       {"ItemAddFile", cEP, nullptr},
       {"BookingItemDeleteFile", cEP, nullptr},
       {"FinishCleaning", cEP, nullptr},
-      {"GetAccessibleItems2", cNoLogin, nullptr},
+      {"GetAccessibleItems2", cNoLogin, &Q::GetAccessibleItems2},
       {"GetBookingItem", cEP, nullptr},
       {"GetBookingItems", cEP, nullptr},
       {"GetBookingItemTypes", cEP, nullptr},
       {"GetCleaning", cEP, nullptr},
       {"GetOccupyMatrix", cNoLogin, nullptr},
-      {"CreateTemporaryOrder2", cNoLogin, nullptr},
-      {"ConfirmOrder2", cNoLogin, nullptr},
-      {"ConfirmOrderPayment2", cNoLogin, nullptr},
-      {"OrderSuccessPay", cNoLogin, nullptr},
-      {"OrderFailPay", cNoLogin, nullptr},
+      {"CreateTemporaryOrder2", cNoLogin, &Q::CreateTemporaryOrder2},
+      {"ConfirmOrder2", cNoLogin, &Q::ConfirmOrder2},
+      {"ConfirmOrderPayment2", cNoLogin, &Q::ConfirmOrderPayment2},
+      {"OrderSuccessPay", cNoLogin, static_cast<void (Q::*)(TKnot&)>(&Q::OrderSuccessPay)},
+      {"OrderFailPay", cNoLogin, &Q::OrderFailPay},
   };
   return commands;
 }
