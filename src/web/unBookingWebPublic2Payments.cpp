@@ -11,7 +11,6 @@
 #include "cuKnot.h"
 #include "cuLocalization.h"
 #include "cuLog.h"
-#include "cuNumberText.h"
 #include "cuScopeGuard.h"
 #include "unBookingCartOrder.h"
 #include "unCashboxTable.h"
@@ -40,14 +39,13 @@ TCustomCashboxTable& Cashbox() {
   return dynamic_cast<TCustomCashboxTable&>(*CashboxTable);
 }
 
-// AText read as a knot reads a float (the last "," taken for "."), in ten-thousandths; empty when it does not
-// read as a finite amount.
+// AText read as a knot reads a float (the last "," taken for "."), rounded to ten-thousandths from its decimal
+// digits; empty when it does not read as an amount.
 std::optional<TCurrency> KnotFloatAmount(std::string_view AText) {
   std::string text(AText);
   if (const std::size_t comma = text.rfind(','); comma != std::string::npos) text[comma] = '.';
-  double value = 0;
   TCurrency amount;
-  if (text.empty() || !TryStrToFloat(text, value) || !TCurrency::TryFromDouble(value, amount)) return std::nullopt;
+  if (text.empty() || !TryStrToCurrency(text, amount)) return std::nullopt;
   return amount;
 }
 
