@@ -26,10 +26,13 @@ using test::TOrderPaymentState;
 using test::TStandingWorkerBlock;
 using Clock = std::chrono::steady_clock;
 
-constexpr int cRuns = 200;  // half of them killed at a random moment, half the retries that follow
+// 200 payment runs by 50 workers: each one retries the payment its predecessor was killed in, records two
+// more, and is killed at a random moment while it records a fourth.
+constexpr int cWorkers = 50;
+constexpr int cPaidPerWorker = 2;
 
-std::vector<std::string> PayQuery(int ARun) {
-  return {"command=OrderSuccessPay", "id=O1", "bank_transaction_id=B" + std::to_string(ARun), "summ=1"};
+std::vector<std::string> PayQuery(int APayment) {
+  return {"command=OrderSuccessPay", "id=O1", "bank_transaction_id=B" + std::to_string(APayment), "summ=1"};
 }
 
 int TempFileCount(const std::string& AFolder) {
@@ -38,61 +41,65 @@ int TempFileCount(const std::string& AFolder) {
   }));
 }
 
-// The account holds the payments B0 .. B<ALast> of 1 each, every one once, unless AKilledMayBeMissing lets
-// the killed run's B<ALast> be missing whole; state, received sum and payments always agree. Returns whether
-// B<ALast> is stored.
+// The account holds the payments B0 .. B<ALast> of 1 each, every one once, except that B<ALast> may be missing
+// whole when AKilledMayBeMissing; state, received sum and payments always agree. Returns whether B<ALast> is
+// stored.
 bool CheckAccount(const std::string& AFolder, int ALast, bool AKilledMayBeMissing) {
   const TOrderPaymentState state = TOrderPaymentState::Read(AFolder);
-  EXPECT_EQ(state.Received, state.Paid) << "after run " << ALast;
-  EXPECT_EQ(state.Received, TCurrency::FromInt(state.Payments)) << "after run " << ALast;
-  EXPECT_EQ(state.State, state.Payments > 0 ? 5 : 6) << "after run " << ALast;
+  EXPECT_EQ(state.Received, state.Paid) << "after payment " << ALast;
+  EXPECT_EQ(state.Received, TCurrency::FromInt(state.Payments)) << "after payment " << ALast;
+  EXPECT_EQ(state.State, state.Payments > 0 ? 5 : 6) << "after payment " << ALast;
   const bool stored = state.BankTransactionIDs.contains("B" + std::to_string(ALast));
-  for (int run = 0; run <= ALast; ++run) {
-    const std::size_t expected = run == ALast && AKilledMayBeMissing && !stored ? 0 : 1;
-    EXPECT_EQ(state.BankTransactionIDs.count("B" + std::to_string(run)), expected) << "after run " << ALast;
+  for (int payment = 0; payment <= ALast; ++payment) {
+    const std::size_t expected = payment == ALast && AKilledMayBeMissing && !stored ? 0 : 1;
+    EXPECT_EQ(state.BankTransactionIDs.count("B" + std::to_string(payment)), expected) << "after payment " << ALast;
   }
   EXPECT_EQ(static_cast<int>(state.BankTransactionIDs.size()), state.Payments);
   return stored;
+}
+
+// Asks AQuery and returns how long the answer took.
+Clock::duration TimedPayment(TStandingWorkerBlock& AWorker, const std::vector<std::string>& AQuery) {
+  const auto start = Clock::now();
+  EXPECT_TRUE(AWorker.AskStatus(AQuery).starts_with("OK"));
+  return Clock::now() - start;
 }
 
 TEST(OrderSuccessPayCrashTest, AKilledWorkerLeavesTheWholePaymentOrNothingAndTheRetryRecordsItOnce) {
   const test::TWorkerInstallation installation("app/NuvraApartmentsPublic");
   test::WriteOrderPaymentAccount(installation.Account());
   std::mt19937 random(std::random_device{}());
+  int payment = -1;  // the last payment asked for
   int stored = 0, lost = 0, answered = 0;
-  for (int run = 0; run < cRuns / 2; ++run) {
+  for (int killed = 0; killed < cWorkers; ++killed) {
     auto worker = installation.Start();
-    // A query that completes first: the retry of the previous run's payment (the first query of the run
-    // makes the worker load the tables); the time it takes bounds the moment of the kill.
-    const auto start = Clock::now();
-    const std::vector<std::string> first = run == 0 ? std::vector<std::string>{"command=OrderFailPay", "id=O1"}
-                                                    : PayQuery(run - 1);
-    ASSERT_TRUE(worker->AskStatus(first).starts_with("OK"));
-    const auto bound = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start) * 3 / 2;
-    if (run > 0) CheckAccount(installation.Account(), run - 1, false);
+    if (payment >= 0) TimedPayment(*worker, PayQuery(payment));  // the retry; the worker loads its tables
+    Clock::duration longest{};
+    for (int paid = 0; paid < cPaidPerWorker; ++paid) longest = std::max(longest, TimedPayment(*worker, PayQuery(++payment)));
 
-    worker->Block().SetText(JoinTransportText(PayQuery(run)));
+    // The next payment, killed at a moment up to a little longer than a payment takes.
+    worker->Block().SetText(JoinTransportText(PayQuery(++payment)));
     worker->Block().SetServerState(TWebMMFServerState::wssWaitForResult);
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(std::uniform_int_distribution<long>(0, bound.count())(random)));
+    const auto bound = std::chrono::duration_cast<std::chrono::microseconds>(longest) * 5 / 4;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, bound.count())(random)));
     ::kill(worker->Process().Pid(), SIGKILL);
     ASSERT_TRUE(worker->Process().WaitForExit(10000));
     const bool gotAnswer = worker->Block().ServerState() == TWebMMFServerState::wssTakeIt;
     worker.reset();
 
-    const bool isStored = CheckAccount(installation.Account(), run, true);
+    const bool isStored = CheckAccount(installation.Account(), payment, true);
     if (gotAnswer) {
-      EXPECT_TRUE(isStored) << "run " << run << " answered but its payment is not stored";
+      EXPECT_TRUE(isStored) << "payment " << payment << " was answered but is not stored";
     }
     answered += gotAnswer ? 1 : 0;
     (isStored ? stored : lost) += 1;
     if (::testing::Test::HasFailure()) return;
   }
-  // The retry of the last killed payment.
-  EXPECT_TRUE(installation.Start()->AskStatus(PayQuery(cRuns / 2 - 1)).starts_with("OK"));
-  CheckAccount(installation.Account(), cRuns / 2 - 1, false);
-  std::cout << cRuns / 2 << " kills: " << stored << " payments stored whole (" << answered << " answered), " << lost
-            << " left no trace, " << TempFileCount(installation.Account()) << " temporary files of cut saves\n";
+  EXPECT_TRUE(installation.Start()->AskStatus(PayQuery(payment)).starts_with("OK"));  // the last retry
+  CheckAccount(installation.Account(), payment, false);
+  std::cout << cWorkers << " kills in " << payment + cWorkers + 1 << " payment runs: " << stored
+            << " killed payments stored whole (" << answered << " of them answered), " << lost << " left no trace, "
+            << TempFileCount(installation.Account()) << " temporary files of cut saves\n";
   EXPECT_GT(stored, 0) << "no kill came after a payment was stored";
   EXPECT_GT(lost, 0) << "no kill came before a payment was stored";
 }
