@@ -73,7 +73,12 @@ void TNuvraBookingWebPublic2::CreateTemporaryOrder2(TKnot& AKnot) {
   cart.Period = {StayDate(ParamByName("date_from")), StayDate(ParamByName("date_to"))};
   cart.Places = RequestPlaces(ParamByName("places"));
   std::string needPrice;
-  if (FindParamByName("needprice", needPrice) && MayNamePrice()) cart.NeedPrice = TextToCurrency(needPrice, TCurrency());
+  if (FindParamByName("needprice", needPrice)) {
+    if (MayNamePrice())
+      cart.NeedPrice = TextToCurrency(needPrice, TCurrency());
+    else
+      WriteWarning("NeedPrice.Refused");
+  }
   cart.PromoCode = ParamByName("promocode");
   cart.PromoEmployee = ParamByName("promoemployee");
   cart.PromoPartner = ParamByName("promopartner");
