@@ -6,7 +6,7 @@
 // saved in one transaction file, the answer with the order's values). Each answer knot is rendered as the
 // worker renders it. After each chain, outside the measured time, the order is cancelled so that every chain
 // sees the same free rooms. Reports the median and the 99th percentile of each step and of the whole chain
-// from the run's own samples.
+// from the run's own samples, beside the floor of its three crash-safe saves in the same folder.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "cuDateTime.h"
 #include "cuException.h"
 #include "cuKnot.h"
+#include "cuSafeFileSave.h"
 #include "unDomainTableVars.h"
 #include "unNuvraBookingWebPublic2.h"
 #include "unNuvraTableGuards.h"
@@ -46,17 +48,17 @@ class TChainQuery : public TNuvraBookingWebPublic2 {
 
 // The answer knot of one command with AParams, and the time it took.
 struct TStep {
-  TKnot Answer{"Result"};
+  std::unique_ptr<TKnot> Answer = std::make_unique<TKnot>("Result");
   double Microseconds = 0;
 };
 
 TStep Ask(const std::string& ACommand, std::vector<std::string> AParams, std::size_t& ABytes) {
   AParams.insert(AParams.begin(), "command=" + ACommand);
   TStep step;
-  step.Answer.SetTreeStyle({TKnotStyle::nsNoIndents, TKnotStyle::nsNoReturns});
+  step.Answer->SetTreeStyle({TKnotStyle::nsNoIndents, TKnotStyle::nsNoReturns});
   const auto start = Clock::now();
   TChainQuery query(AParams);
-  query.Run(ACommand, step.Answer, ABytes);
+  query.Run(ACommand, *step.Answer, ABytes);
   step.Microseconds = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
   return step;
 }
@@ -96,9 +98,10 @@ void StatelessChain(benchmark::State& AState) {
   std::map<std::string, std::vector<double>> samples;
   std::size_t bytes = 0;
   std::int64_t chain = 0;
+  static std::int64_t payment = 0;  // bank identifiers stay unique over every run of the process
   for (auto _ : AState) {
     const TStep offers = Ask("GetAccessibleItems2", period, bytes);
-    const TKnot* items = offers.Answer.FindKnot("Items");
+    const TKnot* items = offers.Answer->FindKnot("Items");
     if (items == nullptr || items->KnotCount() == 0) {
       AState.SkipWithError("no offer is free for the stay");
       return;
@@ -106,15 +109,16 @@ void StatelessChain(benchmark::State& AState) {
     std::vector<std::string> choice = period;
     choice.push_back("item_" + static_cast<const TKnot*>(items->FirstSub())->ReadStr("ID") + "=1");
     const TStep created = Ask("CreateTemporaryOrder2", choice, bytes);
-    const std::string order = created.Answer.FindKnot("Order")->ReadStr("CreatedOrder");
+    const std::string order = created.Answer->FindKnot("Order")->ReadStr("CreatedOrder");
     const TStep confirmed = Ask("ConfirmOrder2", {"order=" + order}, bytes);
-    const std::string price = created.Answer.FindKnot("Order")->ReadStr("TotalPrice");
+    const std::string price = created.Answer->FindKnot("Order")->ReadStr("TotalPrice");
     const TStep paid = Ask("OrderSuccessPay",
-                           {"id=" + order, "bank_transaction_id=BANK" + std::to_string(++chain), "summ=" + price}, bytes);
-    if (!paid.Answer.HasParam("SuccessPayLink")) {
+                           {"id=" + order, "bank_transaction_id=BANK" + std::to_string(++payment), "summ=" + price}, bytes);
+    if (!paid.Answer->HasParam("SuccessPayLink")) {
       AState.SkipWithError("the payment was not recorded");
       return;
     }
+    ++chain;
     samples["1_offers_us"].push_back(offers.Microseconds);
     samples["2_create_us"].push_back(created.Microseconds);
     samples["3_confirm_us"].push_back(confirmed.Microseconds);
@@ -133,5 +137,19 @@ void StatelessChain(benchmark::State& AState) {
   }
 }
 BENCHMARK(StatelessChain)->Arg(100000)->Arg(1000000)->ArgName("orders")->Unit(benchmark::kMillisecond);
+
+// The floor of the chain's saving: three transaction-sized files (2 KB) saved crash-safely, one after the
+// other, into the folder the chain saves into (each flushed to disk and moved into place, as the three steps
+// that change the account save theirs).
+void ThreeSafeSaves(benchmark::State& AState) {
+  const std::string folder = bench::LoadedHotel(AState.range(0), false).Account.Folder();
+  const std::string bytes(2048, 'x');
+  static std::int64_t file = 0;
+  for (auto _ : AState)
+    for (int save = 0; save < 3; ++save)
+      SaveNewFile(folder, bytes, 0664, [] { return "floor" + std::to_string(++file) + ".floor"; },
+                  std::chrono::milliseconds(1));
+}
+BENCHMARK(ThreeSafeSaves)->Arg(100000)->ArgName("orders")->Unit(benchmark::kMillisecond);
 
 }  // namespace
