@@ -68,7 +68,8 @@ void AllowGuestConfirmation() {
   TNuvraTable& settings = *WebBookingTable;
   static const TNuvraTableReference reference(settings);
   const TNuvraTableUpdateGuard update(settings, false);
-  if (settings.RecordCount() == 0) settings.Append();
+  if (settings.RecordCount() == 0)
+    settings.Append();
   else {
     settings.SetCurrentRecordIndex(0);
     settings.Edit();
@@ -112,8 +113,9 @@ void StatelessChain(benchmark::State& AState) {
     const std::string order = created.Answer->FindKnot("Order")->ReadStr("CreatedOrder");
     const TStep confirmed = Ask("ConfirmOrder2", {"order=" + order}, bytes);
     const std::string price = created.Answer->FindKnot("Order")->ReadStr("TotalPrice");
-    const TStep paid = Ask("OrderSuccessPay",
-                           {"id=" + order, "bank_transaction_id=BANK" + std::to_string(++payment), "summ=" + price}, bytes);
+    const TStep paid =
+        Ask("OrderSuccessPay", {"id=" + order, "bank_transaction_id=BANK" + std::to_string(++payment), "summ=" + price},
+            bytes);
     if (!paid.Answer->HasParam("SuccessPayLink")) {
       AState.SkipWithError("the payment was not recorded");
       return;
@@ -147,8 +149,9 @@ void ThreeSafeSaves(benchmark::State& AState) {
   static std::int64_t file = 0;
   for (auto _ : AState)
     for (int save = 0; save < 3; ++save)
-      SaveNewFile(folder, bytes, 0664, [] { return "floor" + std::to_string(++file) + ".floor"; },
-                  std::chrono::milliseconds(1));
+      SaveNewFile(
+          folder, bytes, 0664, [] { return "floor" + std::to_string(++file) + ".floor"; },
+          std::chrono::milliseconds(1));
 }
 BENCHMARK(ThreeSafeSaves)->Arg(100000)->ArgName("orders")->Unit(benchmark::kMillisecond);
 

@@ -46,7 +46,7 @@ std::vector<std::int32_t> CartCounts(const std::vector<std::int64_t>& ACounts) {
   counts.reserve(ACounts.size());
   for (const std::int64_t count : ACounts)
     counts.push_back(count >= 0 && count <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(count)
-                                                                                      : 0);
+                                                                                     : 0);
   return counts;
 }
 

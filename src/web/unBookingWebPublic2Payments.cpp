@@ -30,9 +30,9 @@ namespace nuvra {
 
 namespace {
 
-constexpr int cCardPaymentEvent = 411;    // "Получена оплата по банковской карте"
+constexpr int cCardPaymentEvent = 411;      // "Получена оплата по банковской карте"
 constexpr int cPaidSummChangedEvent = 403;  // "Изменена оплаченная сумма в заказе"
-constexpr int cPaidInFullEvent = 405;     // "Заказ полностью оплачен"
+constexpr int cPaidInFullEvent = 405;       // "Заказ полностью оплачен"
 
 TCustomCashboxTable& Cashbox() {
   if (CashboxTable == nullptr) throw Exception("The cash box table is missing");

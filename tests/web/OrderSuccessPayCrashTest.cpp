@@ -75,13 +75,15 @@ TEST(OrderSuccessPayCrashTest, AKilledWorkerLeavesTheWholePaymentOrNothingAndThe
     auto worker = installation.Start();
     if (payment >= 0) TimedPayment(*worker, PayQuery(payment));  // the retry; the worker loads its tables
     Clock::duration longest{};
-    for (int paid = 0; paid < cPaidPerWorker; ++paid) longest = std::max(longest, TimedPayment(*worker, PayQuery(++payment)));
+    for (int paid = 0; paid < cPaidPerWorker; ++paid)
+      longest = std::max(longest, TimedPayment(*worker, PayQuery(++payment)));
 
     // The next payment, killed at a moment up to a little longer than a payment takes.
     worker->Block().SetText(JoinTransportText(PayQuery(++payment)));
     worker->Block().SetServerState(TWebMMFServerState::wssWaitForResult);
     const auto bound = std::chrono::duration_cast<std::chrono::microseconds>(longest) * 5 / 4;
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, bound.count())(random)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<long>(0, bound.count())(random)));
     ::kill(worker->Process().Pid(), SIGKILL);
     ASSERT_TRUE(worker->Process().WaitForExit(10000));
     const bool gotAnswer = worker->Block().ServerState() == TWebMMFServerState::wssTakeIt;
