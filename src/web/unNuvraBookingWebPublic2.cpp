@@ -21,17 +21,17 @@ const std::vector<TNuvraBookingWebPublic2::TCommand2>& TNuvraBookingWebPublic2::
       {"ItemAddFile", cEP, nullptr},
       {"BookingItemDeleteFile", cEP, nullptr},
       {"FinishCleaning", cEP, &Q::FinishCleaning},
-      {"GetAccessibleItems2", cNoLogin, nullptr},
+      {"GetAccessibleItems2", cNoLogin, &Q::GetAccessibleItems2},
       {"GetBookingItem", cEP, &Q::GetBookingItem},
       {"GetBookingItems", cEP, &Q::GetBookingItems},
       {"GetBookingItemTypes", cEP, &Q::GetBookingItemTypes},
       {"GetCleaning", cEP, &Q::GetCleaning},
       {"GetOccupyMatrix", cNoLogin, &Q::GetOccupyMatrix},
-      {"CreateTemporaryOrder2", cNoLogin, nullptr},
-      {"ConfirmOrder2", cNoLogin, nullptr},
-      {"ConfirmOrderPayment2", cNoLogin, nullptr},
-      {"OrderSuccessPay", cNoLogin, nullptr},
-      {"OrderFailPay", cNoLogin, nullptr},
+      {"CreateTemporaryOrder2", cNoLogin, &Q::CreateTemporaryOrder2},
+      {"ConfirmOrder2", cNoLogin, &Q::ConfirmOrder2},
+      {"ConfirmOrderPayment2", cNoLogin, &Q::ConfirmOrderPayment2},
+      {"OrderSuccessPay", cNoLogin, static_cast<void (Q::*)(TKnot&)>(&Q::OrderSuccessPay)},
+      {"OrderFailPay", cNoLogin, &Q::OrderFailPay},
   };
   return commands;
 }
