@@ -70,14 +70,15 @@ def main():
         return answer
 
     step("Free offers with their prices", f"command=GetAccessibleItems2 date_from={date_from} date_to={date_to}")
-    created = step("A temporary order: one standard double for two guests, breakfast twice",
-                   f"command=CreateTemporaryOrder2 date_from={date_from} date_to={date_to} places=2 item_I1=1 "
+    created = step("A temporary order: suite 8 for two guests, breakfast twice",
+                   f"command=CreateTemporaryOrder2 date_from={date_from} date_to={date_to} places=2 item_I8=1 "
                    f'service_IS1=2 "client_name=Olga Smirnova" client_phone=+79005556677 '
                    f"client_email=olga@example.org")
     order = value(created, "CreatedOrder")
     step("The guest confirms it", f"command=ConfirmOrder2 order={order}")
     step("The bank reports the payment", f"command=OrderSuccessPay id={order} bank_transaction_id=demo-0001 summ=2000")
-    step("The occupancy matrix shows the new order", f"command=GetOccupyMatrix date_from={date_from} date_to={date_to}")
+    step("The occupancy matrix of the rooms offered one by one: suite 7 taken by an earlier order, suite 8 now",
+         f"command=GetOccupyMatrix date_from={date_from} date_to={date_to}")
     worker.close()
 
 

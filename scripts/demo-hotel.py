@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the demo hotel as an account description for NuvraAccountTool, with dates around today: two
-categories of rooms in one building, their offers on the booking page with a price for each of the next twelve
-months, breakfast and a transfer as services, the booking page's settings, and a few orders already taken.
+categories of rooms in one building, offered on the booking page as a category (the standard rooms) and room by
+room (the suites), each offer with a price for each of the next twelve months, breakfast and a transfer as
+services, the booking page's settings, and a few orders already taken.
 
 Usage: demo-hotel.py OUTPUT.json
 """
@@ -26,7 +27,7 @@ def hotel(today):
     # The price of each month: higher in summer and at the turn of the year.
     for index, start in enumerate(month_starts(today, 12)):
         season = 1.3 if start.month in (6, 7, 8, 12, 1) else 1.0
-        for offer, base in (("I1", 3000), ("I2", 5500)):
+        for offer, base in (("I1", 3000), ("I7", 5500), ("I8", 6000)):
             prices.append({"ID": f"P-{offer}-{index:02}", "TableAndFieldName": "InternetItems.Price", "RefID": offer,
                            "ValueActualFrom": start.isoformat(),
                            "PeriodValues": f'<Prices Value="{round(base * season)}"/>'})
@@ -60,8 +61,10 @@ def hotel(today):
             {"name": "InternetItems", "records": [
                 {"ID": "I1", "Name": "Standard double", "RoomTypeID": "T1", "Weight": 2, "MaxPlaceCount": 2, "Price": "3000",
                  "Description": "Two beds, city view"},
-                {"ID": "I2", "Name": "Suite", "RoomTypeID": "T2", "Weight": 1, "MaxPlaceCount": 3, "Price": "5500",
-                 "Description": "Sea view, balcony"}]},
+                {"ID": "I7", "Name": "Suite 7", "RoomID": "R7", "Weight": 1, "MaxPlaceCount": 3, "Price": "5500",
+                 "Description": "Sea view, balcony"},
+                {"ID": "I8", "Name": "Suite 8", "RoomID": "R8", "Weight": 1, "MaxPlaceCount": 3, "Price": "6000",
+                 "Description": "Sea view, balcony, fireplace"}]},
             {"name": "Services", "records": [
                 {"ID": "SV1", "Name": "Breakfast", "Price": "450", "PricePercentMode": 3, "MulToDays": 5},
                 {"ID": "SV2", "Name": "Airport transfer", "Price": "1500", "PricePercentMode": 3, "MulToDays": 0}]},
