@@ -192,6 +192,8 @@ class BookingPageTest(unittest.TestCase):
         self.wait_for_step("details")
         services = [card.get_attribute("data-id") for card in self.browser.find_elements(By.CSS_SELECTOR, ".service")]
         self.assertEqual(sorted(services), ["IS1", "IS2"])
+        breakfast = self.browser.find_element(By.CSS_SELECTOR, '.service[data-id="IS1"]').text
+        self.assertIn("450 each × 3 days", breakfast)  # per day of the stay, its days counted by the worker
         self.choose("service_IS1", 2)
         self.type("client-name", "Olga Smirnova")
         self.type("client-phone", "+79005556677")

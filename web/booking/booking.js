@@ -13,7 +13,8 @@ const TEXTS = {
     reviewTitle: "Check your booking", reviewHint: "The rooms are held for you. Confirm the booking to finish it.",
     confirm: "Confirm the booking", doneTitle: "Booked", orderKey: "Your booking number", again: "Book another stay",
     count: "Rooms", serviceCount: "Quantity", forStay: "for the stay", each: "each",
-    nights: (n) => (n === 1 ? "1 night" : `${n} nights`), guestsOf: (n) => (n === 1 ? "1 guest" : `${n} guests`),
+    nights: (n) => (n === 1 ? "1 night" : `${n} nights`), days: (n) => (n === 1 ? "1 day" : `${n} days`),
+    guestsOf: (n) => (n === 1 ? "1 guest" : `${n} guests`),
     dates: "Dates", rooms: "Rooms", extras: "Extras", contacts: "Contacts", total: "Total", stayPrice: "Accommodation",
     badDates: "Please choose an arrival from today on and a departure after it.", chooseRoom: "Please choose at least one room.",
     needName: "Please enter your name.", needContact: "Please enter your phone or e-mail.",
@@ -29,7 +30,8 @@ const TEXTS = {
     reviewHint: "Номера закреплены за вами. Подтвердите бронирование, чтобы завершить его.",
     confirm: "Подтвердить бронирование", doneTitle: "Забронировано", orderKey: "Номер вашего бронирования",
     again: "Забронировать ещё", count: "Номеров", serviceCount: "Количество", forStay: "за проживание", each: "за единицу",
-    nights: (n) => `${n} ${plural(n, "ночь", "ночи", "ночей")}`, guestsOf: (n) => `${n} ${plural(n, "гость", "гостя", "гостей")}`,
+    nights: (n) => `${n} ${plural(n, "ночь", "ночи", "ночей")}`, days: (n) => `${n} ${plural(n, "день", "дня", "дней")}`,
+    guestsOf: (n) => `${n} ${plural(n, "гость", "гостя", "гостей")}`,
     dates: "Даты", rooms: "Номера", extras: "Услуги", contacts: "Контакты", total: "Итого", stayPrice: "Проживание",
     badDates: "Выберите заезд не раньше сегодняшнего дня и выезд после него.", chooseRoom: "Выберите хотя бы один номер.",
     needName: "Укажите ваше имя.", needContact: "Укажите телефон или e-mail.",
@@ -214,7 +216,10 @@ function serviceCard(service) {
   const card = element("article", { class: "card service", "data-id": service.ID });
   const body = element("div", { class: "body" }, element("h3", {}, service.Name));
   if (service.Description) body.append(element("p", {}, service.Description.replace(/<br\s*\/?>/gi, "\n")));
-  if (service.Price !== undefined) body.append(element("p", { class: "price" }, `${money(service.Price)} ${T.each}`));
+  // A service priced per day is counted for each day of the stay ("Days").
+  const days = Number(service.Days) > 1 ? ` × ${T.days(Number(service.Days))}` : "";
+  if (service.Price !== undefined)
+    body.append(element("p", { class: "price" }, `${money(service.Price)} ${T.each}${days}`));
   const max = service.MaxCount !== undefined ? Number(service.MaxCount) : 10;
   body.append(element("label", {}, element("span", {}, T.serviceCount), countSelect(`service_${service.ID}`, max)));
   card.append(body);
