@@ -33,9 +33,11 @@ class StandingWorker:
 
 
 def readable(answer):
-    """The answer's status line, then each element of its knot on a line of its own, indented by depth."""
+    """The answer's status line, then each element of its knot on a line of its own, indented by depth; a
+    picture given as a data address is cut short."""
     lines = []
     depth = 0
+    answer = re.sub(r'"data:([^,"]*),[^"]{40,}"', r'"data:\1,..."', answer)
     for piece in re.findall(r"<[^>]*>|[^<]+", answer.strip()):
         if piece.startswith("</"):
             depth -= 1

@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 """Writes the demo hotel as an account description for NuvraAccountTool, with dates around today: two
 categories of rooms in one building, offered on the booking page as a category (the standard rooms) and room by
-room (the suites), each offer with a price for each of the next twelve months, breakfast and a transfer as
-services, the booking page's settings, and a few orders already taken.
+room (the suites), each offer with a picture and a price for each of the next twelve months, breakfast and a
+transfer as services, the booking page's settings, and a few orders already taken.
 
 Usage: demo-hotel.py OUTPUT.json
 """
 import datetime
 import json
 import sys
+import urllib.parse
 
 
 def month_starts(first, count):
@@ -16,6 +17,16 @@ def month_starts(first, count):
     for _ in range(count):
         yield datetime.date(year, month, 1)
         year, month = (year + 1, 1) if month == 12 else (year, month + 1)
+
+
+def picture(colour, label):
+    """A small drawing of an offer as a data address, so the demo needs no picture files."""
+    svg = (f"<svg xmlns='http://www.w3.org/2000/svg' width='640' height='360'><rect width='640' height='360' "
+           f"fill='{colour}'/><rect x='120' y='190' width='400' height='90' rx='12' fill='white' opacity='.85'/>"
+           f"<rect x='150' y='150' width='120' height='60' rx='10' fill='white'/><rect x='370' y='150' width='120' "
+           f"height='60' rx='10' fill='white'/><text x='320' y='90' font-size='44' text-anchor='middle' "
+           f"fill='white' font-family='sans-serif'>{label}</text></svg>")
+    return "data:image/svg+xml," + urllib.parse.quote(svg)
 
 
 def hotel(today):
@@ -60,11 +71,11 @@ def hotel(today):
             {"name": "Rooms", "records": rooms},
             {"name": "InternetItems", "records": [
                 {"ID": "I1", "Name": "Standard double", "RoomTypeID": "T1", "Weight": 2, "MaxPlaceCount": 2, "Price": "3000",
-                 "Description": "Two beds, city view"},
+                 "Description": "Two beds, city view", "Images": picture("#3b6fb6", "Standard double")},
                 {"ID": "I7", "Name": "Suite 7", "RoomID": "R7", "Weight": 1, "MaxPlaceCount": 3, "Price": "5500",
-                 "Description": "Sea view, balcony"},
+                 "Description": "Sea view, balcony", "Images": picture("#2f8a6b", "Suite 7")},
                 {"ID": "I8", "Name": "Suite 8", "RoomID": "R8", "Weight": 1, "MaxPlaceCount": 3, "Price": "6000",
-                 "Description": "Sea view, balcony, fireplace"}]},
+                 "Description": "Sea view, balcony, fireplace", "Images": picture("#8a5a2f", "Suite 8")}]},
             {"name": "Services", "records": [
                 {"ID": "SV1", "Name": "Breakfast", "Price": "450", "PricePercentMode": 3, "MulToDays": 5},
                 {"ID": "SV2", "Name": "Airport transfer", "Price": "1500", "PricePercentMode": 3, "MulToDays": 0}]},

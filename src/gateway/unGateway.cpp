@@ -19,6 +19,7 @@ namespace nuvra {
 namespace {
 
 constexpr const char* cApiRoute = R"(/api/([^/]+)/([A-Za-z0-9_.]+))";
+constexpr const char* cBookingPageRoute = R"(/booking/([^/]+)(/([^/]*))?)";
 constexpr const char* cFormType = "application/x-www-form-urlencoded";
 
 bool WantsJson(const httplib::Request& ARequest) {
@@ -61,6 +62,7 @@ std::string AccountsFolderOfWorker(const std::string& AWorkerProgram) {
 TGateway::TGateway(const TGatewaySettings& ASettings, const std::string& AWorkerProgram, std::string AAccountsFolder)
     : FSettings(ASettings),
       FAccountsFolder(std::move(AAccountsFolder)),
+      FBookingPage(ASettings.BookingPageFolder.empty() ? DefaultBookingPageFolder() : ASettings.BookingPageFolder),
       FServer(std::make_unique<httplib::Server>()),
       FPool(TWorkerPoolOptions{AWorkerProgram, "NuvraGateway", ASettings.MaxWorkers, ASettings.IdleTime,
                                ASettings.QueryTimeout}),
@@ -83,6 +85,9 @@ TGateway::TGateway(const TGatewaySettings& ASettings, const std::string& AWorker
   });
   FServer->Post(cApiRoute, [this](const httplib::Request& ARequest, httplib::Response& AResponse,
                                   const httplib::ContentReader& AReader) { Answer(ARequest, AResponse, &AReader); });
+  FServer->Get(cBookingPageRoute, [this](const httplib::Request& ARequest, httplib::Response& AResponse) {
+    AnswerBookingPage(ARequest, AResponse);
+  });
   FIdleThread = std::thread([this] { StopIdleWorkersUntilStopped(); });
 }
 
@@ -154,6 +159,26 @@ void TGateway::Answer(const httplib::Request& ARequest, httplib::Response& AResp
   } catch (const std::exception& E) {
     std::cerr << "NuvraGateway: " << E.what() << "\n";
     Respond(ARequest, AResponse, 500, std::string(E.what()) + "\r\n");
+  }
+}
+
+// The booking page of an account: one set of files for every account, which the page reads from its address.
+// "/booking/ACCOUNT" is sent on to "/booking/ACCOUNT/", so the page's relative links name its folder.
+void TGateway::AnswerBookingPage(const httplib::Request& ARequest, httplib::Response& AResponse) const {
+  try {
+    CheckAccount(ARequest.matches[1]);
+    if (!ARequest.matches[2].matched) {
+      const std::size_t mark = ARequest.target.find('?');
+      AResponse.set_redirect(ARequest.path + "/" + (mark == std::string::npos ? "" : ARequest.target.substr(mark)));
+      return;
+    }
+    const std::optional<TPageFile> file = FBookingPage.Read(ARequest.matches[3].str());
+    if (!file) throw EGatewayRefusal(404, "The booking page has no file \"" + ARequest.matches[3].str() + "\"");
+    AResponse.set_header("Cache-Control", "no-cache");
+    AResponse.set_content(file->Content, file->ContentType);
+  } catch (const EGatewayRefusal& E) {
+    AResponse.status = E.Status();
+    AResponse.set_content(std::string(E.what()) + "\r\n", "text/plain; charset=utf-8");
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // TGateway: the HTTP/1.1 server in front of a pool of standing workers. "GET" or "POST"
 // "/api/ACCOUNT/COMMAND" with query or form parameters runs one query on the account's worker and answers
-// the worker's text (or its JSON form) with the HTTP status of its status line.
+// the worker's text (or its JSON form) with the HTTP status of its status line; "GET /booking/ACCOUNT/FILE"
+// serves the booking page's files.
 
 #include <condition_variable>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "unGatewaySettings.h"
+#include "unPageFolder.h"
 #include "unRateLimiter.h"
 #include "unWorkerPool.h"
 
@@ -42,12 +44,14 @@ class TGateway {
   void Answer(const httplib::Request& ARequest, httplib::Response& AResponse, const httplib::ContentReader* AReader);
   std::string ReadBody(const httplib::Request& ARequest, const httplib::ContentReader& AReader,
                        httplib::Response& AResponse) const;
+  void AnswerBookingPage(const httplib::Request& ARequest, httplib::Response& AResponse) const;
   void CheckAccount(const std::string& AAccount) const;
   bool IsRateLimited(const std::string& ACommand) const;
   void StopIdleWorkersUntilStopped();
 
   const TGatewaySettings FSettings;
   const std::string FAccountsFolder;
+  const TPageFolder FBookingPage;
   std::unique_ptr<httplib::Server> FServer;
   TWorkerPool FPool;
   TRateLimiter FRateLimiter;

@@ -1,9 +1,11 @@
 #include "unGatewaySettings.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "cuCommaText.h"
 #include "cuIniFile.h"
+#include "cuPaths.h"
 #include "cuText.h"
 
 namespace nuvra {
@@ -68,6 +70,9 @@ TGatewaySettings TGatewaySettings::Read(const std::string& AFileName) {
     for (const std::string& command : CommaTextElements(commands))
       if (!Trim(command).empty()) settings.RateLimitedCommands.push_back(Trim(command));
   }
+  if (const std::string folder = Trim(file.ReadString(cSection, "BookingPageFolder", "")); !folder.empty())
+    settings.BookingPageFolder =
+        (std::filesystem::absolute(AFileName).parent_path() / UnifyPathDelimiters(folder)).lexically_normal().string();
   return settings;
 }
 

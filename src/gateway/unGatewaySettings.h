@@ -21,8 +21,9 @@ struct TGatewaySettings {
   int RateLimitPerMinute = 30;                   // rate-limited queries per client address and minute
   int RateLimitBurst = 10;                       // of which this many at once
   std::vector<std::string> RateLimitedCommands;  // compared without regard to case
+  std::string BookingPageFolder;                 // the booking page's files; empty: DefaultBookingPageFolder
 
-  // Reads AFileName; an empty name gives the defaults.
+  // Reads AFileName; an empty name gives the defaults. A relative folder is taken from the file's folder.
   static TGatewaySettings Read(const std::string& AFileName);
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // The typed columns of plain values: Boolean (with its True count), integer, float, currency and date-time.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "cuCurrency.h"
 #include "cuDateTime.h"
@@ -26,7 +28,10 @@ struct TSameDateTime {
 // Date-times, default 0.0.
 class TDateTimeColumn final : public TValueColumn<TDateTime, TSameDateTime> {};
 
-// Booleans, default False, that keep the number of True values so that counts need no scan.
+// Booleans, default False, that keep the number of True values so that counts need no scan. A column whose
+// few True values were set since it was last filled with False clears just those when it is filled with False
+// again and keeps its storage, so that marks set and cleared after every change of a large table cost no new
+// storage each time.
 class TBooleanColumn final : public TLazyColumn<std::uint8_t> {
  public:
   bool GetValues(int ARecordIndex) const {
@@ -40,14 +45,27 @@ class TBooleanColumn final : public TLazyColumn<std::uint8_t> {
   int FalseCount() const { return FCount - FTrueCount; }
   int CountOf(bool AValue) const { return AValue ? TrueCount() : FalseCount(); }
   bool IsAll(bool AValue) const { return CountOf(AValue) == FCount; }
-  // Sets every value; False frees the storage.
+  // Sets every value; False clears the few True values set since the last fill, or else frees the storage.
   void FillByValue(bool AValue);
 
   void ClearValues() override;
   void DeleteValues(int AIndex, int ACount) override;
+  void InsertValues(int AIndex, int ACount) override;
+  void ExchangeValues(int AIndex1, int AIndex2) override;
+  void MoveValue(int ACurIndex, int ANewIndex) override;
 
  private:
+  // The records set True since the storage was made or last filled with False, while there are at most
+  // cFewTrue of them and no record has moved; FTrueSetLost once they are not known.
+  static constexpr std::size_t cFewTrue = 64;
+  void LoseTrueSet() {
+    FTrueSetLost = true;
+    FTrueSet.clear();
+  }
+
   int FTrueCount = 0;
+  std::vector<std::int32_t> FTrueSet;
+  bool FTrueSetLost = false;
 };
 
 }  // namespace nuvra

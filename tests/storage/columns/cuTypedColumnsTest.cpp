@@ -118,5 +118,30 @@ TEST_F(TypedColumnsTest, BooleanFillByValue) {
   EXPECT_TRUE(flags->IsAll(false));
 }
 
+// Filled with False, a column clears the few True values set since its last fill and keeps its storage;
+// after many True values, or once records moved, it clears everything by freeing the storage. Either way
+// every value reads False afterwards.
+TEST_F(TypedColumnsTest, BooleanFillByFalseAfterFewOrManyOrMovedValues) {
+  struct TCase {
+    const char* Name;
+    int TrueValues;
+    bool MoveRecords;
+    bool StorageKept;
+  };
+  for (const TCase& each : {TCase{"few", 10, false, true}, TCase{"many", 200, false, false},
+                            TCase{"few, then records moved", 10, true, false}}) {
+    SCOPED_TRACE(each.Name);
+    TBooleanColumn* flags = Table.AddBooleanColumn();
+    for (int round = 0; round < 3; ++round) {
+      for (int index = 0; index < each.TrueValues; ++index) flags->SetValues((index * 37 + round) % 1000, true);
+      if (each.MoveRecords) Table.ExchangeRecords(0, 999);
+      flags->FillByValue(false);
+      EXPECT_EQ(flags->HasStorage(), each.StorageKept);
+      EXPECT_EQ(flags->TrueCount(), 0);
+      EXPECT_EQ(flags->IndexOf(true, 0), -1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nuvra
