@@ -12,6 +12,7 @@
 #include "unAnswerJson.h"
 #include "unAnswerStatus.h"
 #include "unGatewayRequest.h"
+#include "unProgramOutput.h"
 #include "unWebMMF.h"
 
 namespace nuvra {
@@ -19,6 +20,7 @@ namespace nuvra {
 namespace {
 
 constexpr const char* cApiRoute = R"(/api/([^/]+)/([A-Za-z0-9_.]+))";
+constexpr const char* cCatalogueRoute = "/api/commands";
 constexpr const char* cFormType = "application/x-www-form-urlencoded";
 
 bool WantsJson(const httplib::Request& ARequest) {
@@ -61,6 +63,7 @@ std::string AccountsFolderOfWorker(const std::string& AWorkerProgram) {
 TGateway::TGateway(const TGatewaySettings& ASettings, const std::string& AWorkerProgram, std::string AAccountsFolder)
     : FSettings(ASettings),
       FAccountsFolder(std::move(AAccountsFolder)),
+      FWorkerProgram(AWorkerProgram),
       FServer(std::make_unique<httplib::Server>()),
       FPool(TWorkerPoolOptions{AWorkerProgram, "NuvraGateway", ASettings.MaxWorkers, ASettings.IdleTime,
                                ASettings.QueryTimeout}),
@@ -78,6 +81,8 @@ TGateway::TGateway(const TGatewaySettings& ASettings, const std::string& AWorker
     ::setsockopt(ASocket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     FListeningSocket = ASocket;
   });
+  FServer->Get(cCatalogueRoute,
+               [this](const httplib::Request&, httplib::Response& AResponse) { AnswerCatalogue(AResponse); });
   FServer->Get(cApiRoute, [this](const httplib::Request& ARequest, httplib::Response& AResponse) {
     Answer(ARequest, AResponse, nullptr);
   });
@@ -155,6 +160,28 @@ void TGateway::Answer(const httplib::Request& ARequest, httplib::Response& AResp
     std::cerr << "NuvraGateway: " << E.what() << "\n";
     Respond(ARequest, AResponse, 500, std::string(E.what()) + "\r\n");
   }
+}
+
+void TGateway::AnswerCatalogue(httplib::Response& AResponse) {
+  try {
+    AResponse.set_content(Catalogue(), "application/json; charset=utf-8");
+  } catch (const std::exception& E) {
+    std::cerr << "NuvraGateway: catalogue: " << E.what() << "\n";
+    AResponse.status = 500;
+    AResponse.set_content(std::string(E.what()) + "\r\n", "text/plain; charset=utf-8");
+  }
+}
+
+// The worker program's catalogue, read by running it once with "--catalogue"; a failed run is not kept, so
+// the next request tries again.
+std::string TGateway::Catalogue() {
+  const std::lock_guard lock(FCatalogueMutex);
+  if (FCatalogue.empty()) {
+    std::string text = ProgramOutput(FWorkerProgram, {"--catalogue"}, FSettings.QueryTimeout);
+    if (!nlohmann::json::accept(text)) throw std::runtime_error("The worker program gave no catalogue of its commands");
+    FCatalogue = std::move(text);
+  }
+  return FCatalogue;
 }
 
 std::string TGateway::ReadBody(const httplib::Request& ARequest, const httplib::ContentReader& AReader,
