@@ -2,7 +2,8 @@
 // worker reads it between queries: the client's "Balance" field calculated anew (through the index of
 // balances by client), beside the floor of summing every record of the cash box. The balance must not walk
 // the cash box: under 0.1 ms at 1 000 000 records. Counter: the time of building the index from every record
-// (as after a change of the cash box).
+// (as after a change of the cash box). Beside them, how a payment result looks for a repeat: the payment with a
+// bank transaction identifier that no record has, searched by the cash box, against the same scan of values.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include "CashboxAccount.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unNuvraFieldKindsRef.h"
+#include "unNuvraFieldKindsText.h"
 #include "unPersonTables.h"
 #include "unTableVarLookupField.h"
 
@@ -27,7 +29,7 @@ constexpr int cClients = 1000;
 std::string ClientID(int AClient) { return "C" + std::to_string(AClient); }
 
 // An account of ARecordCount cash-box records in memory, as read from files: payments of 1 000 clients, one in
-// five a top-up of the client's balance and the rest payments for orders.
+// five a top-up of the client's balance and the rest payments for orders with the bank's identifiers.
 struct TBenchAccount {
   explicit TBenchAccount(std::int64_t ARecordCount) : RecordCount(ARecordCount) {
     TCashboxTable& cashbox = Account.Cashbox();
@@ -38,7 +40,10 @@ struct TBenchAccount {
       cashbox.AppendWithID("M" + std::to_string(record));
       cashbox.Money()->SetValue(TCurrency::FromInt(static_cast<int>(random() % 5000)));
       cashbox.Client()->ID()->SetValue(ClientID(static_cast<int>(random() % cClients)));
-      if (random() % 5 != 0) cashbox.Order()->ID()->SetValue("O" + std::to_string(random() % 100000));
+      if (random() % 5 != 0) {
+        cashbox.Order()->ID()->SetValue("O" + std::to_string(random() % 100000));
+        cashbox.ExternalSystemID()->SetValue("T" + std::to_string(record));
+      }
       cashbox.Post();
     }
     cashbox.EndLoading();
@@ -88,7 +93,26 @@ void ClientBalanceScan(benchmark::State& AState) {
   }
 }
 
+// Arg 0: cash-box records. The search for a bank transaction identifier that no record has.
+void PaymentByBankTransactionID(benchmark::State& AState) {
+  TCashboxTable& cashbox = AccountOf(AState.range(0)).Account.Cashbox();
+  for (auto _ : AState) benchmark::DoNotOptimize(cashbox.FindByExternalSystemID("BANK-NONE"));
+}
+
+// Arg 0: cash-box records. Its floor by values: every record's identifier read and compared.
+void PaymentByBankTransactionIDScan(benchmark::State& AState) {
+  TCashboxTable& cashbox = AccountOf(AState.range(0)).Account.Cashbox();
+  for (auto _ : AState) {
+    int found = -1;
+    for (int record = 0; record < cashbox.RecordCount() && found < 0; ++record)
+      if (cashbox.ExternalSystemID()->VariantAtRecord(record).AsString() == "BANK-NONE") found = record;
+    benchmark::DoNotOptimize(found);
+  }
+}
+
 BENCHMARK(ClientBalance)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClientBalanceScan)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaymentByBankTransactionID)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaymentByBankTransactionIDScan)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -572,10 +572,9 @@ TNullableCurrency TCustomCashboxTable::ClientBalance(const TID& AClient) { retur
 
 TID TCustomCashboxTable::FindByExternalSystemID(std::string_view AExternalID) {
   if (AExternalID.empty()) return {};
-  for (int record = 0; record < RecordCount(); ++record)
-    if (FExternalSystemID->VariantAtRecord(record).AsString() == AExternalID)
-      return ID()->VariantAtRecord(record).AsString();
-  return {};
+  // The column compares its own texts, without a value made per record.
+  const int record = FExternalSystemID->IndexOf(TVariant(std::string(AExternalID)), 0);
+  return record < 0 ? TID() : ID()->VariantAtRecord(record).AsString();
 }
 
 // --- TCashboxTable -----------------------------------------------------------------------------------------------

@@ -44,6 +44,7 @@
 #include "unTableTriggers.h"
 #include "unTableVarLookupField.h"
 #include "unWeb.h"
+#include "unWholeTransaction.h"
 
 namespace nuvra {
 
@@ -66,8 +67,6 @@ constexpr TLocalizedText cAboveMaxPlaces = {"The chosen offers take no more than
                                             "Выбранные позиции вмещают не более %1 гостей (MaxPlaceCount)."};
 constexpr const char* cAccountNotFound = "Учетная запись не найдена в базе данных";
 constexpr const char* cClientNotFound = "Клиент не найден в базе данных";
-constexpr TLocalizedText cBadPayment = {"The payment amount \"%1\" is not a positive amount.",
-                                        "Сумма платежа \"%1\" не является положительной суммой."};
 
 TInternetItemsTable& Offers() { return dynamic_cast<TInternetItemsTable&>(*InternetItemsTable); }
 TRoomsTable& Rooms() { return dynamic_cast<TRoomsTable&>(*RoomsTable); }
@@ -511,28 +510,23 @@ void ConfirmCartOrder(const TID& AOnlineClient, const TID& AOrder) {
 
 void ConfirmCartOrderPayment(const TID& AOrder, std::string_view AMoney) {
   const std::optional<TCurrency> amount = TryTextToCurrency(AMoney);
-  if (!amount || *amount <= TCurrency()) RaiseLocalizedText(cBadPayment, {std::string(AMoney)});
+  if (!amount || *amount <= TCurrency()) RaiseLocalizedText(cBadPaymentAmount, {std::string(AMoney)});
   auto& cashbox = dynamic_cast<TCustomCashboxTable&>(*CashboxTable);
   const TNuvraTableReference cashboxReference(cashbox);
-  TNuvraDataBase& dataBase = *NuvraDataBase();
+  {
+    // An unknown order is refused before anything changes.
+    TOrdersTable& orders = Orders();
+    const TNuvraTableReference reference(orders);
+    const TNuvraTableReadGuard read(orders);
+    LocateOrder(orders, AOrder);
+  }
   // The received sum and the cash-box payment are stored together or not at all.
-  dataBase.BeginTransaction(TNuvraTransactionPriority::ntpNormal);
-  bool orderChanged = false;
-  const int uncaught = std::uncaught_exceptions();
-  const TScopeExit endTransaction([&dataBase, &orderChanged, uncaught] {
-    if (std::uncaught_exceptions() == uncaught) {
-      const TScopeFailure unsaved([] { ReplaceStandingWorker(); });
-      dataBase.EndTransaction();
-      return;
-    }
-    dataBase.CancelTransaction_ReadMe();
-    if (orderChanged) ReplaceStandingWorker();
+  RunInWholeTransaction([&] {
+    EditOrder(AOrder, [&amount](TOrdersTable& AOrders) {
+      AOrders.PriceReceived()->SetValue(AOrders.PriceReceived()->Value() + *amount);
+    });
+    cashbox.AddOrderPayment(UserMoneyTransaction(*amount, cmCard), AOrder);
   });
-  EditOrder(AOrder, [&amount](TOrdersTable& AOrders) {
-    AOrders.PriceReceived()->SetValue(AOrders.PriceReceived()->Value() + *amount);
-  });
-  orderChanged = true;
-  cashbox.AddOrderPayment(UserMoneyTransaction(*amount, cmCard), AOrder);
 }
 
 }  // namespace nuvra

@@ -8,9 +8,14 @@
 
 #include "cuCurrency.h"
 #include "cuID.h"
+#include "cuLocalization.h"
 #include "unBookingCart.h"
 
 namespace nuvra {
+
+// The refusal of a payment whose amount is missing, does not read, or is not above zero.
+inline constexpr TLocalizedText cBadPaymentAmount = {"The payment amount \"%1\" is not a positive amount.",
+                                                     "Сумма платежа \"%1\" не является положительной суммой."};
 
 // What building the order of a cart gives: its prices, and, when created, its key and identifier.
 struct TCartOrderResult {

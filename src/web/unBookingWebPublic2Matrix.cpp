@@ -6,26 +6,15 @@
 #include "cuLog.h"
 #include "unNuvraBookingWebPublic2.h"
 #include "unOccupyMatrix.h"
-#include "unWebParams.h"
 
 namespace nuvra {
 
-namespace {
-
-// The date parameter AName as a moment of the matrix's period: 0 when it is no date, else that day at 12:00.
-TDateTime MatrixMoment(const TCustomWebQuery& AQuery, std::string_view AName) {
-  const std::string value = AQuery.ParamByName(AName);
-  WriteLog(std::string(AName) + ": " + value);
-  const TDateTime date = WebStrToDate(value);
-  return date == 0 ? 0 : date + 0.5;
-}
-
-}  // namespace
-
 void TNuvraBookingWebPublic2::GetOccupyMatrix(TKnot& AKnot) {
-  const TDateTime start = MatrixMoment(*this, "date_from");
-  const TDateTime finish = MatrixMoment(*this, "date_to");
-  WriteOccupyMatrix({start, finish}, AKnot);
+  const std::string dateFrom = ParamByName("date_from");
+  const std::string dateTo = ParamByName("date_to");
+  WriteLog("date_from: " + dateFrom);
+  WriteLog("date_to: " + dateTo);
+  WriteOccupyMatrix({StayDate(dateFrom), StayDate(dateTo)}, AKnot);
 }
 
 }  // namespace nuvra

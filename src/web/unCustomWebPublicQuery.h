@@ -22,6 +22,13 @@ struct TCommandLogins {
   bool Any() const { return Employee || Partner || Client; }
 };
 
+// The addresses the payment pages return to for an order.
+struct TOrderLinks {
+  std::string BackToShop;
+  std::string SuccessPay;
+  std::string FailPay;
+};
+
 // Executes the public API's commands. Command names are compared without letter case; a name of the table
 // whose command this build does not have yet is refused with a clear text, and any other name goes to the
 // inherited operation (the unknown-command text).
@@ -103,6 +110,9 @@ class TCustomWebPublicQuery : public TCustomWebQuery {
   // start of its stay for ASortMode "executedatetime".
   virtual void FillCurrentOrder(bool AWithID, const TNeedValues& ANeedValues, TKnot& AKnot,
                                 std::string_view ASortMode);
+  // The links of the payment pages for the current order of the orders table; the base only logs and
+  // leaves them empty.
+  virtual TOrderLinks GetCurrentOrderLinks();
 
   // --- cash box (unPublicCashboxCommands.cpp) ---
   void GetCashbox(TKnot& AKnot);

@@ -40,12 +40,6 @@ constexpr std::string_view cNothingChosen = "Ничего не выбрано. �
 // The places a guest may enter when the cart's offers do not limit them.
 constexpr int cDefaultMaxPlaces = 20;
 
-// A date parameter of the stay: 0 when it is no date, else that day at 12:00.
-TDateTime StayDate(std::string_view AValue) {
-  const TDateTime date = WebStrToDate(AValue);
-  return date == 0 ? 0 : date + 0.5;
-}
-
 void WriteBookingText(TKnot& AKnot, std::string_view AName) {
   AKnot.WriteStr(AName, BookingSetting(AName).value_or(TVariant(std::string())).AsString());
 }
@@ -338,6 +332,11 @@ void TNuvraBookingWebPublic1::GetServices(const TIDs& AItems, TKnot& AKnot, TDat
     if (services->Locate(offered->Service()->ID()->Value())) WriteServicePrice(*services, entry, days, today);
   }
   SortBySortValue(AKnot);
+}
+
+TDateTime TNuvraBookingWebPublic1::StayDate(std::string_view AValue) {
+  const TDateTime date = WebStrToDate(AValue);
+  return date == 0 ? 0 : date + 0.5;
 }
 
 TDateTime TNuvraBookingWebPublic1::QueryNow() {

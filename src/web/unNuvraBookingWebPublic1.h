@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cuCurrency.h"
@@ -69,7 +70,14 @@ class TNuvraBookingWebPublic1 : public TCustomWebPublicQuery {
   // AItems (or with every offer), with its details, the cart's count, its days and its fixed price, sorted.
   void GetServices(const TIDs& AItems, TKnot& AKnot, TDateTime AFrom, TDateTime ATo) const;
 
+  // The moment of the query by the worker's clock.
+  static TDateTime QueryNow();
+  // A date parameter of the stay: 0 when it is no date, else that day at 12:00.
+  static TDateTime StayDate(std::string_view AValue);
+
   const TCart& Cart() const { return FCart; }
+  // Makes ACart the query's cart, for commands that build it from their parameters.
+  void SetCart(TCart ACart) { FCart = std::move(ACart); }
 
  private:
   // Drops the cart's order when the cart names it with a key other than the order's: a forged or stale
@@ -78,8 +86,6 @@ class TNuvraBookingWebPublic1 : public TCustomWebPublicQuery {
   // When the orders table holds the cart's created order: its receipts for the prepayment APrePrice and for
   // the whole price, nothing received yet, as texts and sub-knots, and the cart's contacts.
   void WriteCartOrderReceipts(TCurrency APrePrice, TKnot& AKnot) const;
-  // The moment of the query by the worker's clock.
-  static TDateTime QueryNow();
   // For every record of ATable, in table order, whose parameter APrefix + identifier chooses it: the
   // identifier and its count.
   void ReadChosenRecords(TNuvraTable& ATable, std::string_view APrefix, TIDs& AIDs,

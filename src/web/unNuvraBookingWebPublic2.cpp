@@ -21,8 +21,8 @@ const std::vector<TNuvraBookingWebPublic2::TCommand2>& TNuvraBookingWebPublic2::
       {"ItemAddFile", cEP, nullptr, "filename,item", "Attaches an uploaded file to a room, as BookingItemAddFile."},
       {"BookingItemDeleteFile", cEP, nullptr, "filename,item", "Deletes a file attached to a room."},
       {"FinishCleaning", cEP, &Q::FinishCleaning, "cleaner,cleaning", "Marks a cleaning done by a maid."},
-      {"GetAccessibleItems2", cNoLogin, nullptr, "date_from,date_to,building,item,itemtypes,include_occupied",
-       "The offers free for a stay, without a cart."},
+      {"GetAccessibleItems2", cNoLogin, &Q::GetAccessibleItems2,
+       "date_from,date_to,building,item,itemtypes,include_occupied", "The offers free for a stay, without a cart."},
       {"GetBookingItem", cEP, &Q::GetBookingItem, "item,<need values>", "One room with the requested values."},
       {"GetBookingItems", cEP, &Q::GetBookingItems, "itemtype,date_from,date_to,filial,<need values>",
        "The rooms of a period, zone and category."},
@@ -35,11 +35,11 @@ const std::vector<TNuvraBookingWebPublic2::TCommand2>& TNuvraBookingWebPublic2::
        "date_from,date_to,places,needprice,promocode,notes,client_name,client_phone,client_email,promoemployee,"
        "promopartner,promoclient,item_<offer>,service_<service>",
        "Creates a temporary order from the request alone, without a cart."},
-      {"ConfirmOrder2", cNoLogin, nullptr, "online_client,order", "Confirms a temporary order."},
-      {"ConfirmOrderPayment2", cNoLogin, nullptr, "order,money", "Adds a payment to an order."},
-      {"OrderSuccessPay", cNoLogin, nullptr, "id,bank_transaction_id,summ",
-       "Records a successful online payment of an order."},
-      {"OrderFailPay", cNoLogin, nullptr, "id", "Records a failed online payment of an order."},
+      {"ConfirmOrder2", cNoLogin, &Q::ConfirmOrder2, "online_client,order", "Confirms a temporary order."},
+      {"ConfirmOrderPayment2", cNoLogin, &Q::ConfirmOrderPayment2, "order,money", "Adds a payment to an order."},
+      {"OrderSuccessPay", cNoLogin, static_cast<void (Q::*)(TKnot&)>(&Q::OrderSuccessPay),
+       "id,bank_transaction_id,summ", "Records a successful online payment of an order."},
+      {"OrderFailPay", cNoLogin, &Q::OrderFailPay, "id", "Records a failed online payment of an order."},
   };
   return commands;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cuCurrency.h"
+#include "cuID.h"
 #include "unNuvraBookingWebPublic1.h"
 
 namespace nuvra {
@@ -51,6 +53,39 @@ class TNuvraBookingWebPublic2 : public TNuvraBookingWebPublic1 {
   static void WriteBookingItem(const TNeedValues& ANeedValues, TKnot& AKnot);
   static void WriteBookingItemType(TKnot& AKnot);
   static void WriteCleaning(TKnot& AKnot);
+
+  // --- the stateless booking chain (unBookingWebPublic2Orders.cpp) ---
+  // "GetAccessibleItems2": the offers for the stay of "date_from" and "date_to", occupied ones too when
+  // "include_occupied" says so.
+  void GetAccessibleItems2(TKnot& AKnot);
+  // "CreateTemporaryOrder2": a new temporary order from the whole choice of the request; the order's cart
+  // keys under "Order".
+  void CreateTemporaryOrder2(TKnot& AKnot);
+  // "ConfirmOrder2": confirms order "order" for the guest of "online_client"; answers "ReadyText".
+  void ConfirmOrder2(TKnot& AKnot);
+  // "ConfirmOrderPayment2": adds the payment "money" to order "order".
+  void ConfirmOrderPayment2(TKnot& AKnot);
+
+  // --- the order as this widget writes it (unBookingWebPublic2OrderKnot.cpp) ---
+  // The inherited values, then the order's dates, items, clients, services and living rows.
+  void FillCurrentOrder(bool AWithID, const TNeedValues& ANeedValues, TKnot& AKnot,
+                        std::string_view ASortMode) override;
+  // The booking settings' links with the current order's macros replaced.
+  TOrderLinks GetCurrentOrderLinks() override;
+  // The web address AText with the macros of the current order replaced, each value URL-encoded; a text
+  // without "{" comes back unchanged.
+  std::string ReplaceMacrosByCurrentOrderInText(std::string_view AText);
+
+  // --- payment results (unBookingWebPublic2Payments.cpp) ---
+  // "OrderSuccessPay": the bank's report of a payment "summ" with its "bank_transaction_id" for order "id".
+  void OrderSuccessPay(TKnot& AKnot);
+  // Records the payment ASumm of AOrder: its received sum (a temporary order becomes unprocessed) and the
+  // cash box's card payment in one transaction, then events 411, 403 and, when it is now paid in full, 405;
+  // the order and "SuccessPayLink" into AKnot. A payment whose ABankTransactionID the cash box already
+  // holds changes nothing and answers the order as it is.
+  void OrderSuccessPay(const TID& AOrder, const std::string& ABankTransactionID, TKnot& AKnot, TCurrency ASumm);
+  // "OrderFailPay": the fail link of order "id".
+  void OrderFailPay(TKnot& AKnot);
 };
 
 }  // namespace nuvra

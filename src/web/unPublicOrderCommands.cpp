@@ -180,6 +180,11 @@ void TCustomWebPublicQuery::GetOrdersMarks(TKnot& AKnot) {
   WriteLog("GetOrdersMarks.End");
 }
 
+TOrderLinks TCustomWebPublicQuery::GetCurrentOrderLinks() {
+  WriteLog("GetCurrentOrderLinks.1");
+  return {};
+}
+
 void TCustomWebPublicQuery::GetQRCodeScannerSettings(TKnot& AKnot) {
   TNuvraTable& gen = *GenTable;
   const TNuvraTableReference reference(gen);

@@ -24,6 +24,7 @@ class TRecordedTriggers : public TTableTriggerHandler {
     TIDs Persons;
     std::vector<std::string> Files;   // the names the attached files are given
     std::vector<std::string> Values;  // "NAME=value", in name order
+    TIDs Promouters;                  // the agent employee, partner and client
   };
 
   TRecordedTriggers() { SetTableTriggerHandler(this); }
@@ -35,7 +36,8 @@ class TRecordedTriggers : public TTableTriggerHandler {
     std::vector<std::string> values;
     for (const auto& [name, value] : AParams.Values()) values.push_back(name + "=" + value.AsString());
     Calls.push_back({ATriggerEventID, AProcessKind, AParams.SourceTable(), AParams.SourceID(), AParams.PersonsTable(),
-                     AParams.Persons(), AParams.NewFileNamesShort(), std::move(values)});
+                     AParams.Persons(), AParams.NewFileNamesShort(), std::move(values),
+                     {AParams.PromouterEmployee(), AParams.PromouterPartner(), AParams.PromouterClient()}});
   }
   // The event identifiers in the order raised.
   std::vector<int> Events() const {

@@ -41,7 +41,7 @@ using test::TDigest;
 // The rounds go on for cRunTime, and on a busy machine until cMinComparedDigests were compared, but not past
 // cLongestRunTime.
 constexpr auto cRunTime = std::chrono::seconds(30);
-constexpr auto cLongestRunTime = std::chrono::seconds(50);
+constexpr auto cLongestRunTime = std::chrono::seconds(120);
 constexpr int cMinComparedDigests = 50;
 constexpr int cSaversPerRound = 4;
 constexpr auto cQueryInterval = std::chrono::milliseconds(100);

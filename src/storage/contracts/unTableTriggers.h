@@ -36,6 +36,15 @@ class TTriggerEventParams {
     FPersonsTable = APersonsTable;
     FPersons = APersons;
   }
+  // The agents who brought the record: an employee, a partner and a client (each empty when none).
+  const TID& PromouterEmployee() const { return FPromouterEmployee; }
+  const TID& PromouterPartner() const { return FPromouterPartner; }
+  const TID& PromouterClient() const { return FPromouterClient; }
+  void SetPromouters(const TID& AEmployee, const TID& APartner, const TID& AClient) {
+    FPromouterEmployee = AEmployee;
+    FPromouterPartner = APartner;
+    FPromouterClient = AClient;
+  }
   // Files offered to the event's messages: full paths, and the names to give them.
   const std::vector<std::string>& FilesToAttach() const { return FFilesToAttach; }
   const std::vector<std::string>& NewFileNamesShort() const { return FNewFileNamesShort; }
@@ -50,6 +59,9 @@ class TTriggerEventParams {
   std::map<std::string, TVariant> FValues;
   TNuvraTable* FPersonsTable = nullptr;
   TIDs FPersons;
+  TID FPromouterEmployee;
+  TID FPromouterPartner;
+  TID FPromouterClient;
   std::vector<std::string> FFilesToAttach;
   std::vector<std::string> FNewFileNamesShort;
 };

@@ -1,0 +1,13 @@
+#pragma once
+// A change of the open database that is stored whole or not at all, in one transaction file.
+
+#include <functional>
+
+namespace nuvra {
+
+// Runs AWork inside one transaction of the open database: the transaction is ended (its file saved) when
+// AWork returns, and cancelled when AWork raises, so nothing of a failed change is stored. When AWork or the
+// save fails, the tables in memory may differ from the files, so a standing worker is told to be replaced.
+void RunInWholeTransaction(const std::function<void()>& AWork);
+
+}  // namespace nuvra
