@@ -31,7 +31,7 @@ const std::vector<TNuvraBookingWebPublic2::TCommand2>& TNuvraBookingWebPublic2::
        "The cleanings of a period, optionally of one maid and only those not done."},
       {"GetOccupyMatrix", cNoLogin, &Q::GetOccupyMatrix, "date_from,date_to",
        "The nights each room is taken around a period."},
-      {"CreateTemporaryOrder2", cNoLogin, nullptr,
+      {"CreateTemporaryOrder2", cNoLogin, &Q::CreateTemporaryOrder2,
        "date_from,date_to,places,needprice,promocode,notes,client_name,client_phone,client_email,promoemployee,"
        "promopartner,promoclient,item_<offer>,service_<service>",
        "Creates a temporary order from the request alone, without a cart."},
