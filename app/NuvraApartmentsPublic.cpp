@@ -1,5 +1,5 @@
 // The public web worker: started by the web front end for one account, it answers the query on its command
-// line on standard output.
+// line on standard output. With "--catalogue" it prints the commands it answers as JSON instead.
 
 #include <exception>
 #include <iostream>
@@ -10,6 +10,7 @@
 #include "cuCommandLine.h"
 #include "cuException.h"
 #include "cuLog.h"
+#include "unCommandCatalogue.h"
 #include "unNuvraBookingWebPublic2.h"
 #include "unWeb.h"
 
@@ -23,6 +24,10 @@ std::unique_ptr<nuvra::TCustomWebQuery> CreateQuery(const std::vector<std::strin
 void RunWorker(int argc, char* argv[]) {
   nuvra::SetCommandLine(argc, argv);
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (arguments.size() == 1 && arguments[0] == "--catalogue") {
+    std::cout << nuvra::CommandCatalogueJson().dump(2) << std::endl;
+    return;
+  }
   nuvra::TWeb web(CreateQuery, std::move(arguments));
   web.Execute(std::cout);
 }

@@ -10,7 +10,7 @@
 
 namespace nuvra {
 
-TWorkerProcess::TWorkerProcess(const std::string& AProgram, const std::vector<std::string>& AArguments) {
+TWorkerProcess::TWorkerProcess(const std::string& AProgram, const std::vector<std::string>& AArguments, int AOutput) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(AProgram.c_str()));
   for (const auto& argument : AArguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -24,6 +24,7 @@ TWorkerProcess::TWorkerProcess(const std::string& AProgram, const std::vector<st
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::signal(SIGPIPE, SIG_DFL);
+    if (AOutput != -1 && AOutput != STDOUT_FILENO) ::dup2(AOutput, STDOUT_FILENO);
     ::close_range(3, ~0U, 0);
     ::execv(AProgram.c_str(), argv.data());
     ::_exit(127);

@@ -10,7 +10,8 @@ namespace nuvra {
 // Owns one child process; the destructor kills it when it still runs.
 class TWorkerProcess {
  public:
-  TWorkerProcess(const std::string& AProgram, const std::vector<std::string>& AArguments);
+  // With AOutput not -1 the child's standard output is that descriptor (the caller keeps and closes it).
+  TWorkerProcess(const std::string& AProgram, const std::vector<std::string>& AArguments, int AOutput = -1);
   ~TWorkerProcess();
   TWorkerProcess(const TWorkerProcess&) = delete;
   TWorkerProcess& operator=(const TWorkerProcess&) = delete;

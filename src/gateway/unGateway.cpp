@@ -12,6 +12,7 @@
 #include "unAnswerJson.h"
 #include "unAnswerStatus.h"
 #include "unGatewayRequest.h"
+#include "unProgramOutput.h"
 #include "unWebMMF.h"
 
 namespace nuvra {
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* cApiRoute = R"(/api/([^/]+)/([A-Za-z0-9_.]+))";
 constexpr const char* cBookingPageRoute = R"(/booking/([^/]+)(/([^/]*))?)";
+constexpr const char* cCatalogueRoute = "/api/commands";
 constexpr const char* cFormType = "application/x-www-form-urlencoded";
 
 bool WantsJson(const httplib::Request& ARequest) {
@@ -63,6 +65,7 @@ TGateway::TGateway(const TGatewaySettings& ASettings, const std::string& AWorker
     : FSettings(ASettings),
       FAccountsFolder(std::move(AAccountsFolder)),
       FBookingPage(ASettings.BookingPageFolder.empty() ? DefaultBookingPageFolder() : ASettings.BookingPageFolder),
+      FWorkerProgram(AWorkerProgram),
       FServer(std::make_unique<httplib::Server>()),
       FPool(TWorkerPoolOptions{AWorkerProgram, "NuvraGateway", ASettings.MaxWorkers, ASettings.IdleTime,
                                ASettings.QueryTimeout}),
@@ -80,6 +83,8 @@ TGateway::TGateway(const TGatewaySettings& ASettings, const std::string& AWorker
     ::setsockopt(ASocket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     FListeningSocket = ASocket;
   });
+  FServer->Get(cCatalogueRoute,
+               [this](const httplib::Request&, httplib::Response& AResponse) { AnswerCatalogue(AResponse); });
   FServer->Get(cApiRoute, [this](const httplib::Request& ARequest, httplib::Response& AResponse) {
     Answer(ARequest, AResponse, nullptr);
   });
@@ -180,6 +185,28 @@ void TGateway::AnswerBookingPage(const httplib::Request& ARequest, httplib::Resp
     AResponse.status = E.Status();
     AResponse.set_content(std::string(E.what()) + "\r\n", "text/plain; charset=utf-8");
   }
+}
+
+void TGateway::AnswerCatalogue(httplib::Response& AResponse) {
+  try {
+    AResponse.set_content(Catalogue(), "application/json; charset=utf-8");
+  } catch (const std::exception& E) {
+    std::cerr << "NuvraGateway: catalogue: " << E.what() << "\n";
+    AResponse.status = 500;
+    AResponse.set_content(std::string(E.what()) + "\r\n", "text/plain; charset=utf-8");
+  }
+}
+
+// The worker program's catalogue, read by running it once with "--catalogue"; a failed run is not kept, so
+// the next request tries again.
+std::string TGateway::Catalogue() {
+  const std::lock_guard lock(FCatalogueMutex);
+  if (FCatalogue.empty()) {
+    std::string text = ProgramOutput(FWorkerProgram, {"--catalogue"}, FSettings.QueryTimeout);
+    if (!nlohmann::json::accept(text)) throw std::runtime_error("The worker program gave no catalogue of its commands");
+    FCatalogue = std::move(text);
+  }
+  return FCatalogue;
 }
 
 std::string TGateway::ReadBody(const httplib::Request& ARequest, const httplib::ContentReader& AReader,

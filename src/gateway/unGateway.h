@@ -2,7 +2,8 @@
 // TGateway: the HTTP/1.1 server in front of a pool of standing workers. "GET" or "POST"
 // "/api/ACCOUNT/COMMAND" with query or form parameters runs one query on the account's worker and answers
 // the worker's text (or its JSON form) with the HTTP status of its status line; "GET /booking/ACCOUNT/FILE"
-// serves the booking page's files.
+// serves the booking page's files, and "GET /api/commands" the worker program's catalogue of its commands
+// (JSON).
 
 #include <condition_variable>
 #include <memory>
@@ -42,6 +43,8 @@ class TGateway {
 
  private:
   void Answer(const httplib::Request& ARequest, httplib::Response& AResponse, const httplib::ContentReader* AReader);
+  void AnswerCatalogue(httplib::Response& AResponse);
+  std::string Catalogue();
   std::string ReadBody(const httplib::Request& ARequest, const httplib::ContentReader& AReader,
                        httplib::Response& AResponse) const;
   void AnswerBookingPage(const httplib::Request& ARequest, httplib::Response& AResponse) const;
@@ -52,6 +55,7 @@ class TGateway {
   const TGatewaySettings FSettings;
   const std::string FAccountsFolder;
   const TPageFolder FBookingPage;
+  const std::string FWorkerProgram;
   std::unique_ptr<httplib::Server> FServer;
   TWorkerPool FPool;
   TRateLimiter FRateLimiter;
@@ -61,6 +65,8 @@ class TGateway {
   std::condition_variable FStopped;
   bool FStopping = false;
   std::thread FIdleThread;
+  std::mutex FCatalogueMutex;
+  std::string FCatalogue;  // the worker's "--catalogue" output once read; empty before
 };
 
 // The accounts folder a worker program uses: "DataBasePath" of its settings file (the program's path with

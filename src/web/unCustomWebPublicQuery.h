@@ -37,12 +37,14 @@ class TCustomWebPublicQuery : public TCustomWebQuery {
   // Installs the checks of the person values' confirmation codes against the codes table.
   explicit TCustomWebPublicQuery(const std::vector<std::string>& ACommandLineParams);
 
-  // One command of the table: its name, the logins it admits, and the operation that runs it (nullptr when
-  // this build does not have it).
+  // One command of the table: its name, the logins it admits, the operation that runs it (nullptr when
+  // this build does not have it), its parameters as a comma list and a line on what it does.
   struct TCommand {
     std::string_view Name;
     TCommandLogins Logins;
     void (TCustomWebPublicQuery::*Run)(TKnot& AKnot);
+    std::string_view Params;
+    std::string_view Summary;
   };
   // The command table, in its published order.
   static const std::vector<TCommand>& Commands();

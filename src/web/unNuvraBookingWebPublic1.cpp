@@ -103,12 +103,20 @@ void WriteServicePrice(TServicesTable& AServices, TKnot& AKnot, int ADays, TDate
 const std::vector<TNuvraBookingWebPublic1::TWidgetCommand>& TNuvraBookingWebPublic1::WidgetCommands() {
   using Q = TNuvraBookingWebPublic1;
   static const std::vector<TWidgetCommand> commands = {
-      {"SetPeriod", &Q::SetPeriod},         {"SetItems", &Q::SetItems},
-      {"SetCartValues", &Q::SetCartValues}, {"CreateTemporaryOrder", &Q::CreateTemporaryOrder},
-      {"ConfirmOrder", &Q::ConfirmOrder},   {"ConfirmOrderPayment", &Q::ConfirmOrderPayment},
-      {"GetOrderFinal", &Q::GetOrderFinal}, {"GetAccessibleItems", &Q::GetAccessibleItems},
-      {"GetCartFields", &Q::GetCartFields}, {"GetCartFinal", &Q::GetCartFinal},
-      {"GetCartInfo", &Q::GetCartInfo},
+      {"SetPeriod", &Q::SetPeriod, "date_from,date_to", "Sets the cart's stay and clears the rest of the choice."},
+      {"SetItems", &Q::SetItems, "Item_<offer>,selected", "Replaces the offers chosen in the cart."},
+      {"SetCartValues", &Q::SetCartValues,
+       "places,client_name,client_phone,client_email,promocode,notes,promoemployee,promopartner,promoclient,"
+       "Service_<service>",
+       "Sets the cart's places, contacts, promo code, agent, notes and services."},
+      {"CreateTemporaryOrder", &Q::CreateTemporaryOrder, "", "Creates or updates the temporary order of the cart."},
+      {"ConfirmOrder", &Q::ConfirmOrder, "online_client", "Confirms the cart's temporary order."},
+      {"ConfirmOrderPayment", &Q::ConfirmOrderPayment, "money", "Adds a payment to the cart's order."},
+      {"GetOrderFinal", &Q::GetOrderFinal, "online_client", "The texts of the booking's final page."},
+      {"GetAccessibleItems", &Q::GetAccessibleItems, "building,item,itemtypes", "The offers free for the cart's stay."},
+      {"GetCartFields", &Q::GetCartFields, "", "What the contact form needs."},
+      {"GetCartFinal", &Q::GetCartFinal, "", "The cart's payment and confirmation data."},
+      {"GetCartInfo", &Q::GetCartInfo, "", "The cart with its details and view texts."},
   };
   return commands;
 }

@@ -26,11 +26,13 @@ class TNuvraBookingWebPublic1 : public TCustomWebPublicQuery {
  public:
   using TCustomWebPublicQuery::TCustomWebPublicQuery;
 
-  // One command of the widget: its name and the operation that runs it (nullptr while this build does not
-  // have it yet).
+  // One command of the widget: its name, the operation that runs it (nullptr while this build does not
+  // have it yet), its parameters as a comma list and a line on what it does.
   struct TWidgetCommand {
     std::string_view Name;
     void (TNuvraBookingWebPublic1::*Run)(TKnot& AKnot);
+    std::string_view Params;
+    std::string_view Summary;
   };
   // The widget's commands.
   static const std::vector<TWidgetCommand>& WidgetCommands();

@@ -17,21 +17,29 @@ constexpr TCommandLogins cEP = {true, true, false};
 const std::vector<TNuvraBookingWebPublic2::TCommand2>& TNuvraBookingWebPublic2::Commands2() {
   using Q = TNuvraBookingWebPublic2;
   static const std::vector<TCommand2> commands = {
-      {"BookingItemAddFile", cEP, nullptr},
-      {"ItemAddFile", cEP, nullptr},
-      {"BookingItemDeleteFile", cEP, nullptr},
-      {"FinishCleaning", cEP, &Q::FinishCleaning},
-      {"GetAccessibleItems2", cNoLogin, &Q::GetAccessibleItems2},
-      {"GetBookingItem", cEP, &Q::GetBookingItem},
-      {"GetBookingItems", cEP, &Q::GetBookingItems},
-      {"GetBookingItemTypes", cEP, &Q::GetBookingItemTypes},
-      {"GetCleaning", cEP, &Q::GetCleaning},
-      {"GetOccupyMatrix", cNoLogin, &Q::GetOccupyMatrix},
-      {"CreateTemporaryOrder2", cNoLogin, &Q::CreateTemporaryOrder2},
-      {"ConfirmOrder2", cNoLogin, &Q::ConfirmOrder2},
-      {"ConfirmOrderPayment2", cNoLogin, &Q::ConfirmOrderPayment2},
-      {"OrderSuccessPay", cNoLogin, static_cast<void (Q::*)(TKnot&)>(&Q::OrderSuccessPay)},
-      {"OrderFailPay", cNoLogin, &Q::OrderFailPay},
+      {"BookingItemAddFile", cEP, nullptr, "filename,item", "Attaches an uploaded file to a room."},
+      {"ItemAddFile", cEP, nullptr, "filename,item", "Attaches an uploaded file to a room, as BookingItemAddFile."},
+      {"BookingItemDeleteFile", cEP, nullptr, "filename,item", "Deletes a file attached to a room."},
+      {"FinishCleaning", cEP, &Q::FinishCleaning, "cleaner,cleaning", "Marks a cleaning done by a maid."},
+      {"GetAccessibleItems2", cNoLogin, &Q::GetAccessibleItems2,
+       "date_from,date_to,building,item,itemtypes,include_occupied", "The offers free for a stay, without a cart."},
+      {"GetBookingItem", cEP, &Q::GetBookingItem, "item,<need values>", "One room with the requested values."},
+      {"GetBookingItems", cEP, &Q::GetBookingItems, "itemtype,date_from,date_to,filial,<need values>",
+       "The rooms of a period, zone and category."},
+      {"GetBookingItemTypes", cEP, &Q::GetBookingItemTypes, "date_from,date_to", "The room categories of a period."},
+      {"GetCleaning", cEP, &Q::GetCleaning, "skipready,date_from,date_to,cleaner",
+       "The cleanings of a period, optionally of one maid and only those not done."},
+      {"GetOccupyMatrix", cNoLogin, &Q::GetOccupyMatrix, "date_from,date_to",
+       "The nights each room is taken around a period."},
+      {"CreateTemporaryOrder2", cNoLogin, &Q::CreateTemporaryOrder2,
+       "date_from,date_to,places,needprice,promocode,notes,client_name,client_phone,client_email,promoemployee,"
+       "promopartner,promoclient,item_<offer>,service_<service>",
+       "Creates a temporary order from the request alone, without a cart."},
+      {"ConfirmOrder2", cNoLogin, &Q::ConfirmOrder2, "online_client,order", "Confirms a temporary order."},
+      {"ConfirmOrderPayment2", cNoLogin, &Q::ConfirmOrderPayment2, "order,money", "Adds a payment to an order."},
+      {"OrderSuccessPay", cNoLogin, static_cast<void (Q::*)(TKnot&)>(&Q::OrderSuccessPay),
+       "id,bank_transaction_id,summ", "Records a successful online payment of an order."},
+      {"OrderFailPay", cNoLogin, &Q::OrderFailPay, "id", "Records a failed online payment of an order."},
   };
   return commands;
 }
@@ -39,8 +47,8 @@ const std::vector<TNuvraBookingWebPublic2::TCommand2>& TNuvraBookingWebPublic2::
 void TNuvraBookingWebPublic2::ExecuteCommand(const std::string& ACommand, TKnot& AKnot,
                                              std::vector<std::string>& AResult) {
   const std::vector<TCommand2>& commands = Commands2();
-  const auto command =
-      std::ranges::find_if(commands, [&ACommand](const TCommand2& AEntry) { return SameAsciiText(AEntry.Name, ACommand); });
+  const auto command = std::ranges::find_if(
+      commands, [&ACommand](const TCommand2& AEntry) { return SameAsciiText(AEntry.Name, ACommand); });
   if (command == commands.end()) return TNuvraBookingWebPublic1::ExecuteCommand(ACommand, AKnot, AResult);
   if (command->Logins.Any()) CheckLoggedIn(command->Logins.Employee, command->Logins.Partner, command->Logins.Client);
   if (command->Run == nullptr) RaiseLocalizedText(cWidgetCommandNotAvailableYet, {std::string(command->Name)});

@@ -19,12 +19,14 @@ class TNuvraBookingWebPublic2 : public TNuvraBookingWebPublic1 {
  public:
   using TNuvraBookingWebPublic1::TNuvraBookingWebPublic1;
 
-  // One command of the table: its name, the logins it admits, and the operation that runs it (nullptr while
-  // this build does not have it yet).
+  // One command of the table: its name, the logins it admits, the operation that runs it (nullptr while this
+  // build does not have it yet), its parameters as a comma list and a line on what it does.
   struct TCommand2 {
     std::string_view Name;
     TCommandLogins Logins;
     void (TNuvraBookingWebPublic2::*Run)(TKnot& AKnot);
+    std::string_view Params;
+    std::string_view Summary;
   };
   // The command table, in the order names are compared.
   static const std::vector<TCommand2>& Commands2();

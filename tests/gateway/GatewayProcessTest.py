@@ -165,6 +165,39 @@ class GatewayTest(unittest.TestCase):
                                        headers={"X-Api-Key": "k1", "Cookie": "a=b; session=acc-1-Exyz-ivan"})
         self.assertEqual(status, 200, text)
 
+    def test_catalogue_of_the_worker_commands(self):
+        # An installation of its own, whose program is removed once the catalogue has been read.
+        own = Installation(tempfile.mkdtemp(dir=self.root), os.path.join(BUILD, "app", "NuvraApartmentsPublic"),
+                           self.accounts)
+        gateway = self.gateway(own)
+        connection = http.client.HTTPConnection("127.0.0.1", gateway.port, timeout=60)
+        connection.request("GET", "/api/commands")
+        response = connection.getresponse()
+        text = response.read().decode("utf-8")
+        connection.close()
+        self.assertEqual(response.status, 200, text)
+        self.assertTrue(response.getheader("Content-Type").startswith("application/json"))
+        listed = json.loads(text)["commands"]
+        commands = {c["name"]: c for c in listed}
+        self.assertEqual(len(commands), len(listed))
+        self.assertEqual(commands["GetOrders"]["logins"], ["E", "P", "C"])
+        self.assertEqual(commands["GetOnlineAccount"]["logins"], ["P", "C"])
+        self.assertEqual(commands["SetPeriod"]["params"], ["date_from", "date_to"])
+        self.assertEqual((commands["SetPeriod"]["logins"], commands["SetPeriod"]["table"]), ([], "widget1"))
+        self.assertEqual(commands["OrderSuccessPay"]["table"], "widget2")
+        self.assertEqual(commands["AddClient"]["available"], True)
+        self.assertEqual(commands["BookingItemDeleteFile"]["available"], False)
+        self.assertTrue(commands["GetOccupyMatrix"]["summary"])
+        # It came from one run of the program, which left no process behind, and it is kept.
+        self.assertEqual(gateway.workers(), [])
+        os.remove(own.worker)
+        self.assertEqual(gateway.request("GET", "/api/commands"), (200, text))
+
+    def test_catalogue_of_a_program_without_one_is_an_error(self):
+        gateway = self.gateway(self.echo)
+        status, text = gateway.request("GET", "/api/commands")
+        self.assertEqual((status, text), (500, "The worker program gave no catalogue of its commands\r\n"))
+
     def test_json_form_of_knots(self):
         gateway = self.gateway(self.echo)
         status, text = gateway.request("POST", "/api/echo-1/Echo?first=1", params=[("name", "Anna Maria"),
