@@ -5,7 +5,6 @@
 
 #include "cuHexText.h"
 #include "cuKnot.h"
-#include "cuRecycledBlocks.h"
 #include "cuText.h"
 
 namespace nuvra {
@@ -21,20 +20,7 @@ std::uint32_t KnotNameHash(std::string_view AName) {
   return hash;
 }
 
-namespace {
-
-// Up to 16 384 parameters' blocks (about 2 MB) are kept per thread.
-using TParamBlocks = TRecycledBlocks<sizeof(TKnotParam), 16384>;
-
-}  // namespace
-
 TKnotParam::TKnotParam(TKnot* AKnot, std::string_view AName) : FKnot(AKnot) { SetName(AName); }
-
-void* TKnotParam::operator new(std::size_t ASize) {
-  return ASize == sizeof(TKnotParam) ? TParamBlocks::Allocate() : ::operator new(ASize);
-}
-
-void TKnotParam::operator delete(void* ABlock) noexcept { TParamBlocks::Free(ABlock); }
 
 void TKnotParam::SetName(std::string_view AName) {
   FName = AName;

@@ -1,7 +1,6 @@
 #pragma once
 // TKnotParam: one named parameter of a knot.
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,10 +19,6 @@ class TKnotParam {
   TKnotParam(TKnot* AKnot, std::string_view AName);
   TKnotParam(const TKnotParam&) = delete;
   TKnotParam& operator=(const TKnotParam&) = delete;
-
-  // Parameters are made and freed by the ten thousand for one answer: their blocks are recycled.
-  static void* operator new(std::size_t ASize);
-  static void operator delete(void* ABlock) noexcept;
 
   TKnot* Knot() const { return FKnot; }
   const std::string& Name() const { return FName; }
