@@ -79,14 +79,7 @@ void TNuvraBookingWebPublic2::CreateTemporaryOrder2(TKnot& AKnot) {
     else
       WriteWarning("NeedPrice.Refused");
   }
-  cart.PromoCode = ParamByName("promocode");
-  cart.PromoEmployee = ParamByName("promoemployee");
-  cart.PromoPartner = ParamByName("promopartner");
-  cart.PromoClient = ParamByName("promoclient");
-  cart.Notes = ParamByName("notes");
-  cart.ClientName = ParamByName("client_name");
-  cart.ClientPhone = ParamByName("client_phone");
-  cart.ClientEmail = ParamByName("client_email");
+  ReadCartContacts(cart);
   std::vector<std::int64_t> counts;
   ExtractCommandLineDynValues("item_", cart.Items, counts);
   cart.ItemCounts = CartCounts(counts);

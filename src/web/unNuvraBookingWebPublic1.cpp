@@ -171,6 +171,17 @@ void TNuvraBookingWebPublic1::SetItems(TKnot& AKnot) {
   SaveCart(FCart, AKnot);
 }
 
+void TNuvraBookingWebPublic1::ReadCartContacts(TCart& ACart) const {
+  ACart.ClientName = ParamByName("client_name");
+  ACart.ClientPhone = ParamByName("client_phone");
+  ACart.ClientEmail = ParamByName("client_email");
+  ACart.PromoCode = ParamByName("promocode");
+  ACart.PromoEmployee = ParamByName("promoemployee");
+  ACart.PromoPartner = ParamByName("promopartner");
+  ACart.PromoClient = ParamByName("promoclient");
+  ACart.Notes = ParamByName("notes");
+}
+
 void TNuvraBookingWebPublic1::SetCartValues(TKnot& AKnot) {
   for (const std::string_view name : {"places", "client_name", "client_phone", "client_email", "promocode", "notes"})
     WriteLog(std::string(name) + ": " + ParamByName(name));
@@ -180,14 +191,7 @@ void TNuvraBookingWebPublic1::SetCartValues(TKnot& AKnot) {
     ReadChosenRecords(*InternetServicesTable, "Service_", FCart.Services, FCart.ServiceCounts);
   int places = 0;
   FCart.Places = TryStrToInt(ParamByName("places"), places) ? std::max(places, 1) : 1;
-  FCart.ClientName = ParamByName("client_name");
-  FCart.ClientPhone = ParamByName("client_phone");
-  FCart.ClientEmail = ParamByName("client_email");
-  FCart.PromoCode = ParamByName("promocode");
-  FCart.PromoEmployee = ParamByName("promoemployee");
-  FCart.PromoPartner = ParamByName("promopartner");
-  FCart.PromoClient = ParamByName("promoclient");
-  FCart.Notes = ParamByName("notes");
+  ReadCartContacts(FCart);
   if (auto* promoCodes = dynamic_cast<TPromoCodesTable*>(PromoCodesTable)) promoCodes->CheckPromoCode(FCart.PromoCode);
   UpdateCartCalcs(FCart);
   SaveCart(FCart, AKnot);

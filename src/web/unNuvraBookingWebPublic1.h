@@ -70,6 +70,8 @@ class TNuvraBookingWebPublic1 : public TCustomWebPublicQuery {
   // AItems (or with every offer), with its details, the cart's count, its days and its fixed price, sorted.
   void GetServices(const TIDs& AItems, TKnot& AKnot, TDateTime AFrom, TDateTime ATo) const;
 
+  // The guest's name, phone and e-mail, the promo code and agents, and the notes of the request into ACart.
+  void ReadCartContacts(TCart& ACart) const;
   // The moment of the query by the worker's clock.
   static TDateTime QueryNow();
   // A date parameter of the stay: 0 when it is no date, else that day at 12:00.
