@@ -100,6 +100,27 @@ class TOccupancyAccount {
     WriteOrderFields(orders, ADraft);
     orders.Post();
   }
+  // Rewrites every third order with the draft ADraftOf(its identifier) gives, in one update.
+  template <typename TDraftOf>
+  static void EditEveryThirdOrder(TDraftOf ADraftOf) {
+    TOrdersTable& orders = Orders();
+    const TNuvraTableUpdateGuard update(orders, false);
+    for (int record = 0; record < orders.RecordCount(); record += 3) {
+      orders.SetCurrentRecordIndex(record);
+      orders.Edit();
+      WriteOrderFields(orders, ADraftOf(orders.Cur()));
+      orders.Post();
+    }
+  }
+  // Deletes every fourth order from the last, in one update.
+  static void DeleteEveryFourthOrder() {
+    TOrdersTable& orders = Orders();
+    const TNuvraTableUpdateGuard update(orders, false);
+    for (int record = orders.RecordCount() - 1; record >= 0; record -= 4) {
+      orders.SetCurrentRecordIndex(record);
+      orders.Delete();
+    }
+  }
 
  private:
   TTempFolder FFolder;

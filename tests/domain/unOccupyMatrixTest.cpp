@@ -125,24 +125,9 @@ TEST_F(OccupyMatrixTest, ShowsOrdersThatAreNotCancelledHoldItemsAndMeetThePeriod
 TEST_F(OccupyMatrixTest, TheIndexFindsWhatAWalkOverEveryOrderFinds) {
   for (int index = 0; index < 300; ++index) TOccupancyAccount::AddOrder(RandomOrder("A" + std::to_string(index)));
   ExpectIndexEqualsWalk("posted");
-  TOrdersTable& orders = TOccupancyAccount::Orders();
-  {
-    const TNuvraTableUpdateGuard update(orders, false);
-    for (int record = 0; record < orders.RecordCount(); record += 3) {
-      orders.SetCurrentRecordIndex(record);
-      orders.Edit();
-      WriteOrderFields(orders, RandomOrder(orders.Cur()));
-      orders.Post();
-    }
-  }
+  TOccupancyAccount::EditEveryThirdOrder([this](const TID& AID) { return RandomOrder(AID); });
   ExpectIndexEqualsWalk("edited");
-  {
-    const TNuvraTableUpdateGuard update(orders, false);
-    for (int record = orders.RecordCount() - 1; record >= 0; record -= 4) {
-      orders.SetCurrentRecordIndex(record);
-      orders.Delete();
-    }
-  }
+  TOccupancyAccount::DeleteEveryFourthOrder();
   ExpectIndexEqualsWalk("deleted");
 }
 

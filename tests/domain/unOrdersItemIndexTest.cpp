@@ -127,25 +127,11 @@ class OrdersItemIndexTest : public ::testing::Test {
 TEST_F(OrdersItemIndexTest, FollowsPostsEditsAndDeletions) {
   AddRandomOrders(150, "A");
   ExpectIndexEqualsScan("posted");
-  TOrdersTable& orders = TOccupancyAccount::Orders();
-  {
-    const TNuvraTableUpdateGuard update(orders, false);
-    for (int record = 0; record < orders.RecordCount(); record += 3) {
-      orders.SetCurrentRecordIndex(record);
-      orders.Edit();
-      WriteOrderFields(orders, RandomOrder(orders.Cur()));
-      orders.Post();
-    }
-  }
+  TOccupancyAccount::EditEveryThirdOrder([this](const TID& AID) { return RandomOrder(AID); });
   ExpectIndexEqualsScan("edited");
-  {
-    const TNuvraTableUpdateGuard update(orders, false);
-    for (int record = orders.RecordCount() - 1; record >= 0; record -= 4) {
-      orders.SetCurrentRecordIndex(record);
-      orders.Delete();
-    }
-  }
+  TOccupancyAccount::DeleteEveryFourthOrder();
   ExpectIndexEqualsScan("deleted");
+  TOrdersTable& orders = TOccupancyAccount::Orders();
   AddRandomOrders(20, "B");
   {
     const TNuvraTableUpdateGuard update(orders, false);
