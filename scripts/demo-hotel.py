@@ -30,9 +30,9 @@ def picture(colour, label):
 
 
 def hotel(today):
-    rooms = [{"ID": f"R{n}", "Name": f"Номер {n}", "RoomTypeID": "T1", "BuildingID": "B1", "Places": 2,
+    rooms = [{"ID": f"R{n}", "Name": f"Room {n}", "RoomTypeID": "T1", "BuildingID": "B1", "Places": 2,
               "Floor": str(1 + (n - 1) // 3)} for n in range(1, 7)]
-    rooms += [{"ID": f"R{n}", "Name": f"Люкс {n}", "RoomTypeID": "T2", "BuildingID": "B1", "Places": 3, "Floor": "3"}
+    rooms += [{"ID": f"R{n}", "Name": f"Suite {n}", "RoomTypeID": "T2", "BuildingID": "B1", "Places": 3, "Floor": "3"}
               for n in (7, 8)]
     prices = []
     # The price of each month: higher in summer and at the turn of the year.
