@@ -13,6 +13,7 @@
 #include "OrderPaymentAccount.h"
 #include "RecordedTriggers.h"
 #include "TempFolder.h"
+#include "TransactionFiles.h"
 #include "unNuvraBookingWebPublic2.h"
 #include "unTableTriggers.h"
 #include "unWeb.h"
@@ -54,12 +55,7 @@ class TOrderSuccessPayTest : public ::testing::Test {
     return out.str();
   }
   TOrderPaymentState State() const { return TOrderPaymentState::Read(FFolder / "acc-1"); }
-  std::size_t TransactionFileCount() const {
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(FFolder / "acc-1"))
-      count += entry.path().extension() == ".ts" ? 1 : 0;
-    return count;
-  }
+  std::size_t TransactionFileCount() const { return test::TransactionFileCount(FFolder / "acc-1"); }
 
   test::TTempFolder FFolder;
 };

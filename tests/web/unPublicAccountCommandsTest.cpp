@@ -12,6 +12,7 @@
 #include "OnlineAccountsAccount.h"
 #include "RecordedTriggers.h"
 #include "TempFolder.h"
+#include "TransactionFiles.h"
 #include "unConfirmCodesTable.h"
 #include "unCustomWebPublicQuery.h"
 #include "unDateTime.h"
@@ -66,12 +67,7 @@ class TAccountsWorker {
   }
   std::string Status(const std::vector<std::string>& AQuery) { return Ask(AQuery).at(0); }
 
-  std::size_t TransactionFileCount() const {
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(FFolder.Path() / "acc-1"))
-      count += entry.path().extension() == ".ts" ? 1 : 0;
-    return count;
-  }
+  std::size_t TransactionFileCount() const { return test::TransactionFileCount(FFolder.Path() / "acc-1"); }
   // The code of the newest confirmation code record.
   static std::string NewestCode() {
     auto& codes = dynamic_cast<TConfirmCodesTable&>(*ConfirmCodesTable);

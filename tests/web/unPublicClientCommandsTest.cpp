@@ -11,6 +11,7 @@
 #include "InProcessWorker.h"
 #include "RecordedTriggers.h"
 #include "TempFolder.h"
+#include "TransactionFiles.h"
 #include "unCustomWebPublicQuery.h"
 #include "unDomainTableVars.h"
 #include "unTableTriggers.h"
@@ -35,12 +36,7 @@ class TPublicClientCommandsTest : public ::testing::Test {
     web.Execute(out);
     return out.str();
   }
-  std::size_t TransactionFileCount() const {
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(FFolder / "acc-1"))
-      count += entry.path().extension() == ".ts" ? 1 : 0;
-    return count;
-  }
+  std::size_t TransactionFileCount() const { return test::TransactionFileCount(FFolder / "acc-1"); }
 
   test::TTempFolder FFolder;
 };
