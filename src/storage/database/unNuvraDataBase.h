@@ -3,6 +3,7 @@
 // transaction files. It creates every registered table, keeps them by name, loads each on its first
 // reference, and collects the changes of its tables into transactions saved as transaction files.
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "cuItfObject.h"
+#include "unAccountWriteLock.h"
 #include "unLoadedTransactions.h"
 #include "unNuvraRecordLink.h"
 #include "unTableDataBaseLink.h"
@@ -120,6 +122,17 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   // matching the files.
   void CancelTransaction_ReadMe();
   void SetTransactionFilesApplier(TTransactionFilesApplier AApplier) { FTransactionFilesApplier = std::move(AApplier); }
+  // From now on every transaction is saved under the account's write lock (AWait: how long it is waited
+  // for). The caller takes the lock before the refresh that precedes a change (WriteLock()); a save that
+  // finds it not held takes it then, and goes on only when no other process saved a transaction file since
+  // the tables were brought up to date: otherwise the transaction is dropped, a full reload becomes pending
+  // and EAccountBusy is raised.
+  void EnableWriteLock(std::chrono::microseconds AWait);
+  // The account's write lock, or nullptr while it is not enabled.
+  TAccountWriteLock* WriteLock() const { return FWriteLock.get(); }
+  // Whether the data folder's transaction files differ from the held ones (another process saved or removed
+  // one since the tables were brought up to date). EOSError when the folder cannot be listed.
+  bool TransactionFilesChangedOnDisk();
 
   // --- held transaction files and reloading (unNuvraDataBaseReload.cpp) ---
   // The transaction files of the data folder, listed at the opening; each file is read once and shared by
@@ -212,6 +225,10 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   // The notice to the product's maker that this process read a table file of a deprecated format.
   void SendDeprecatedFormatNotice() const;
   void SaveTransaction(const TNuvraTransaction& ATransaction);
+  // Before a save whose change was not announced by taking the write lock: takes the lock and raises
+  // EAccountBusy when the tables are no longer current. Returns whether it took the lock, which the caller
+  // then releases after the save.
+  bool TakeWriteLockForUnannouncedSave();
   void TouchChanger() const;
   void ReloadAll();
   // AFolderFiles: the names of the data folder's files, listed once for every table.
@@ -260,6 +277,7 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   TLoadedTransactions FLoadedTransactions;
   std::unordered_set<std::string> FSavedTransactionNames;
   bool FFullReloadPending = false;
+  std::unique_ptr<TAccountWriteLock> FWriteLock;
 
   TGeneralValuesTable* FGeneralValues = nullptr;
   TNuvraTable* FGen = nullptr;

@@ -5,9 +5,11 @@
 
 #include "cuException.h"
 #include "cuLog.h"
+#include "cuScopeGuard.h"
 #include "unApplicationSession.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraTransaction.h"
+#include "unTransactionFileName.h"
 
 namespace nuvra {
 
@@ -45,6 +47,10 @@ void TNuvraDataBase::EndTransaction() {
   const bool cancelled = FTransactionCancelled;
   FTransactionCancelled = false;
   if (cancelled || !transaction->HasActions()) return;
+  const bool lateLock = TakeWriteLockForUnannouncedSave();
+  const TScopeExit releaseLateLock([this, lateLock] {
+    if (lateLock) FWriteLock->Release();
+  });
   SaveTransaction(*transaction);
   if (FTransactionPriority != TNuvraTransactionPriority::ntpLow) FTransactionsToUploadExists = true;
 }
@@ -63,6 +69,34 @@ void TNuvraDataBase::CancelTransaction_ReadMe() {
   // The tables may now differ from the files: a table that loads next reads the held files again. The held
   // names stay, so that tables loading later and the refresh of a standing worker agree on them.
   FLoadedTransactions.ForgetAll();
+}
+
+void TNuvraDataBase::EnableWriteLock(std::chrono::microseconds AWait) {
+  FWriteLock = std::make_unique<TAccountWriteLock>(FDataPath, AWait);
+}
+
+bool TNuvraDataBase::TransactionFilesChangedOnDisk() {
+  std::vector<std::string> current = ListDataFolder();
+  std::erase_if(current, [](const std::string& AName) { return !IsTransactionFileName(AName); });
+  SortTransactionFileNames(current);
+  return current != HeldTransactionFiles();
+}
+
+// Every command that changes the account announces it by taking the lock before its refresh; a save without
+// it is a change nobody announced, logged as such. Its checks ran on the tables as they were, which is sound
+// only while no other process has saved since.
+bool TNuvraDataBase::TakeWriteLockForUnannouncedSave() {
+  if (!FWriteLock || FWriteLock->Held()) return false;
+  WriteError("WriteLock.Unannounced");
+  // The tables hold the change already; unsaved, only a full reload makes them equal the files again.
+  const TScopeFailure reloadAll([this] { FFullReloadPending = true; });
+  FWriteLock->Acquire();
+  const TScopeFailure release([this] { FWriteLock->Release(); });
+  if (TransactionFilesChangedOnDisk()) {
+    WriteError("WriteLock.TablesOutOfDate");
+    RaiseAccountBusy();
+  }
+  return true;
 }
 
 TNuvraTransaction& TNuvraDataBase::CurrentTransaction() {
