@@ -39,11 +39,14 @@ nlohmann::ordered_json LoginsJson(const TCommandLogins& ALogins) {
 std::vector<TCatalogueCommand> CommandCatalogue() {
   std::vector<TCatalogueCommand> catalogue;
   for (const auto& row : TNuvraBookingWebPublic2::Commands2())
-    AddUnlessAnswered(catalogue, {row.Name, "widget2", row.Params, row.Logins, row.Run != nullptr, row.Summary});
+    AddUnlessAnswered(catalogue, {row.Name, "widget2", row.Params, row.Logins, row.Run != nullptr, row.Summary,
+                                  CommandRowWrites(row)});
   for (const auto& row : TNuvraBookingWebPublic1::WidgetCommands())
-    AddUnlessAnswered(catalogue, {row.Name, "widget1", row.Params, {}, row.Run != nullptr, row.Summary});
+    AddUnlessAnswered(catalogue,
+                      {row.Name, "widget1", row.Params, {}, row.Run != nullptr, row.Summary, CommandRowWrites(row)});
   for (const auto& row : TCustomWebPublicQuery::Commands())
-    AddUnlessAnswered(catalogue, {row.Name, "public", row.Params, row.Logins, row.Run != nullptr, row.Summary});
+    AddUnlessAnswered(catalogue, {row.Name, "public", row.Params, row.Logins, row.Run != nullptr, row.Summary,
+                                  CommandRowWrites(row)});
   return catalogue;
 }
 
@@ -55,6 +58,7 @@ nlohmann::ordered_json CommandCatalogueJson() {
                         {"params", ParamsJson(command.Params)},
                         {"logins", LoginsJson(command.Logins)},
                         {"available", command.Available},
+                        {"writes", command.Writes},
                         {"summary", command.Summary}});
   return {{"commands", commands}};
 }

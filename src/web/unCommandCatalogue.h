@@ -20,6 +20,8 @@ struct TCatalogueCommand {
   // False while this build does not have the command yet (it answers "not available").
   bool Available = false;
   std::string_view Summary;
+  // Whether it may change the account (it then waits for the account's write lock).
+  bool Writes = false;
 };
 
 // The commands of the worker's executor in the order its dispatch tries them: the second-generation widget's
@@ -28,7 +30,7 @@ struct TCatalogueCommand {
 std::vector<TCatalogueCommand> CommandCatalogue();
 
 // The catalogue as JSON: {"commands": [{"name", "table", "params": [...], "logins": ["E", "P", "C"],
-// "available", "summary"}, ...]}; an empty "logins" means no login is needed.
+// "available", "writes", "summary"}, ...]}; an empty "logins" means no login is needed.
 nlohmann::ordered_json CommandCatalogueJson();
 
 }  // namespace nuvra

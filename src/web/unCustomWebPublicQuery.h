@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cuText.h"
 #include "unCustomWebQuery.h"
 
 namespace nuvra {
@@ -21,6 +22,25 @@ struct TCommandLogins {
   bool Client = false;
   bool Any() const { return Employee || Partner || Client; }
 };
+
+// What a command may do to the account. One that may change it (or raise events whose processors change it)
+// runs in the worker's turn to write: the account's write lock, then a refresh, then its checks and its save.
+enum class TCommandEffect : unsigned char { ceReads, ceWrites };
+
+// The row of a command table named AName (any letter case), or nullptr. A row has a Name, a Run operation
+// (nullptr while this build lacks the command) and an Effect.
+template <typename TRow>
+const TRow* FindCommandRow(const std::vector<TRow>& ARows, std::string_view AName) {
+  for (const TRow& row : ARows)
+    if (SameAsciiText(row.Name, AName)) return &row;
+  return nullptr;
+}
+
+// Whether the command of ARow runs in the worker's turn to write (a command this build lacks changes nothing).
+template <typename TRow>
+bool CommandRowWrites(const TRow& ARow) {
+  return ARow.Run != nullptr && ARow.Effect == TCommandEffect::ceWrites;
+}
 
 // The addresses the payment pages return to for an order.
 struct TOrderLinks {
@@ -38,13 +58,15 @@ class TCustomWebPublicQuery : public TCustomWebQuery {
   explicit TCustomWebPublicQuery(const std::vector<std::string>& ACommandLineParams);
 
   // One command of the table: its name, the logins it admits, the operation that runs it (nullptr when
-  // this build does not have it), its parameters as a comma list and a line on what it does.
+  // this build does not have it), its parameters as a comma list, a line on what it does and whether it
+  // may change the account.
   struct TCommand {
     std::string_view Name;
     TCommandLogins Logins;
     void (TCustomWebPublicQuery::*Run)(TKnot& AKnot);
     std::string_view Params;
     std::string_view Summary;
+    TCommandEffect Effect = TCommandEffect::ceReads;
   };
   // The command table, in its published order.
   static const std::vector<TCommand>& Commands();
@@ -53,6 +75,7 @@ class TCustomWebPublicQuery : public TCustomWebQuery {
 
  protected:
   void ExecuteCommand(const std::string& ACommand, TKnot& AKnot, std::vector<std::string>& AResult) override;
+  bool CommandWrites(const std::string& ACommand) const override;
 
   // --- clients and persons (unPublicClientCommands.cpp) ---
   void AddClient(TKnot& AKnot);
@@ -108,8 +131,7 @@ class TCustomWebPublicQuery : public TCustomWebQuery {
   // Writes the current order of the orders table into AKnot (unPublicOrderKnot.cpp): with AWithID its
   // identifier, full name and key; then what ANeedValues selects; "Sort" by the creation moment, or by the
   // start of its stay for ASortMode "executedatetime".
-  virtual void FillCurrentOrder(bool AWithID, const TNeedValues& ANeedValues, TKnot& AKnot,
-                                std::string_view ASortMode);
+  virtual void FillCurrentOrder(bool AWithID, const TNeedValues& ANeedValues, TKnot& AKnot, std::string_view ASortMode);
   // The links of the payment pages for the current order of the orders table; the base only logs and
   // leaves them empty.
   virtual TOrderLinks GetCurrentOrderLinks();

@@ -15,6 +15,7 @@
 #include "unNuvraTable.h"
 #include "unQueryEnvironment.h"
 #include "unResultCache.h"
+#include "unWeb.h"
 #include "unWebParams.h"
 
 namespace nuvra {
@@ -53,6 +54,24 @@ void LogParams(const std::vector<std::string>& AParams) {
   for (const std::string& param : AParams) WriteLog(MaskSecretParam(param));
   WriteLog("------------");
 }
+
+// The running worker's turn to change its account, held for a command's whole run: from the refresh before
+// its checks through its saved transaction files. None without a worker (executors in unit tests).
+class TCommandWriteTurn {
+ public:
+  explicit TCommandWriteTurn(bool AWrites) : FWeb(AWrites ? CurrentWeb() : nullptr) {
+    FTook = FWeb != nullptr && FWeb->BeginWriteTurn();
+  }
+  ~TCommandWriteTurn() {
+    if (FTook) FWeb->EndWriteTurn();
+  }
+  TCommandWriteTurn(const TCommandWriteTurn&) = delete;
+  TCommandWriteTurn& operator=(const TCommandWriteTurn&) = delete;
+
+ private:
+  TWeb* FWeb;
+  bool FTook = false;
+};
 
 // The result-cache file of ACommand, or empty when the command's result is not cached.
 std::string CacheFileFor(const std::string& ACommand, const TCommandCache& ACache) {
@@ -110,6 +129,7 @@ void TCustomWebQuery::RunCommand(std::vector<std::string>& AResult) {
   FCallerVersion = TextToIntDef0(ParamByName("version"));
   WriteLog("command " + command);
   CheckAccess(command);
+  const TCommandWriteTurn writeTurn(CommandWrites(command));
   if (IsCacheCleaningDue()) CleanCachedFiles(CurrentQueryEnvironment().TempPath);
 
   TCommandCache cache;
@@ -213,5 +233,7 @@ void TCustomWebQuery::ExecuteCommand(const std::string& ACommand, TKnot& AKnot, 
 }
 
 void TCustomWebQuery::GetCommandCache(const std::string& ACommand, TCommandCache& ACache) {}
+
+bool TCustomWebQuery::CommandWrites(const std::string& ACommand) const { return false; }
 
 }  // namespace nuvra

@@ -90,6 +90,9 @@ class TCustomWebQuery {
   virtual void ExecuteCommand(const std::string& ACommand, TKnot& AKnot, std::vector<std::string>& AResult);
   // May give ACommand's result a cache key; the base gives none.
   virtual void GetCommandCache(const std::string& ACommand, TCommandCache& ACache);
+  // Whether ACommand may change the account, so that it runs in the worker's turn to write; the base knows
+  // no command.
+  virtual bool CommandWrites(const std::string& ACommand) const;
 
  private:
   void RunCommand(std::vector<std::string>& AResult);

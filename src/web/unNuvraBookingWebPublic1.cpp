@@ -39,6 +39,7 @@ namespace {
 constexpr std::string_view cNothingChosen = "Ничего не выбрано. Пожалуйста, выберите позиции.";
 // The places a guest may enter when the cart's offers do not limit them.
 constexpr int cDefaultMaxPlaces = 20;
+constexpr TCommandEffect cWrites = TCommandEffect::ceWrites;
 
 void WriteBookingText(TKnot& AKnot, std::string_view AName) {
   AKnot.WriteStr(AName, BookingSetting(AName).value_or(TVariant(std::string())).AsString());
@@ -109,9 +110,10 @@ const std::vector<TNuvraBookingWebPublic1::TWidgetCommand>& TNuvraBookingWebPubl
        "places,client_name,client_phone,client_email,promocode,notes,promoemployee,promopartner,promoclient,"
        "Service_<service>",
        "Sets the cart's places, contacts, promo code, agent, notes and services."},
-      {"CreateTemporaryOrder", &Q::CreateTemporaryOrder, "", "Creates or updates the temporary order of the cart."},
-      {"ConfirmOrder", &Q::ConfirmOrder, "online_client", "Confirms the cart's temporary order."},
-      {"ConfirmOrderPayment", &Q::ConfirmOrderPayment, "money", "Adds a payment to the cart's order."},
+      {"CreateTemporaryOrder", &Q::CreateTemporaryOrder, "", "Creates or updates the temporary order of the cart.",
+       cWrites},
+      {"ConfirmOrder", &Q::ConfirmOrder, "online_client", "Confirms the cart's temporary order.", cWrites},
+      {"ConfirmOrderPayment", &Q::ConfirmOrderPayment, "money", "Adds a payment to the cart's order.", cWrites},
       {"GetOrderFinal", &Q::GetOrderFinal, "online_client", "The texts of the booking's final page."},
       {"GetAccessibleItems", &Q::GetAccessibleItems, "building,item,itemtypes", "The offers free for the cart's stay."},
       {"GetCartFields", &Q::GetCartFields, "", "What the contact form needs."},
@@ -121,6 +123,11 @@ const std::vector<TNuvraBookingWebPublic1::TWidgetCommand>& TNuvraBookingWebPubl
   return commands;
 }
 
+bool TNuvraBookingWebPublic1::CommandWrites(const std::string& ACommand) const {
+  const TWidgetCommand* command = FindCommandRow(WidgetCommands(), ACommand);
+  return command != nullptr ? CommandRowWrites(*command) : TCustomWebPublicQuery::CommandWrites(ACommand);
+}
+
 void TNuvraBookingWebPublic1::ExecuteCommand(const std::string& ACommand, TKnot& AKnot,
                                              std::vector<std::string>& AResult) {
   const std::string cartText = ParamByName("cart");
@@ -128,10 +135,8 @@ void TNuvraBookingWebPublic1::ExecuteCommand(const std::string& ACommand, TKnot&
   FCart = ReadCart(cartText);
   LogCart(FCart);
   ForgetForeignOrder();
-  const std::vector<TWidgetCommand>& commands = WidgetCommands();
-  const auto command = std::ranges::find_if(
-      commands, [&ACommand](const TWidgetCommand& AEntry) { return SameAsciiText(AEntry.Name, ACommand); });
-  if (command == commands.end()) return TCustomWebPublicQuery::ExecuteCommand(ACommand, AKnot, AResult);
+  const TWidgetCommand* command = FindCommandRow(WidgetCommands(), ACommand);
+  if (command == nullptr) return TCustomWebPublicQuery::ExecuteCommand(ACommand, AKnot, AResult);
   if (command->Run == nullptr) RaiseLocalizedText(cWidgetCommandNotAvailableYet, {std::string(command->Name)});
   (this->*command->Run)(AKnot);
 }

@@ -27,18 +27,20 @@ class TNuvraBookingWebPublic1 : public TCustomWebPublicQuery {
   using TCustomWebPublicQuery::TCustomWebPublicQuery;
 
   // One command of the widget: its name, the operation that runs it (nullptr while this build does not
-  // have it yet), its parameters as a comma list and a line on what it does.
+  // have it yet), its parameters as a comma list, a line on what it does and whether it may change the account.
   struct TWidgetCommand {
     std::string_view Name;
     void (TNuvraBookingWebPublic1::*Run)(TKnot& AKnot);
     std::string_view Params;
     std::string_view Summary;
+    TCommandEffect Effect = TCommandEffect::ceReads;
   };
   // The widget's commands.
   static const std::vector<TWidgetCommand>& WidgetCommands();
 
  protected:
   void ExecuteCommand(const std::string& ACommand, TKnot& AKnot, std::vector<std::string>& AResult) override;
+  bool CommandWrites(const std::string& ACommand) const override;
 
   // "SetPeriod": the stay of "date_from" and "date_to"; the rest of the choice is cleared.
   void SetPeriod(TKnot& AKnot);

@@ -20,19 +20,22 @@ class TNuvraBookingWebPublic2 : public TNuvraBookingWebPublic1 {
   using TNuvraBookingWebPublic1::TNuvraBookingWebPublic1;
 
   // One command of the table: its name, the logins it admits, the operation that runs it (nullptr while this
-  // build does not have it yet), its parameters as a comma list and a line on what it does.
+  // build does not have it yet), its parameters as a comma list, a line on what it does and whether it may change the
+  // account.
   struct TCommand2 {
     std::string_view Name;
     TCommandLogins Logins;
     void (TNuvraBookingWebPublic2::*Run)(TKnot& AKnot);
     std::string_view Params;
     std::string_view Summary;
+    TCommandEffect Effect = TCommandEffect::ceReads;
   };
   // The command table, in the order names are compared.
   static const std::vector<TCommand2>& Commands2();
 
  protected:
   void ExecuteCommand(const std::string& ACommand, TKnot& AKnot, std::vector<std::string>& AResult) override;
+  bool CommandWrites(const std::string& ACommand) const override;
 
   // --- staff pages: items and categories (unBookingWebPublic2Items.cpp), cleaning
   // (unBookingWebPublic2Cleaning.cpp), the occupancy matrix (unBookingWebPublic2Matrix.cpp) ---

@@ -101,7 +101,7 @@ TTransactionFilesWatch::TChanges TTransactionFilesWatch::ApplyReports(const std:
   return changes;
 }
 
-void TTransactionFilesWatch::CheckLocalFilesChanged(TTransactionFilesHolder& AHolder) {
+bool TTransactionFilesWatch::CheckLocalFilesChanged(TTransactionFilesHolder& AHolder) {
   WriteLog("CheckLocalFilesChanged");
   const std::vector<std::string>& held = AHolder.HeldTransactionFiles();
   if (!FChecked) WriteLog("FirstTransactions " + std::to_string(held.size()));
@@ -109,7 +109,7 @@ void TTransactionFilesWatch::CheckLocalFilesChanged(TTransactionFilesHolder& AHo
   const std::optional<TChanges> changes = ReadChanges(held);
   if (!changes) {
     WriteError("CheckLocalFilesChanged.CannotList " + FFolder);
-    return;
+    return false;
   }
   WriteLog("NewTransactions " + std::to_string(changes->Count));
   // The reports are taken: should the reload fail, the next check lists the folder.
@@ -129,6 +129,7 @@ void TTransactionFilesWatch::CheckLocalFilesChanged(TTransactionFilesHolder& AHo
     if (!changes->Added.empty()) AHolder.Reload(false, changes->Added);
   }
   FNeedListing = false;
+  return true;
 }
 
 }  // namespace nuvra

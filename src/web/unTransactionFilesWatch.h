@@ -36,8 +36,8 @@ class TTransactionFilesWatch {
 
   // Brings AHolder up to date with the folder: a removed held file (also one that came back under the same
   // name) or a new file that sorts before a held one reloads everything, other new files are applied. A
-  // folder that cannot be listed skips the refresh (logged). Reloading errors propagate.
-  void CheckLocalFilesChanged(TTransactionFilesHolder& AHolder);
+  // folder that cannot be listed skips the refresh (logged) and gives false. Reloading errors propagate.
+  bool CheckLocalFilesChanged(TTransactionFilesHolder& AHolder);
 
   // The names (without folder) of the transaction files in AFolder ("*.ts", extension in any letter case),
   // sorted as the listing of transaction files sorts them; nothing when the folder cannot be listed.

@@ -2,6 +2,7 @@
 
 #include <unicode/ucurr.h>
 
+#include <charconv>
 #include <ostream>
 
 #include "cuException.h"
@@ -11,6 +12,7 @@
 #include "cuLogSecrets.h"
 #include "cuPaths.h"
 #include "cuRandom.h"
+#include "cuScopeGuard.h"
 #include "cuText.h"
 #include "unApplicationSession.h"
 #include "unCommandRunner.h"
@@ -43,6 +45,7 @@ constexpr std::int64_t cLogMaxSize = 10485760;
 constexpr std::size_t cMaxFileNameBytes = 255;
 // Room kept in a log file's name for the "-N" of a taken name and the "-yyyymmdd_hhnnss" of a change of file.
 constexpr std::size_t cLogNameReserve = 32;
+constexpr double cDefaultWriteLockWaitSeconds = 10;
 
 constexpr TLocalizedText cNoDataBaseID{
     "The database ID is not specified. It may be that the session time has expired or your browser has "
@@ -189,8 +192,9 @@ void TWeb::StartUp() {
   if (SameAsciiText(FLanguage, "en")) Localization().SetActiveLanguage(cLanguageEnglish);
   FindDataBaseFolder();
   CreateSessionObjects();
-  // Followed from before the database lists the folder, so that no file saved after that listing is missed.
-  if (FTransportBuffer) FTransactions = std::make_unique<TTransactionFilesWatch>(FDataBasePath);
+  // Followed from before the database lists the folder, so that no file saved after that listing is missed;
+  // a single query lists the folder again when it takes its turn to write.
+  FTransactions = std::make_unique<TTransactionFilesWatch>(FDataBasePath, FTransportBuffer != nullptr);
   OpenDataBase();
   ApplyGeneralSettings();
   ParseSessionString();
@@ -273,6 +277,30 @@ void TWeb::OpenDataBase() {
   FDataBase->SetAccount(FAccount);
   FDataBase->SetBackupDataFiles(false);
   FDataBase->SetBackupTransactions(false);
+  FDataBase->EnableWriteLock(WriteLockWait());
+}
+
+// "WriteLockWaitSeconds" of the settings, whole or decimal ("0.5"); 10 seconds when missing or unreadable.
+std::chrono::microseconds TWeb::WriteLockWait() const {
+  const std::string text = Trim(FIniFile->ReadString(cSettingsSection, "WriteLockWaitSeconds", ""));
+  double seconds = cDefaultWriteLockWaitSeconds;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(seconds >= 0 && seconds <= 3600))
+    seconds = cDefaultWriteLockWaitSeconds;
+  return std::chrono::microseconds(static_cast<std::int64_t>(seconds * 1e6));
+}
+
+bool TWeb::BeginWriteTurn() {
+  TAccountWriteLock* lock = FDataBase ? FDataBase->WriteLock() : nullptr;
+  if (lock == nullptr || !lock->Acquire()) return false;
+  const TScopeFailure release([lock] { lock->Release(); });
+  if (!FTransactions->CheckLocalFilesChanged(*this))
+    throw EOSError(0, "Cannot list the account's transaction files in " + FDataBasePath);
+  return true;
+}
+
+void TWeb::EndWriteTurn() {
+  if (TAccountWriteLock* lock = FDataBase ? FDataBase->WriteLock() : nullptr) lock->Release();
 }
 
 // Enabled modules from general value "1007", the currency text and the public API key of the "Gen" record.

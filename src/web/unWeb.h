@@ -6,6 +6,7 @@
 //
 // The executor class comes from unCustomWebQuery.h, which must not include this header (its .cpp may).
 
+#include <chrono>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -66,6 +67,12 @@ class TWeb : private TTransactionFilesHolder {
   std::string MachineID() const;
   TWebWorkMode WorkMode() const { return FWorkMode; }
   bool NeedTerminate() const { return FNeedTerminate; }
+  // The turn of this process to change the account: takes the account's write lock (waiting at most the
+  // setting "WriteLockWaitSeconds", 10 by default; past it EAccountBusy), then brings the tables up to date
+  // with every transaction file saved before, so that the command's checks see them. True when this call
+  // took the turn, which EndWriteTurn then gives back; false when it was held already or no database is open.
+  bool BeginWriteTurn();
+  void EndWriteTurn();
   void SetNeedTerminate(bool AValue) { FNeedTerminate = AValue; }
 
  private:
@@ -76,6 +83,7 @@ class TWeb : private TTransactionFilesHolder {
   void FindDataBaseFolder();
   void CreateSessionObjects();
   void OpenDataBase();
+  std::chrono::microseconds WriteLockWait() const;
   void ApplyGeneralSettings();
   void ParseSessionString();
   void ResolveBrowserUser();
@@ -113,7 +121,7 @@ class TWeb : private TTransactionFilesHolder {
   std::vector<std::string> FArguments;
   std::string FMemoryMappedFileName;
   std::unique_ptr<TWebMemoryMappedFile> FTransportBuffer;  // the shared block; absent in single-query mode
-  std::unique_ptr<TTransactionFilesWatch> FTransactions;   // the data folder followed (standing mode)
+  std::unique_ptr<TTransactionFilesWatch> FTransactions;   // the data folder followed
   bool FNeedTerminate = false;
   std::unique_ptr<TDateTimeObject> FDateTimeObject;
   std::unique_ptr<TApplicationSession> FApplicationSession;

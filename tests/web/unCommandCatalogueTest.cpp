@@ -114,9 +114,10 @@ TEST(CommandCatalogue, EveryEntryHasTheDocumentedShape) {
   ASSERT_TRUE(catalogue.at("commands").is_array());
   for (const TJson& entry : catalogue.at("commands")) {
     const std::string name = entry.at("name").get<std::string>();
-    EXPECT_EQ(entry.size(), 6U) << name;
+    EXPECT_EQ(entry.size(), 7U) << name;
     EXPECT_FALSE(name.empty());
     EXPECT_TRUE(entry.at("available").is_boolean()) << name;
+    EXPECT_TRUE(entry.at("writes").is_boolean()) << name;
     EXPECT_FALSE(entry.at("summary").get<std::string>().empty()) << name;
     for (const TJson& login : entry.at("logins")) EXPECT_TRUE(login == "E" || login == "P" || login == "C") << name;
     for (const TJson& param : entry.at("params")) EXPECT_TRUE(IsParamName(param.get<std::string>())) << name;
@@ -146,6 +147,39 @@ TEST(CommandCatalogue, CommandNotBuiltYetIsMarkedUnavailable) {
   const TJson catalogue = CommandCatalogueJson();
   EXPECT_EQ(EntriesNamed(catalogue, "BookingItemDeleteFile").at(0).at("available"), false);
   EXPECT_EQ(EntriesNamed(catalogue, "AddClient").at(0).at("available"), true);
+}
+
+// The worker's executor, asked whether a command takes the turn to write.
+class TWriteTurnQuery : public TNuvraBookingWebPublic2 {
+ public:
+  TWriteTurnQuery() : TNuvraBookingWebPublic2(std::vector<std::string>{}) {}
+  using TNuvraBookingWebPublic2::CommandWrites;
+};
+
+TEST(CommandCatalogue, TheExecutorTakesTheTurnToWriteForExactlyTheCommandsMarkedWriting) {
+  const TWriteTurnQuery query;
+  const TJson catalogue = CommandCatalogueJson();
+  for (const TJson& entry : catalogue.at("commands")) {
+    const std::string name = entry.at("name").get<std::string>();
+    EXPECT_EQ(query.CommandWrites(name), entry.at("writes").get<bool>()) << name;
+    EXPECT_EQ(query.CommandWrites(LowerCase(name)), entry.at("writes").get<bool>()) << name << " in lower case";
+  }
+  const struct {
+    const char* Command;
+    bool Writes;
+  } cases[] = {
+      {"CreateTemporaryOrder2", true},
+      {"CreateTemporaryOrder", true},
+      {"OrderSuccessPay", true},
+      {"AddClient", true},
+      {"GenerateEmailConfirmCode", true},
+      {"GetAccessibleItems2", false},
+      {"SetItems", false},
+      {"GetOrders", false},
+      {"AddTask", false},  // not built yet: it changes nothing
+      {"Nope", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(query.CommandWrites(c.Command), c.Writes) << c.Command;
 }
 
 }  // namespace
