@@ -15,7 +15,7 @@ struct TStatusPattern {
 };
 
 // The worker's own texts, in both languages where it has two.
-constexpr std::array<TStatusPattern, 17> cPatterns = {{
+constexpr std::array<TStatusPattern, 19> cPatterns = {{
     {"OK", "", true, 200},
     {"Invalid API-key", "", true, 403},
     {"INVALIDSESSION", "", true, 403},
@@ -33,6 +33,8 @@ constexpr std::array<TStatusPattern, 17> cPatterns = {{
     {"Команда ", " недоступна в этой версии программы", false, 501},
     {"The command ", " is not available in this version of the program", false, 501},
     {"Answer too long (", "", false, 502},
+    {"The account is busy, please try again in a few seconds", "", true, 503},
+    {"Учетная запись занята, повторите попытку через несколько секунд", "", true, 503},
 }};
 
 bool Matches(const TStatusPattern& APattern, std::string_view ALine) {

@@ -156,6 +156,7 @@ void TGateway::Answer(const httplib::Request& ARequest, httplib::Response& AResp
     }
     const TWorkerAnswer answer = FPool.Ask(query.Key, query.Text);
     const int status = HttpStatusOfAnswer(answer.Kind, AnswerStatusLine(answer.Text));
+    if (status == 503) AResponse.set_header("Retry-After", "1");
     if (answer.Kind != TWorkerAnswerKind::wakReady && answer.Kind != TWorkerAnswerKind::wakReplaceWorker)
       std::cerr << "NuvraGateway: " << account << " " << query.Command << ": " << answer.Text << "\n";
     Respond(ARequest, AResponse, status, answer.Text);

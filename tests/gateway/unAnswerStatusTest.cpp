@@ -31,6 +31,8 @@ TEST(AnswerStatusTest, StatusLineAndEndOfTheQueryGiveTheHttpStatus) {
       {wakReady, "Адрес e-mail имеет неправильный формат.", 400},
       {wakReady, "INVALIDDATE", 400},
       {wakReady, "Answer too long (6000000 bytes)", 502},
+      {wakReady, "The account is busy, please try again in a few seconds", 503},
+      {wakReady, "Учетная запись занята, повторите попытку через несколько секунд", 503},
       {wakFatalError, "The directory for the specified database ID could not be found", 404},
       {wakFatalError, "Не найден каталог для указанного идентификатора базы данных", 404},
       {wakFatalError, "Invalid database identifier", 503},
