@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -29,6 +31,7 @@
 #include "ScenarioWorker.h"
 #include "TransactionActionLines.h"
 #include "WorkerInstallation.h"
+#include "unAccountWriteLock.h"
 #include "unApplicationSession.h"
 #include "unNuvraDataBase.h"
 #include "unTransactionFileName.h"
@@ -79,6 +82,10 @@ class TScenarioRun {
         return;
       }
     }
+    // Every command that saves takes the account's write lock before its checks; a save without it is a
+    // command whose row lacks its mark.
+    EXPECT_EQ(FInstallation.LogText().find("WriteLock.Unannounced"), std::string::npos)
+        << "a command saved without announcing its change; see the workers' logs";
   }
 
  private:
@@ -91,6 +98,9 @@ class TScenarioRun {
     if (AStep.Keyword == "dump") return ExpectDump(AStep);
     if (AStep.Keyword == "reload") return FWorker.Reload();
     if (AStep.Keyword == "remove") return RemoveTransactionFile(AStep.Argument);
+    if (AStep.Keyword == "setting") return AddSetting(AStep.Argument);
+    if (AStep.Keyword == "lock") return HoldWriteLock();
+    if (AStep.Keyword == "unlock") return FWriteLock.reset();
   }
 
   fs::path Account() const { return FInstallation.Account(); }
@@ -168,6 +178,19 @@ class TScenarioRun {
     ExpectLines(AStep.Block, SplitLines(DumpTable(Account(), table, nullptr, fields).dump(2)), "the dump of " + table);
   }
 
+  // "setting KEY=VALUE": a line of the worker's settings, for the workers started from then on.
+  void AddSetting(const std::string& AArgument) const {
+    const std::size_t equals = AArgument.find('=');
+    if (equals == std::string::npos) throw std::runtime_error("\"setting\" takes KEY=VALUE");
+    FInstallation.AddSetting(AArgument.substr(0, equals), AArgument.substr(equals + 1));
+  }
+
+  // "lock": the account's write lock held by the runner, as another worker holds it during a change.
+  void HoldWriteLock() {
+    FWriteLock = std::make_unique<TAccountWriteLock>(Account().string() + "/", std::chrono::microseconds(0));
+    FWriteLock->Acquire();
+  }
+
   void RemoveTransactionFile(const std::string& AName) const {
     if (!fs::remove(Account() / AName)) throw std::runtime_error("no file " + AName + " in the account");
   }
@@ -186,7 +209,8 @@ class TScenarioRun {
   TScenarioWorker FWorker;
   std::string FDataBaseID;
   std::vector<std::string> FLastAnswer;
-  std::map<std::string, std::string> FKept;  // "{NAME}" and its value
+  std::map<std::string, std::string> FKept;       // "{NAME}" and its value
+  std::unique_ptr<TAccountWriteLock> FWriteLock;  // held between "lock" and "unlock"
 };
 
 class ScenarioRunnerTest : public ::testing::TestWithParam<fs::path> {};

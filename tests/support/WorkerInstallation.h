@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,11 @@ class TWorkerInstallation {
   }
 
   const TTempFolder& Temp() const { return FTemp; }
+
+  // Adds the line "AKey=AValue" to the program's settings; workers started from now on read it.
+  void AddSetting(const std::string& AKey, const std::string& AValue) const {
+    std::ofstream(FProgram + ".ini", std::ios::app) << AKey << "=" << AValue << "\n";
+  }
   const std::string& Program() const { return FProgram; }
   std::string Account() const { return FTemp / "accounts/acc-1"; }
 

@@ -1,7 +1,8 @@
 // Payment results under real processes: a standing worker killed at a random moment while it records a
 // payment ("OrderSuccessPay") leaves the account, every time, either unchanged or with the order's state, its
 // received sum and the cash-box payment together; and the payment service's retry of the same bank
-// transaction identifier then records it exactly once.
+// transaction identifier then records it exactly once. A worker killed while it holds the account's write
+// lock leaves the lock to the next writer at once.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -16,7 +17,9 @@
 
 #include "OrderPaymentAccount.h"
 #include "WorkerInstallation.h"
+#include "cuFileLock.h"
 #include "cuSafeFileSave.h"
+#include "unAccountWriteLock.h"
 #include "unTransportText.h"
 
 namespace nuvra {
@@ -104,6 +107,48 @@ TEST(OrderSuccessPayCrashTest, AKilledWorkerLeavesTheWholePaymentOrNothingAndThe
             << TempFileCount(installation.Account()) << " temporary files of cut saves\n";
   EXPECT_GT(stored, 0) << "no kill came after a payment was stored";
   EXPECT_GT(lost, 0) << "no kill came before a payment was stored";
+}
+
+// Hands AQuery to AWorker and waits until the worker holds the account's write lock, or has answered (the
+// lock was taken and given back between two looks); true when it was caught holding it.
+bool HandOverUntilLocked(TStandingWorkerBlock& AWorker, const std::string& ALockFile,
+                         const std::vector<std::string>& AQuery) {
+  AWorker.Block().SetText(JoinTransportText(AQuery));
+  AWorker.Block().SetServerState(TWebMMFServerState::wssWaitForResult);
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  while (Clock::now() < deadline) {
+    if (TFileLock::IsHeldElsewhere(ALockFile)) return true;
+    if (AWorker.Block().ServerState() == TWebMMFServerState::wssTakeIt) return false;
+  }
+  return false;
+}
+
+// 20 workers, each killed while it holds the write lock for a payment: the next worker's retry of that payment
+// is served at once, not after the lock's wait (10 s here), and records it once with state and sum.
+TEST(OrderSuccessPayCrashTest, AWorkerKilledHoldingTheWriteLockLeavesItToTheNextWriter) {
+  const test::TWorkerInstallation installation("app/NuvraApartmentsPublic");
+  test::WriteOrderPaymentAccount(installation.Account());
+  const std::string lockFile = installation.Account() + "/" + std::string(TAccountWriteLock::cFileName);
+  int caught = 0;
+  Clock::duration longestRetry{};
+  for (int payment = 0; payment < 20; ++payment) {
+    auto worker = installation.Start();
+    worker->AskStatus({"command=ViewOrderByKey", "key=000401"});  // started, with the orders loaded
+    if (HandOverUntilLocked(*worker, lockFile, PayQuery(payment))) {
+      ++caught;
+      ::kill(worker->Process().Pid(), SIGKILL);
+      ASSERT_TRUE(worker->Process().WaitForExit(10000));
+    }
+    worker.reset();
+    CheckAccount(installation.Account(), payment, true);
+    longestRetry = std::max(longestRetry, TimedPayment(*installation.Start(), PayQuery(payment)));
+    CheckAccount(installation.Account(), payment, false);
+    if (::testing::Test::HasFailure()) return;
+  }
+  std::cout << caught << " of 20 workers killed holding the write lock; the longest retry took "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(longestRetry).count() << " ms\n";
+  EXPECT_GE(caught, 15) << "the workers were seldom caught holding the lock";
+  EXPECT_LT(longestRetry, std::chrono::seconds(10)) << "a retry waited for the lock of a dead worker";
 }
 
 }  // namespace
