@@ -48,6 +48,8 @@ class TCounterQuery : public TCustomWebQuery {
     }
     AKnot.WriteStr("Count", tests.Locate(std::string(cCounterID)) ? tests.Count->AsDisplayText() : "missing");
   }
+  // "Bump" changes the account, so it takes the worker's turn to write.
+  bool CommandWrites(const std::string& ACommand) const override { return ACommand == "Bump"; }
 
  private:
   static void Bump(test::TTestTable& ATests, int ABy) {

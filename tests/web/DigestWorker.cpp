@@ -118,6 +118,8 @@ class TDigestQuery : public TCustomWebQuery {
     AKnot.WriteInt("Count", Bump(static_cast<test::TTestTable&>(*GTestsVar), id.empty() ? "counter" : id,
                                  by.empty() ? 3 : std::stoi(by)));
   }
+  // "Bump" changes the account, so it takes the worker's turn to write.
+  bool CommandWrites(const std::string& ACommand) const override { return ACommand == "Bump"; }
 };
 
 }  // namespace
