@@ -5,6 +5,7 @@
 #include "cuFileLock.h"
 #include "cuLocalization.h"
 #include "cuLog.h"
+#include "unSaveFailure.h"
 
 namespace nuvra {
 
@@ -28,7 +29,7 @@ bool TAccountWriteLock::Acquire() {
   try {
     FLock = TFileLock::Acquire(FileName(), FWait, outcome);
   } catch (const std::system_error& E) {
-    throw EOSError(E.code().value(), E.what());
+    RaiseSaveFailed(E);
   }
   if (outcome == TFileLock::TOutcome::flBusy) {
     WriteError("WriteLock.Busy");

@@ -37,7 +37,7 @@ class TAccountWriteLock {
 
   // Takes the lock unless it is held, waiting at most the wait; past it raises EAccountBusy with
   // "The account is busy, please try again in a few seconds" (in the process's language). True when this
-  // call took it. Raises EOSError when the lock file cannot be opened or locked.
+  // call took it. Raises ESaveFailed when the lock file cannot be opened or locked (a full disk, say).
   bool Acquire();
   // Releases the lock when held.
   void Release();

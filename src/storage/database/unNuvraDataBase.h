@@ -122,11 +122,15 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   // matching the files.
   void CancelTransaction_ReadMe();
   void SetTransactionFilesApplier(TTransactionFilesApplier AApplier) { FTransactionFilesApplier = std::move(AApplier); }
+  // Whether the tables in memory may differ from the files: a save failed (its changes are in the tables but
+  // not on disk), or a caller cancelled a change that had touched them. Nothing in this process brings them
+  // back; a standing worker asks to be replaced after its query.
+  bool TablesDiffer() const { return FTablesDiffer; }
+  void MarkTablesDiffer();
   // From now on every transaction is saved under the account's write lock (AWait: how long it is waited
   // for). The caller takes the lock before the refresh that precedes a change (WriteLock()); a save that
   // finds it not held takes it then, and goes on only when no other process saved a transaction file since
-  // the tables were brought up to date: otherwise the transaction is dropped, a full reload becomes pending
-  // and EAccountBusy is raised.
+  // the tables were brought up to date: otherwise the transaction is dropped and EAccountBusy is raised.
   void EnableWriteLock(std::chrono::microseconds AWait);
   // The account's write lock, or nullptr while it is not enabled.
   TAccountWriteLock* WriteLock() const { return FWriteLock.get(); }
@@ -277,6 +281,7 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   TLoadedTransactions FLoadedTransactions;
   std::unordered_set<std::string> FSavedTransactionNames;
   bool FFullReloadPending = false;
+  bool FTablesDiffer = false;
   std::unique_ptr<TAccountWriteLock> FWriteLock;
 
   TGeneralValuesTable* FGeneralValues = nullptr;

@@ -9,6 +9,7 @@
 #include "unApplicationSession.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraTransaction.h"
+#include "unSaveFailure.h"
 #include "unTransactionFileName.h"
 
 namespace nuvra {
@@ -47,6 +48,8 @@ void TNuvraDataBase::EndTransaction() {
   const bool cancelled = FTransactionCancelled;
   FTransactionCancelled = false;
   if (cancelled || !transaction->HasActions()) return;
+  // The tables hold the changes already: unsaved, they differ from the files.
+  const TScopeFailure unsaved([this] { MarkTablesDiffer(); });
   const bool lateLock = TakeWriteLockForUnannouncedSave();
   const TScopeExit releaseLateLock([this, lateLock] {
     if (lateLock) FWriteLock->Release();
@@ -88,8 +91,6 @@ bool TNuvraDataBase::TransactionFilesChangedOnDisk() {
 bool TNuvraDataBase::TakeWriteLockForUnannouncedSave() {
   if (!FWriteLock || FWriteLock->Held()) return false;
   WriteError("WriteLock.Unannounced");
-  // The tables hold the change already; unsaved, only a full reload makes them equal the files again.
-  const TScopeFailure reloadAll([this] { FFullReloadPending = true; });
   FWriteLock->Acquire();
   const TScopeFailure release([this] { FWriteLock->Release(); });
   if (TransactionFilesChangedOnDisk()) {
@@ -104,12 +105,25 @@ TNuvraTransaction& TNuvraDataBase::CurrentTransaction() {
   return *FTransaction;
 }
 
+void TNuvraDataBase::MarkTablesDiffer() {
+  if (!FTablesDiffer) WriteError("TablesDifferFromFiles");
+  FTablesDiffer = true;
+}
+
 void TNuvraDataBase::SaveTransaction(const TNuvraTransaction& ATransaction) {
-  const std::string name = ATransaction.SaveToFolder(FDataPath, MachineID());
+  std::string name;
+  try {
+    name = ATransaction.SaveToFolder(FDataPath, MachineID());
+  } catch (const std::exception& E) {
+    RaiseSaveFailed(E);
+  }
   WriteLog("Save " + name);
   TransactionSaved(name);
   TouchChanger();
-  if (FBackupTransactions) ATransaction.SaveToFile(NeedBackupsPath() + name);
+  // The change is on disk now: a backup copy that fails is only logged, so that the change is not reported
+  // as failed (and then made again).
+  if (FBackupTransactions)
+    RunOrLog("BackupTransaction ", name, [&] { ATransaction.SaveToFile(NeedBackupsPath() + name); });
 }
 
 void TNuvraDataBase::TouchChanger() const {

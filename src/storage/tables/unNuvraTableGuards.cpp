@@ -15,8 +15,11 @@ TNuvraTableUpdateGuard::TNuvraTableUpdateGuard(TNuvraTable& ATable, bool ARestor
   FTable.BeginUpdate();
 }
 
-TNuvraTableUpdateGuard::~TNuvraTableUpdateGuard() {
-  RunOrLog(FTable.TableName(), ".EndUpdate", [this] { FTable.EndUpdate(FRestorePosition); });
+TNuvraTableUpdateGuard::~TNuvraTableUpdateGuard() noexcept(false) {
+  if (std::uncaught_exceptions() > FUncaught)
+    RunOrLog(FTable.TableName(), ".EndUpdate", [this] { FTable.EndUpdate(FRestorePosition); });
+  else
+    FTable.EndUpdate(FRestorePosition);
 }
 
 TNuvraTableNotifyLock::~TNuvraTableNotifyLock() {
@@ -28,8 +31,12 @@ TNuvraTableTransactionGuard::TNuvraTableTransactionGuard(TNuvraTable& ATable)
   if (FDataBase != nullptr) FDataBase->BeginTransaction(ATable.TransactionsPriority());
 }
 
-TNuvraTableTransactionGuard::~TNuvraTableTransactionGuard() {
-  if (FDataBase != nullptr) RunOrLog("EndTransaction", "", [this] { FDataBase->EndTransaction(); });
+TNuvraTableTransactionGuard::~TNuvraTableTransactionGuard() noexcept(false) {
+  if (FDataBase == nullptr) return;
+  if (std::uncaught_exceptions() > FUncaught)
+    RunOrLog("EndTransaction", "", [this] { FDataBase->EndTransaction(); });
+  else
+    FDataBase->EndTransaction();
 }
 
 }  // namespace nuvra

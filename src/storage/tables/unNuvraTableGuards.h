@@ -3,6 +3,7 @@
 // lock, a loading mark, a quiet visit of other records, a logging lock, references, the binary reading of a table
 // file's records. Each ends its bracket when it goes out of scope, on every path, exceptions included.
 
+#include <exception>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -23,25 +24,29 @@ class TNuvraTableReadGuard {
   TNuvraTable& FTable;
 };
 
-// BeginUpdate now, EndUpdate(ARestorePosition) at the end of the scope.
+// BeginUpdate now, EndUpdate(ARestorePosition) at the end of the scope. A failure of EndUpdate (the save of
+// the transaction it ends, say) propagates on a normal end; while an exception leaves the scope it is logged.
 class TNuvraTableUpdateGuard {
  public:
   TNuvraTableUpdateGuard(TNuvraTable& ATable, bool ARestorePosition);
-  ~TNuvraTableUpdateGuard();
+  ~TNuvraTableUpdateGuard() noexcept(false);
   TNuvraTableUpdateGuard(const TNuvraTableUpdateGuard&) = delete;
   TNuvraTableUpdateGuard& operator=(const TNuvraTableUpdateGuard&) = delete;
 
  private:
   TNuvraTable& FTable;
   bool FRestorePosition;
+  int FUncaught = std::uncaught_exceptions();
 };
 
 // The database's BeginTransaction now and EndTransaction at the end of the scope; nothing for a table
-// that writes no transactions (independent or loading).
+// that writes no transactions (independent or loading). A failed save propagates on a normal end, so that
+// a change that did not reach the disk is never taken for made; while an exception leaves the scope it is
+// logged.
 class TNuvraTableTransactionGuard {
  public:
   explicit TNuvraTableTransactionGuard(TNuvraTable& ATable);
-  ~TNuvraTableTransactionGuard();
+  ~TNuvraTableTransactionGuard() noexcept(false);
   TNuvraTableTransactionGuard(const TNuvraTableTransactionGuard&) = delete;
   TNuvraTableTransactionGuard& operator=(const TNuvraTableTransactionGuard&) = delete;
   // The open transaction, or nullptr when the guard opened none.
@@ -49,6 +54,7 @@ class TNuvraTableTransactionGuard {
 
  private:
   TTableDataBaseLink* FDataBase;
+  int FUncaught = std::uncaught_exceptions();
 };
 
 // Notifications held for the scope; at its end the pending changes are sent.

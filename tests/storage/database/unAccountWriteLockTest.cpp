@@ -61,18 +61,15 @@ TEST_F(TAccountWriteLockTest, AnUnannouncedSaveTakesTheLockForTheSaveAlone) {
 }
 
 // The checks before the save ran on tables that lack another process's change: the save is refused, and
-// the tables, which hold the refused change, are read whole again at the next reload.
+// the tables, which hold the refused change, are marked as differing from the files.
 TEST_F(TAccountWriteLockTest, AnUnannouncedSaveIsRefusedWhenAnotherProcessSavedSinceTheTablesWereCurrent) {
   TTestTable& tests = OpenWithWriteLock();
   WriteTransaction("20240101_000000001{T}DESK1.ts",
                    [&](TKnot& R) { Action(R, "Tests.Edit", FAnna).WriteInt("Count.Difference", 1); });
   EXPECT_THROW(AddInTransaction(tests), EAccountBusy);
   EXPECT_EQ(TransactionFiles(), std::vector<std::string>{"20240101_000000001{T}DESK1.ts"});
-  EXPECT_TRUE(FDataBase->FullReloadPending());
+  EXPECT_TRUE(FDataBase->TablesDiffer());
   EXPECT_FALSE(FDataBase->WriteLock()->Held());
-  FDataBase->Reload(false, {"20240101_000000001{T}DESK1.ts"});
-  EXPECT_EQ(ValueOf(FAnna, tests.Count), "4");
-  EXPECT_EQ(tests.RecordCount(), 1) << "the refused record stayed in the table";
 }
 
 TEST_F(TAccountWriteLockTest, ALockKeptByAnotherHolderPastTheWaitRefusesTheChange) {
@@ -89,7 +86,7 @@ TEST_F(TAccountWriteLockTest, ALockKeptByAnotherHolderPastTheWaitRefusesTheChang
   EXPECT_FALSE(FDataBase->WriteLock()->Held());
   EXPECT_THROW(AddInTransaction(tests), EAccountBusy);
   EXPECT_TRUE(TransactionFiles().empty());
-  EXPECT_TRUE(FDataBase->FullReloadPending());
+  EXPECT_TRUE(FDataBase->TablesDiffer());
 }
 
 }  // namespace
