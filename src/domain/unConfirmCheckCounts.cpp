@@ -12,6 +12,7 @@
 
 #include "cuException.h"
 #include "cuScopeGuard.h"
+#include "unSaveFailure.h"
 
 namespace nuvra {
 
@@ -46,6 +47,15 @@ void TConfirmCheckCounts::Forget(const TID& ACode) {
 
 void TConfirmCheckCounts::Change(const std::function<void(TCounts&)>& AChange) {
   if (FFolder.empty()) return AChange(FMemory);
+  // A count that could not be written is not counted: the check answers the failure, never its result.
+  try {
+    ChangeFile(AChange);
+  } catch (const EOSError& E) {
+    RaiseSaveFailed(E);
+  }
+}
+
+void TConfirmCheckCounts::ChangeFile(const std::function<void(TCounts&)>& AChange) {
   const std::string lockName = FFolder + "/" + cLockName;
   const int lock = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (lock < 0) throw EOSError(errno, "Cannot open " + lockName);

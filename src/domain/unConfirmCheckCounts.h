@@ -30,8 +30,11 @@ class TConfirmCheckCounts {
 
  private:
   using TCounts = std::map<TID, int>;
-  // Changes the counts by AChange: under the lock, from the file and back into it, with a folder.
+  // Changes the counts by AChange: under the lock, from the file and back into it, with a folder; a file that
+  // cannot be locked or written raises ESaveFailed.
   void Change(const std::function<void(TCounts&)>& AChange);
+  // The same on the file of the folder; EOSError when it cannot be locked or written.
+  void ChangeFile(const std::function<void(TCounts&)>& AChange);
   TCounts Read() const;
   void Write(const TCounts& ACounts) const;
   std::string FileName() const;
