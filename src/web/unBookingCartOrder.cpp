@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "cuCurrencyText.h"
 #include "cuException.h"
 #include "cuLocalization.h"
 #include "cuLog.h"
 #include "cuScopeGuard.h"
 #include "unBookingAvailability.h"
 #include "unBookingAvailabilityItems.h"
-#include "cuCurrencyText.h"
 #include "unCashboxTable.h"
 #include "unDomainTableVars.h"
 #include "unGeneralValuesSource.h"
@@ -204,12 +204,12 @@ class TCartOrderWriter {
     WriteLog("Days " + std::to_string(FDays));
   }
 
-  TCartOrderResult Write(const TTablesDifferProc& ATablesDiffer) {
+  TCartOrderResult Write() {
     NuvraDataBase()->BeginTransaction(TNuvraTransactionPriority::ntpNormal);
     const int uncaught = std::uncaught_exceptions();
-    const TScopeExit endTransaction([this, uncaught, &ATablesDiffer] {
+    const TScopeExit endTransaction([this, uncaught] {
       WriteLog("EndTransaction");
-      EndTransaction(FCreate, std::uncaught_exceptions() != uncaught, ATablesDiffer);
+      EndTransaction(FCreate, std::uncaught_exceptions() != uncaught);
     });
     const TNuvraTableUpdateGuard update(FOrders, false);
     FResult.OrderKey = FOrders.GenerateNextOrderKey();
@@ -225,16 +225,12 @@ class TCartOrderWriter {
 
  private:
   // A checking run that succeeded gave back every record it touched, so the tables still match the files and
-  // a standing worker goes on serving; after a failure they may not.
-  static void EndTransaction(bool ACreate, bool AFailed, const TTablesDifferProc& ATablesDiffer) {
+  // a standing worker goes on serving; after a failure they may not (a failed save marks them itself).
+  static void EndTransaction(bool ACreate, bool AFailed) {
     TNuvraDataBase& dataBase = *NuvraDataBase();
-    if (ACreate && !AFailed) {
-      const TScopeFailure unsaved([&ATablesDiffer] { ATablesDiffer(); });
-      dataBase.EndTransaction();
-      return;
-    }
+    if (ACreate && !AFailed) return dataBase.EndTransaction();
     dataBase.CancelTransaction_ReadMe();
-    if (AFailed) ATablesDiffer();
+    if (AFailed) dataBase.MarkTablesDiffer();
   }
 
   // The clients of the order: those of the temporary order being rewritten, or, when it has none and the
@@ -458,12 +454,7 @@ class TCartOrderWriter {
 
 }  // namespace
 
-void ReplaceStandingWorker() {
-  TWeb* web = CurrentWeb();
-  if (web != nullptr && web->WorkMode() == TWebWorkMode::wwmStanding) web->SetNeedTerminate(true);
-}
-
-TCartOrderResult CalcCartOrder(const TCart& ACart, bool ACreate, const TTablesDifferProc& ATablesDiffer) {
+TCartOrderResult CalcCartOrder(const TCart& ACart, bool ACreate) {
   const TCartOrderTables tables;
   if (NuvraDataBase() == nullptr) throw Exception("No database is open");
   const TDateTime today = LocalToday();
@@ -472,7 +463,7 @@ TCartOrderResult CalcCartOrder(const TCart& ACart, bool ACreate, const TTablesDi
   TIDs rooms = ChooseRooms(ACart, temporaryOrder, today);
   CheckCartPromoCode(ACart.PromoCode);
   TCartOrderWriter writer(ACart, ACreate, std::move(rooms), temporaryOrder, today);
-  return writer.Write(ATablesDiffer);
+  return writer.Write();
 }
 
 bool IsForeignOrder(const TID& AOrder, std::string_view AKey) {

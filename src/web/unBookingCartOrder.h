@@ -25,20 +25,13 @@ struct TCartOrderResult {
   TID OrderID;
 };
 
-// Called when a run had to cancel its transaction: the tables in memory may then differ from the files.
-using TTablesDifferProc = std::function<void()>;
-
-// Tells the worker of this process, when it is a standing worker, to be replaced (NeedTerminate); nothing
-// in single-query mode or without a worker.
-void ReplaceStandingWorker();
-
 // Builds the order of ACart: with ACreate a temporary order is written (or the cart's order rewritten while
 // it is still temporary); without it the order is only priced, nothing is written, no client is created and
 // no trigger event is raised. A checking run cancels its transaction and gives back every record it touched;
-// a run that fails after its transaction began cancels it and calls ATablesDiffer. Raises the booking texts on failure: a
-// refused period, an offer not found or occupied, an offer's limit, a promo code.
-TCartOrderResult CalcCartOrder(const TCart& ACart, bool ACreate,
-                               const TTablesDifferProc& ATablesDiffer = ReplaceStandingWorker);
+// a run that fails after its transaction began cancels it and marks the database's tables as differing from
+// the files. Raises the booking texts on failure: a refused period, an offer not found or occupied, an
+// offer's limit, a promo code.
+TCartOrderResult CalcCartOrder(const TCart& ACart, bool ACreate);
 
 // Whether order AOrder exists under a key other than AKey: a cart that names it with another key was not
 // given it by this worker (the key is returned with the order made from the cart), so it is not its order.

@@ -7,7 +7,6 @@
 #include "cuException.h"
 #include "cuScopeGuard.h"
 #include "cuVariant.h"
-#include "unBookingCartOrder.h"
 #include "unDomainTableVars.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraFieldKindsText.h"
@@ -37,7 +36,7 @@ void EditOrder(const TID& AOrder, const std::function<void(TOrdersTable&)>& ACha
   // standing worker, whose tables no longer match the files, is replaced.
   const TScopeFailure cancelTransaction([] {
     NuvraDataBase()->CancelTransaction_ReadMe();
-    ReplaceStandingWorker();
+    NuvraDataBase()->MarkTablesDiffer();
   });
   orders.Edit();
   const TScopeFailure cancel([&orders] { orders.Cancel(); });

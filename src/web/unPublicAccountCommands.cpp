@@ -10,7 +10,6 @@
 #include "cuLog.h"
 #include "cuScopeGuard.h"
 #include "cuText.h"
-#include "unBookingCartOrder.h"
 #include "unConfirmCodesTable.h"
 #include "unContactTexts.h"
 #include "unCustomWebPublicQuery.h"
@@ -32,6 +31,7 @@
 #include "unUserSession.h"
 #include "unUsersTable.h"
 #include "unWebParams.h"
+#include "unWholeTransaction.h"
 
 namespace nuvra {
 
@@ -148,21 +148,6 @@ bool LoginTaken(const std::string& ALogin, const TID& AExcept) {
 void CheckNewLogin(const std::string& ALogin, const TID& AAccount) {
   if (Utf16Length(ALogin) > cMaxLoginLength) RaiseLocalizedText(cLoginTooLong, {std::to_string(cMaxLoginLength)});
   if (LoginTaken(ALogin, AAccount)) throw Exception(cLoginTaken);
-}
-
-// Runs AChange in one transaction: everything it posts is saved together, or nothing when it fails (a
-// standing worker is then replaced, since its tables may differ from the files).
-template <typename TChange>
-void ChangeInOneTransaction(TChange&& AChange) {
-  TNuvraDataBase& dataBase = *NuvraDataBase();
-  dataBase.BeginTransaction(TNuvraTransactionPriority::ntpNormal);
-  const int uncaught = std::uncaught_exceptions();
-  const TScopeExit endTransaction([&dataBase, uncaught] {
-    if (std::uncaught_exceptions() == uncaught) return dataBase.EndTransaction();
-    dataBase.CancelTransaction_ReadMe();
-    ReplaceStandingWorker();
-  });
-  AChange();
 }
 
 std::string SessionString(char AType, const TID& APerson, const std::string& ALogin) {
@@ -378,7 +363,7 @@ void TCustomWebPublicQuery::EditOnlineAccount(TKnot& AKnot) {
     LocateOwnAccount(account);
   }
   if (!email.empty()) CheckNewLogin(LowerCase(email), account);
-  ChangeInOneTransaction([&] {
+  RunInWholeTransaction([&] {
     const TNuvraTableUpdateGuard update(accounts, false);
     accounts.Locate(account);
     const TAccountPerson person = CurrentAccountPerson();
@@ -490,7 +475,7 @@ void TCustomWebPublicQuery::RegisterClient(TKnot& AKnot) {
   TOnlineAccountsTable& accounts = Accounts();
   TID client;
   TID account;
-  ChangeInOneTransaction([&] {
+  RunInWholeTransaction([&] {
     {
       const TNuvraTableUpdateGuard update(clients, false);
       clients.Append();

@@ -70,6 +70,9 @@ void TWeb::ExecuteQueries() {
 void TWeb::ServeQuery() {
   WriteLog("=============================");
   std::string answer = ResultText(RefreshAndAnswer());
+  // A save that failed, or a change given up, left tables that no longer equal the files: this query is
+  // answered, and the next one goes to a new worker.
+  if (FDataBase && FDataBase->TablesDiffer()) FNeedTerminate = true;
   if (answer.size() > TWebMemoryMappedFile::MaxTextLength) {
     const std::string error = "Answer too long (" + std::to_string(answer.size()) + " bytes)";
     WriteError(error);

@@ -2,7 +2,6 @@
 
 #include "cuException.h"
 #include "cuScopeGuard.h"
-#include "unBookingCartOrder.h"
 #include "unNuvraDataBase.h"
 
 namespace nuvra {
@@ -14,11 +13,10 @@ void RunInWholeTransaction(const std::function<void()>& AWork) {
   {
     const TScopeFailure cancel([dataBase] {
       dataBase->CancelTransaction_ReadMe();
-      ReplaceStandingWorker();
+      dataBase->MarkTablesDiffer();
     });
     AWork();
   }
-  const TScopeFailure unsaved([] { ReplaceStandingWorker(); });
   dataBase->EndTransaction();
 }
 

@@ -59,10 +59,9 @@ class BookingCartOrderTest : public ::testing::Test {
     cart.Places = 1;
     return cart;
   }
-  // Runs ACart, counting the runs that leave the tables differing from the files.
-  TCartOrderResult Run(const TCart& ACart, bool ACreate) {
-    return CalcCartOrder(ACart, ACreate, [this] { ++FTablesDiffer; });
-  }
+  TCartOrderResult Run(const TCart& ACart, bool ACreate) { return CalcCartOrder(ACart, ACreate); }
+  // Whether a run left the tables differing from the files (a standing worker is then replaced).
+  static bool TablesDiffer() { return NuvraDataBase()->TablesDiffer(); }
   // The text of the failure of ACart's run, or "" when it succeeds.
   std::string Failure(const TCart& ACart, bool ACreate) {
     try {
@@ -109,7 +108,6 @@ class BookingCartOrderTest : public ::testing::Test {
   }
 
   TBookingCartOrderAccount FAccount;
-  int FTablesDiffer = 0;
 };
 
 TEST_F(BookingCartOrderTest, ACategoryOfferTakesOnlyItsFreeRooms) {
@@ -145,7 +143,7 @@ TEST_F(BookingCartOrderTest, ACheckingRunPricesTheCartAndLeavesEverythingAsItWas
   EXPECT_EQ(FAccount.Listing(), listing);
   EXPECT_EQ(TablesText(), tables);
   EXPECT_TRUE(triggers.Calls.empty());
-  EXPECT_EQ(FTablesDiffer, 0) << "a standing worker goes on serving";
+  EXPECT_FALSE(TablesDiffer()) << "a standing worker goes on serving";
 }
 
 TEST_F(BookingCartOrderTest, ACheckingRunOverTheTemporaryOrderGivesItBackWhole) {
@@ -166,7 +164,7 @@ TEST_F(BookingCartOrderTest, ACheckingRunOverTheTemporaryOrderGivesItBackWhole) 
   EXPECT_EQ(FAccount.Listing(), listing);
   EXPECT_EQ(TablesText(), tables);
   EXPECT_TRUE(triggers.Calls.empty());
-  EXPECT_EQ(FTablesDiffer, 0);
+  EXPECT_FALSE(TablesDiffer());
 }
 
 TEST_F(BookingCartOrderTest, CreatingWritesTheTemporaryOrderInOneTransaction) {
@@ -188,7 +186,7 @@ TEST_F(BookingCartOrderTest, CreatingWritesTheTemporaryOrderInOneTransaction) {
   EXPECT_EQ(Actions(*saved, "Clients.Add").size(), 1u);
   EXPECT_EQ(Actions(*saved, "OrderLiving.Add").size(), 2u);
   EXPECT_EQ(Actions(*saved, "OrderServices.Add").size(), 3u);
-  EXPECT_EQ(FTablesDiffer, 0);
+  EXPECT_FALSE(TablesDiffer());
   EXPECT_EQ(triggers.Events(), (std::vector<int>{200}));
   TOrdersTable& orders = TBookingCartOrderAccount::Orders();
   ASSERT_TRUE(orders.Locate(result.OrderID));
@@ -274,7 +272,7 @@ TEST_F(BookingCartOrderTest, AFailureAfterTheTransactionBeganStoresNothing) {
     EXPECT_EQ(Failure(cart, true), "rule failed");
   }
   EXPECT_EQ(FAccount.Listing(), listing);
-  EXPECT_EQ(FTablesDiffer, 1);
+  EXPECT_TRUE(TablesDiffer());
 }
 
 TEST_F(BookingCartOrderTest, RefusedCartsTouchNothing) {
@@ -290,7 +288,7 @@ TEST_F(BookingCartOrderTest, RefusedCartsTouchNothing) {
   const std::vector<std::string> listing = FAccount.Listing();
   for (const auto& [cart, failure] : cases) EXPECT_EQ(Failure(cart, true), failure);
   EXPECT_EQ(FAccount.Listing(), listing);
-  EXPECT_EQ(FTablesDiffer, 0);
+  EXPECT_FALSE(TablesDiffer());
 }
 
 TEST_F(BookingCartOrderTest, TheOffersLimitsAreEnforcedWithTheirNames) {
@@ -391,12 +389,12 @@ TEST_F(BookingCartOrderTest, ConfirmingFollowsTheRegistrationSetting) {
 // client is gone confirms nothing.
 TEST_F(BookingCartOrderTest, AnOnlineAccountConfirmsForItsClient) {
   TBookingCartOrderAccount::AddRecord(*ClientsTable, "C1", {{"Name", TVariant("Анна")}});
-  TBookingCartOrderAccount::AddRecord(*OnlineClientsTable, "A1",
-                                      {{"ClientID", TVariant("C1")}, {"Login", TVariant("anna")},
-                                       {"Password", TVariant("x")}});
-  TBookingCartOrderAccount::AddRecord(*OnlineClientsTable, "A2",
-                                      {{"ClientID", TVariant("C404")}, {"Login", TVariant("gone")},
-                                       {"Password", TVariant("x")}});
+  TBookingCartOrderAccount::AddRecord(
+      *OnlineClientsTable, "A1",
+      {{"ClientID", TVariant("C1")}, {"Login", TVariant("anna")}, {"Password", TVariant("x")}});
+  TBookingCartOrderAccount::AddRecord(
+      *OnlineClientsTable, "A2",
+      {{"ClientID", TVariant("C404")}, {"Login", TVariant("gone")}, {"Password", TVariant("x")}});
   const TCartOrderResult made = Run(Cart({"I1"}, {1}), true);
   try {
     ConfirmCartOrder("A2", made.OrderID);
