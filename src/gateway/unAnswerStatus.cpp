@@ -15,7 +15,7 @@ struct TStatusPattern {
 };
 
 // The worker's own texts, in both languages where it has two.
-constexpr std::array<TStatusPattern, 19> cPatterns = {{
+constexpr std::array<TStatusPattern, 21> cPatterns = {{
     {"OK", "", true, 200},
     {"Invalid API-key", "", true, 403},
     {"INVALIDSESSION", "", true, 403},
@@ -35,6 +35,8 @@ constexpr std::array<TStatusPattern, 19> cPatterns = {{
     {"Answer too long (", "", false, 502},
     {"The account is busy, please try again in a few seconds", "", true, 503},
     {"Учетная запись занята, повторите попытку через несколько секунд", "", true, 503},
+    {"The change was not saved: ", "", false, 503},
+    {"Изменение не сохранено: ", "", false, 503},
 }};
 
 bool Matches(const TStatusPattern& APattern, std::string_view ALine) {

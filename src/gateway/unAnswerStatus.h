@@ -12,8 +12,9 @@ std::string_view AnswerStatusLine(std::string_view AAnswerText);
 
 // 200 for "OK"; 403 for a refused API key, session or login; 404 for an unknown command or account;
 // 501 for a command not available in this version; 400 for every other error text of a command;
-// 503 when the account was busy (another process kept its write lock) or the worker failed (start error,
-// ended without answering, no worker free); 504 on the time-out.
+// 503 when the account was busy (another process kept its write lock), a change could not be saved (a full
+// or read-only disk), or the worker failed (start error, ended without answering, no worker free); 504 on
+// the time-out.
 int HttpStatusOfAnswer(TWorkerAnswerKind AKind, std::string_view AStatusLine);
 
 }  // namespace nuvra

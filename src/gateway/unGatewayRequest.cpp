@@ -38,6 +38,8 @@ std::string DecodeFormPart(std::string_view APart) {
       i += 2;
     }
   }
+  // The worker's texts end at a NUL in places (file names, the system's calls): no parameter may carry one.
+  if (result.find('\0') != std::string::npos) throw EGatewayRefusal(400, "A NUL character in the request's parameters");
   return result;
 }
 

@@ -42,7 +42,8 @@ struct TGatewayCredentials {
 };
 
 // Decodes "application/x-www-form-urlencoded" text (also a URL's query) in order, appending to AParams;
-// refuses with 400 beyond AMaxParams parameters in all or at a broken "%" escape.
+// refuses with 400 beyond AMaxParams parameters in all, at a broken "%" escape, and at a NUL character in a
+// name or value.
 void DecodeFormText(std::string_view AText, std::size_t AMaxParams, std::vector<TGatewayParam>& AParams);
 
 // The value of the cookie ACookieName in a "Cookie" header, or empty.

@@ -33,6 +33,8 @@ TEST(AnswerStatusTest, StatusLineAndEndOfTheQueryGiveTheHttpStatus) {
       {wakReady, "Answer too long (6000000 bytes)", 502},
       {wakReady, "The account is busy, please try again in a few seconds", 503},
       {wakReady, "Учетная запись занята, повторите попытку через несколько секунд", 503},
+      {wakReplaceWorker, "The change was not saved: there is no space left on the account's disk", 503},
+      {wakReplaceWorker, "Изменение не сохранено: папка учетной записи доступна только для чтения", 503},
       {wakFatalError, "The directory for the specified database ID could not be found", 404},
       {wakFatalError, "Не найден каталог для указанного идентификатора базы данных", 404},
       {wakFatalError, "Invalid database identifier", 503},

@@ -24,8 +24,9 @@ TEST(GatewayFormTextTest, DecodesInOrderWithPlusAndEscapes) {
   EXPECT_EQ(params[4].Value, "\"q\"");
 }
 
-TEST(GatewayFormTextTest, RefusesBrokenEscapesAndTooManyParameters) {
-  for (std::string_view text : {"a=%", "a=%4", "a=%zz", "%g1=1"}) {
+TEST(GatewayFormTextTest, RefusesBrokenEscapesNulCharactersAndTooManyParameters) {
+  using namespace std::string_view_literals;
+  for (std::string_view text : {"a=%"sv, "a=%4"sv, "a=%zz"sv, "%g1=1"sv, "a=x%00y"sv, "a%00=1"sv, "a=x\0y"sv}) {
     try {
       Decode(text);
       ADD_FAILURE() << text;
