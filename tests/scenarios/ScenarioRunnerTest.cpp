@@ -29,6 +29,7 @@
 #include "ProcessRunner.h"
 #include "ScenarioScript.h"
 #include "ScenarioWorker.h"
+#include "SmallDisk.h"
 #include "TransactionActionLines.h"
 #include "WorkerInstallation.h"
 #include "unAccountWriteLock.h"
@@ -101,6 +102,7 @@ class TScenarioRun {
     if (AStep.Keyword == "setting") return AddSetting(AStep.Argument);
     if (AStep.Keyword == "lock") return HoldWriteLock();
     if (AStep.Keyword == "unlock") return FWriteLock.reset();
+    if (AStep.Keyword == "disk") return ChangeDisk(AStep.Argument);
   }
 
   fs::path Account() const { return FInstallation.Account(); }
@@ -191,6 +193,20 @@ class TScenarioRun {
     FWriteLock->Acquire();
   }
 
+  // "disk small" moves the account onto a small disk of its own (before any worker starts); "disk full",
+  // "disk free", "disk readonly" and "disk writable" then change that disk.
+  void ChangeDisk(const std::string& AArgument) {
+    if (AArgument == "small") {
+      FSmallDisk = std::make_unique<TSmallDisk>(Account().string());
+      return;
+    }
+    if (!FSmallDisk) throw std::runtime_error("\"disk small\" comes first");
+    if (AArgument == "full") return FSmallDisk->Fill();
+    if (AArgument == "free") return FSmallDisk->Free();
+    if (AArgument == "readonly" || AArgument == "writable") return FSmallDisk->SetReadOnly(AArgument == "readonly");
+    throw std::runtime_error("\"disk\" takes small, full, free, readonly or writable");
+  }
+
   void RemoveTransactionFile(const std::string& AName) const {
     if (!fs::remove(Account() / AName)) throw std::runtime_error("no file " + AName + " in the account");
   }
@@ -206,6 +222,7 @@ class TScenarioRun {
   TApplicationSession FSession;
   TScenarioScript FScript;
   TWorkerInstallation FInstallation{"app/NuvraApartmentsPublic"};
+  std::unique_ptr<TSmallDisk> FSmallDisk;  // the account's own disk from "disk small" on; outlived by no worker
   TScenarioWorker FWorker;
   std::string FDataBaseID;
   std::vector<std::string> FLastAnswer;

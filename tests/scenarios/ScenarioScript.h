@@ -51,8 +51,8 @@ class TScenarioScript {
     return keywords;
   }
   static const std::set<std::string>& KeywordsWithoutBlock() {
-    static const std::set<std::string> keywords{"mode",   "query",   "keep", "reload",
-                                                "remove", "setting", "lock", "unlock"};
+    static const std::set<std::string> keywords{"mode",    "query", "keep",   "reload", "remove",
+                                                "setting", "lock",  "unlock", "disk"};
     return keywords;
   }
 

@@ -39,8 +39,12 @@ class TScenarioWorker {
   }
 
   // The answer lines to the query AParams.
+  // A standing worker that asks to be replaced is, as a front end replaces it, before the next query.
   std::vector<std::string> Ask(const std::vector<std::string>& AParams) {
-    if (FStanding) return SplitLines(FBlock->Ask(AParams));
+    if (FStanding) {
+      if (FBlock->ReplaceAsked()) Reload();
+      return SplitLines(FBlock->Ask(AParams, 20000, true));
+    }
     std::vector<std::string> arguments = FArguments;
     arguments.insert(arguments.end(), AParams.begin(), AParams.end());
     const TProcessResult result = FInstallation.RunQuery(arguments);

@@ -54,19 +54,22 @@ class TStandingWorkerBlock {
     return true;
   }
   // Hands the query over and returns the answer text, leaving the server state at wssWorking;
-  // "<no answer>" when none came within ATimeoutMs.
-  std::string Ask(const std::vector<std::string>& AParams, int ATimeoutMs = 20000) {
+  // "<no answer>" when none came within ATimeoutMs. The worker must go on serving, unless AReplaceAllowed:
+  // then it may ask to be replaced (ReplaceAsked()).
+  std::string Ask(const std::vector<std::string>& AParams, int ATimeoutMs = 20000, bool AReplaceAllowed = false) {
     FBlock->SetText(JoinTransportText(AParams));
     FBlock->SetServerState(TWebMMFServerState::wssWaitForResult);
     if (!WaitForTakeIt(ATimeoutMs)) {
       ADD_FAILURE() << "no answer to " << JoinTransportText(AParams);
       return "<no answer>";
     }
-    EXPECT_EQ(FBlock->ExecutorState(), TWebMMFExecutorState::wesReady);
+    if (!AReplaceAllowed || !ReplaceAsked()) EXPECT_EQ(FBlock->ExecutorState(), TWebMMFExecutorState::wesReady);
     std::string text = FBlock->Text().value_or("<no text>");
     FBlock->SetServerState(TWebMMFServerState::wssWorking);
     return text;
   }
+  // Whether the last answer came with the request to be replaced (the worker serves no further queries).
+  bool ReplaceAsked() const { return FBlock->ExecutorState() == TWebMMFExecutorState::wesNeedTerminate; }
   // The first line of the answer: the status or the error text.
   std::string AskStatus(const std::vector<std::string>& AParams) {
     const std::string text = Ask(AParams);
