@@ -79,9 +79,11 @@ TConfirmCheckCounts::TCounts TConfirmCheckCounts::Read() const {
   return counts;
 }
 
-// The new text goes beside the file and replaces it by a rename, so a reader sees the old counts or the new.
+// The new text goes beside the file and replaces it by a rename, so a reader sees the old counts or the new;
+// a text that could not be written whole is removed again.
 void TConfirmCheckCounts::Write(const TCounts& ACounts) const {
   const std::string temporary = FileName() + ".new";
+  const TScopeFailure removeTemporary([&temporary] { std::remove(temporary.c_str()); });
   {
     std::ofstream out(temporary, std::ios::trunc);
     for (const auto& [code, count] : ACounts) out << code << ' ' << count << '\n';
