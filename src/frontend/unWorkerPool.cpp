@@ -27,12 +27,6 @@ namespace {
 
 constexpr std::chrono::seconds cStopTimeout{2};
 
-// Stops the workers outside the pool's lock: a worker may take a moment to end.
-void StopWorkers(std::vector<std::unique_ptr<TStandingWorker>>& AWorkers) {
-  for (auto& worker : AWorkers) worker->Stop(cStopTimeout);
-  AWorkers.clear();
-}
-
 }  // namespace
 
 std::vector<std::string> TWorkerKey::CommandLineKeys() const {
@@ -61,12 +55,10 @@ TWorkerAnswer TWorkerPool::Ask(const TWorkerKey& AKey, std::string_view AQuery) 
   lock.unlock();
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now());
   TWorkerAnswer answer = worker.Ask(AQuery, std::max(left, std::chrono::milliseconds(1)));
-  std::unique_ptr<TStandingWorker> dropped;
+  std::vector<std::unique_ptr<TStandingWorker>> dropped;
   lock.lock();
-  if (!worker.Usable()) dropped = std::move(slot->Worker);
-  lock.unlock();
-  if (dropped) dropped->Stop(cStopTimeout);
-  lock.lock();
+  if (!worker.Usable()) dropped.push_back(std::move(slot->Worker));
+  StopWorkers(lock, dropped);
   return answer;
 }
 
@@ -103,9 +95,7 @@ bool TWorkerPool::MakeRoom(TLock& ALock, TClock::time_point ADeadline) {
     if (victim) {
       std::vector<std::unique_ptr<TStandingWorker>> stopped;
       stopped.push_back(std::move(victim->Worker));
-      ALock.unlock();
-      StopWorkers(stopped);
-      ALock.lock();
+      StopWorkers(ALock, stopped);
       continue;
     }
     if (FWorkerFreed.wait_until(ALock, ADeadline) == std::cv_status::timeout) return false;
@@ -121,8 +111,8 @@ std::unique_ptr<TStandingWorker> TWorkerPool::StartWorker(const TWorkerKey& AKey
 
 void TWorkerPool::StopIdleWorkers() {
   std::vector<std::unique_ptr<TStandingWorker>> stopped;
+  TLock lock(FMutex);
   {
-    TLock lock(FMutex);
     const auto now = TClock::now();
     for (auto it = FSlots.begin(); it != FSlots.end();) {
       TSlot& slot = *it->second;
@@ -134,23 +124,34 @@ void TWorkerPool::StopIdleWorkers() {
       it = FSlots.erase(it);
     }
   }
-  StopWorkers(stopped);
+  StopWorkers(lock, stopped);
 }
 
 void TWorkerPool::StopAll() {
   std::vector<std::unique_ptr<TStandingWorker>> stopped;
-  {
-    TLock lock(FMutex);
-    FStopped = true;
-    for (auto& [key, slot] : FSlots)
-      if (slot->Worker && !slot->Busy) stopped.push_back(std::move(slot->Worker));
-    FWorkerFreed.notify_all();
-  }
-  StopWorkers(stopped);
+  TLock lock(FMutex);
+  FStopped = true;
+  for (auto& [key, slot] : FSlots)
+    if (slot->Worker && !slot->Busy) stopped.push_back(std::move(slot->Worker));
+  FWorkerFreed.notify_all();
+  StopWorkers(lock, stopped);
+}
+
+// Stops the workers outside the pool's lock (a worker may take a moment to end); until they have ended they
+// count as live, so the pool never has more than MaxWorkers processes.
+void TWorkerPool::StopWorkers(TLock& ALock, std::vector<std::unique_ptr<TStandingWorker>>& AWorkers) {
+  if (AWorkers.empty()) return;
+  FEnding += AWorkers.size();
+  ALock.unlock();
+  for (auto& worker : AWorkers) worker->Stop(cStopTimeout);
+  ALock.lock();
+  FEnding -= AWorkers.size();
+  AWorkers.clear();
+  FWorkerFreed.notify_all();
 }
 
 std::size_t TWorkerPool::CountLiveWorkers() const {
-  std::size_t count = 0;
+  std::size_t count = FEnding;
   for (const auto& [key, slot] : FSlots) count += slot->Worker ? 1 : 0;
   return count;
 }

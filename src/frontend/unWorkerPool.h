@@ -38,7 +38,8 @@ struct TWorkerPoolOptions {
 };
 
 // Thread-safe. Queries for one key are served one at a time in the order they arrived; queries for other
-// keys run at the same time on their own workers. A worker whose answer is anything but wakReady is
+// keys run at the same time on their own workers. At most MaxWorkers worker processes live at any moment: a
+// worker being stopped counts until it has ended. A worker whose answer is anything but wakReady is
 // dropped after that answer, and the next query for its key starts a new one; no query is ever run twice.
 class TWorkerPool {
  public:
@@ -64,13 +65,15 @@ class TWorkerPool {
   void EndTurn(TLock& ALock, const TWorkerKey& AKey, TSlot& ASlot);
   bool MakeRoom(TLock& ALock, std::chrono::steady_clock::time_point ADeadline);
   std::unique_ptr<TStandingWorker> StartWorker(const TWorkerKey& AKey);
-  std::size_t CountLiveWorkers() const;  // under the lock
+  void StopWorkers(TLock& ALock, std::vector<std::unique_ptr<TStandingWorker>>& AWorkers);
+  std::size_t CountLiveWorkers() const;  // under the lock; the workers being stopped included
 
   const TWorkerPoolOptions FOptions;
   std::mutex FMutex;
   std::condition_variable FWorkerFreed;
   std::map<TWorkerKey, std::shared_ptr<TSlot>> FSlots;
   std::uint64_t FBlockCount = 0;
+  std::size_t FEnding = 0;  // workers taken out of their slots and not yet ended
   bool FStopped = false;
 };
 

@@ -1,9 +1,11 @@
 #pragma once
-// TGateway: the HTTP/1.1 server in front of a pool of standing workers. "GET" or "POST"
-// "/api/ACCOUNT/COMMAND" with query or form parameters runs one query on the account's worker and answers
-// the worker's text (or its JSON form) with the HTTP status of its status line; "GET /booking/ACCOUNT/FILE"
-// serves the booking page's files, and "GET /api/commands" the worker program's catalogue of its commands
-// (JSON).
+// TGateway: the HTTP/1.1 server in front of a pool of standing workers, and the trust boundary: it holds the
+// accounts' API keys and the browser users' sessions. "GET" or "POST" "/api/ACCOUNT/COMMAND" with query or
+// form parameters runs one query on the account's worker and answers the worker's text (or its JSON form)
+// with the HTTP status of its status line; a request without a valid key is a browser's and runs only what a
+// guest or a logged-in client may. "POST /api/ACCOUNT/Logout" ends a browser's session, "GET
+// /booking/ACCOUNT/FILE" serves the booking page's files, and "GET /api/commands" the worker program's
+// catalogue of its commands (JSON).
 
 #include <condition_variable>
 #include <memory>
@@ -11,9 +13,12 @@
 #include <string>
 #include <thread>
 
+#include "unApiKeys.h"
+#include "unGatewayRequest.h"
 #include "unGatewaySettings.h"
 #include "unPageFolder.h"
 #include "unRateLimiter.h"
+#include "unSessionStore.h"
 #include "unWorkerPool.h"
 
 namespace httplib {
@@ -25,7 +30,8 @@ class ContentReader;
 
 namespace nuvra {
 
-// Owns the server, the worker pool and the thread that stops idle workers.
+// Owns the server, the worker pool, the keys, the sessions and the thread that stops idle workers and saves
+// the sessions.
 class TGateway {
  public:
   TGateway(const TGatewaySettings& ASettings, const std::string& AWorkerProgram, std::string AAccountsFolder);
@@ -43,6 +49,16 @@ class TGateway {
 
  private:
   void Answer(const httplib::Request& ARequest, httplib::Response& AResponse, const httplib::ContentReader* AReader);
+  void AdmitBrowserRequest(const httplib::Request& ARequest, httplib::Response& AResponse, TGatewayQuery& AQuery);
+  std::string KeepBrowserSession(const httplib::Request& ARequest, httplib::Response& AResponse,
+                                 const TGatewayQuery& AQuery, int AStatus, std::string_view AAnswer);
+  void AnswerLogout(const httplib::Request& ARequest, httplib::Response& AResponse);
+  void AnswerPreflight(const httplib::Request& ARequest, httplib::Response& AResponse) const;
+  void AddCorsHeaders(const httplib::Request& ARequest, httplib::Response& AResponse) const;
+  void CheckBrowserOrigin(const httplib::Request& ARequest) const;
+  bool IsSecure(const httplib::Request& ARequest) const;
+  std::string SessionCookieName(const httplib::Request& ARequest) const;
+  std::string ClientAddressOf(const httplib::Request& ARequest) const;
   void AnswerCatalogue(httplib::Response& AResponse);
   std::string Catalogue();
   std::string ReadBody(const httplib::Request& ARequest, const httplib::ContentReader& AReader,
@@ -51,6 +67,7 @@ class TGateway {
   void CheckAccount(const std::string& AAccount) const;
   bool IsRateLimited(const std::string& ACommand) const;
   void StopIdleWorkersUntilStopped();
+  bool ServesTls() const;
 
   const TGatewaySettings FSettings;
   const std::string FAccountsFolder;
@@ -59,6 +76,8 @@ class TGateway {
   std::unique_ptr<httplib::Server> FServer;
   TWorkerPool FPool;
   TRateLimiter FRateLimiter;
+  TApiKeys FApiKeys;
+  TSessionStore FSessions;
   int FPort = 0;
   int FListeningSocket = -1;
   std::mutex FStopMutex;

@@ -82,6 +82,8 @@ std::string CookieValue(std::string_view ACookieHeader, std::string_view ACookie
   return {};
 }
 
+std::string WorkerLanguage(std::string_view ALang) { return SameAsciiText(Trim(ALang), "en") ? "en" : ""; }
+
 TGatewayQuery BuildGatewayQuery(std::string_view AAccount, std::string_view ACommand,
                                 const std::vector<TGatewayParam>& AParams, const TGatewayCredentials& ACredentials) {
   TGatewayQuery query;
@@ -95,20 +97,18 @@ TGatewayQuery BuildGatewayQuery(std::string_view AAccount, std::string_view ACom
     // another name ("CommandLineParamsFile%3D/etc/passwd").
     if (name.find('=') != std::string::npos) throw EGatewayRefusal(400, "A parameter name with \"=\": " + name);
     if (IsRefusedParam(name)) throw EGatewayRefusal(400, "The parameter " + name + " is not accepted");
+    // A key in an address stays in browsers' histories, proxies' logs and "Referer" headers.
     if (SameAsciiText(name, "apikey"))
-      query.Key.ApiKey = param.Value;
-    else if (SameAsciiText(name, "session"))
+      throw EGatewayRefusal(400, "Send the API key in the X-Api-Key header, never as a parameter");
+    if (SameAsciiText(name, "session"))
       query.Key.Session = param.Value;
     else if (SameAsciiText(name, "lang"))
-      query.Key.Language = param.Value;
+      query.Key.Language = WorkerLanguage(param.Value);
     else
       params.push_back(param.Name + "=" + param.Value);
   }
-  if (!ACredentials.ApiKeyHeader.empty()) query.Key.ApiKey = ACredentials.ApiKeyHeader;
-  if (!ACredentials.SessionHeader.empty())
-    query.Key.Session = ACredentials.SessionHeader;
-  else if (const std::string cookie = CookieValue(ACredentials.CookieHeader, "session"); !cookie.empty())
-    query.Key.Session = cookie;
+  query.Key.ApiKey = ACredentials.ApiKeyHeader;
+  if (!ACredentials.SessionHeader.empty()) query.Key.Session = ACredentials.SessionHeader;
   query.Text = JoinTransportText(params);
   return query;
 }

@@ -34,11 +34,10 @@ struct TGatewayQuery {
   std::string Text;  // the query text for the shared block: "command=" first, then the parameters in order
 };
 
-// What of the request besides its parameters names the worker.
+// What of the request besides its parameters names the worker; the gateway trusts them only with a valid key.
 struct TGatewayCredentials {
   std::string ApiKeyHeader;   // "X-Api-Key"
   std::string SessionHeader;  // "X-Session"
-  std::string CookieHeader;   // "Cookie", whose cookie "session" counts when there is no "X-Session"
 };
 
 // Decodes "application/x-www-form-urlencoded" text (also a URL's query) in order, appending to AParams;
@@ -49,10 +48,14 @@ void DecodeFormText(std::string_view AText, std::size_t AMaxParams, std::vector<
 // The value of the cookie ACookieName in a "Cookie" header, or empty.
 std::string CookieValue(std::string_view ACookieHeader, std::string_view ACookieName);
 
-// The parameters "apikey", "session" and "lang" (any letter case) choose the worker and do not go into the
-// query; the headers win over the parameters. "CommandLineParamsFile", "command", "commands", "db" and
-// "memorymappedfile" (any letter case), a parameter without a name and a name holding "=" are refused
-// with 400.
+// The worker's "lang=" for a request's "lang": a language the worker knows besides its default ("en", any
+// letter case), else empty (the default), so that no value of "lang" starts a worker of its own.
+std::string WorkerLanguage(std::string_view ALang);
+
+// The parameters "session" and "lang" (any letter case) choose the worker and do not go into the query; the
+// header wins over the parameter. "apikey" (the key goes in the header only), "CommandLineParamsFile",
+// "command", "commands", "db" and "memorymappedfile" (any letter case), a parameter without a name and a
+// name holding "=" are refused with 400.
 TGatewayQuery BuildGatewayQuery(std::string_view AAccount, std::string_view ACommand,
                                 const std::vector<TGatewayParam>& AParams, const TGatewayCredentials& ACredentials);
 

@@ -18,6 +18,23 @@ int ReadPositive(const TIniFile& AFile, const char* AKey, int ADefault) {
   return std::max(1, AFile.ReadInteger(cSection, AKey, ADefault));
 }
 
+// A comma-separated list; ADefault when the key is missing or empty.
+std::vector<std::string> ReadList(const TIniFile& AFile, const char* AKey, std::vector<std::string> ADefault) {
+  const std::string text = AFile.ReadString(cSection, AKey, "");
+  if (Trim(text).empty()) return ADefault;
+  std::vector<std::string> list;
+  for (const std::string& element : CommaTextElements(text))
+    if (!Trim(element).empty()) list.push_back(Trim(element));
+  return list;
+}
+
+// A file or folder named by the settings file, relative to that file's folder; empty when not named.
+std::string ReadPath(const TIniFile& AFile, const std::string& AFileName, const char* AKey) {
+  const std::string path = Trim(AFile.ReadString(cSection, AKey, ""));
+  if (path.empty()) return {};
+  return (std::filesystem::absolute(AFileName).parent_path() / UnifyPathDelimiters(path)).lexically_normal().string();
+}
+
 }  // namespace
 
 const std::vector<std::string>& DefaultRateLimitedCommands() {
@@ -32,6 +49,8 @@ const std::vector<std::string>& DefaultRateLimitedCommands() {
                                                     "GeneratePhoneConfirmCode",
                                                     "CheckEmailConfirmCode",
                                                     "CheckPhoneConfirmCode",
+                                                    "GetOrderByKey",
+                                                    "ViewOrderByKey",
                                                     "CreateTemporaryOrder",
                                                     "CreateTemporaryOrder2",
                                                     "ConfirmOrder",
@@ -64,15 +83,24 @@ TGatewaySettings TGatewaySettings::Read(const std::string& AFileName) {
       std::chrono::seconds(ReadPositive(file, "WriteTimeoutSeconds", static_cast<int>(settings.WriteTimeout.count())));
   settings.RateLimitPerMinute = ReadPositive(file, "RateLimitPerMinute", settings.RateLimitPerMinute);
   settings.RateLimitBurst = ReadPositive(file, "RateLimitBurst", settings.RateLimitBurst);
-  const std::string commands = file.ReadString(cSection, "RateLimitedCommands", "");
-  if (!commands.empty()) {
-    settings.RateLimitedCommands.clear();
-    for (const std::string& command : CommaTextElements(commands))
-      if (!Trim(command).empty()) settings.RateLimitedCommands.push_back(Trim(command));
-  }
-  if (const std::string folder = Trim(file.ReadString(cSection, "BookingPageFolder", "")); !folder.empty())
-    settings.BookingPageFolder =
-        (std::filesystem::absolute(AFileName).parent_path() / UnifyPathDelimiters(folder)).lexically_normal().string();
+  settings.RateLimitedCommands = ReadList(file, "RateLimitedCommands", settings.RateLimitedCommands);
+  settings.BookingPageFolder = ReadPath(file, AFileName, "BookingPageFolder");
+  settings.ApiKeysFile = ReadPath(file, AFileName, "ApiKeysFile");
+  settings.SessionIdle =
+      std::chrono::minutes(ReadPositive(file, "SessionIdleMinutes", static_cast<int>(settings.SessionIdle.count())));
+  settings.SessionLifetime = std::chrono::hours(
+      ReadPositive(file, "SessionLifetimeHours", static_cast<int>(settings.SessionLifetime.count())));
+  settings.SessionStoreFile = ReadPath(file, AFileName, "SessionStoreFile");
+  settings.AllowedOrigins = ReadList(file, "AllowedOrigins", {});
+  if (const std::string ancestors = Trim(file.ReadString(cSection, "FrameAncestors", "")); !ancestors.empty())
+    settings.FrameAncestors = ancestors;
+  settings.HeaderTimeout = std::chrono::seconds(
+      ReadPositive(file, "HeaderTimeoutSeconds", static_cast<int>(settings.HeaderTimeout.count())));
+  settings.MaxConnectionsPerAddress = static_cast<std::size_t>(
+      ReadPositive(file, "MaxConnectionsPerAddress", static_cast<int>(settings.MaxConnectionsPerAddress)));
+  settings.CertificateFile = ReadPath(file, AFileName, "CertificateFile");
+  settings.CertificateKeyFile = ReadPath(file, AFileName, "CertificateKeyFile");
+  settings.TrustedProxies = ReadList(file, "TrustedProxies", {});
   return settings;
 }
 

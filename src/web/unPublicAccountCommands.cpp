@@ -75,6 +75,8 @@ constexpr TLocalizedText cEncodedPasswordTyped = {"A password may not begin with
                                                   "Пароль не может начинаться с \"[ENCODEDPSW]:\""};
 constexpr TLocalizedText cLoginTooLong = {"A login may hold at most %1 characters",
                                           "Логин не может быть длиннее %1 символов"};
+constexpr TLocalizedText cPasswordNeedsProof = {"A new password needs the current password or a confirmation code",
+                                                "Для смены пароля укажите текущий пароль или код подтверждения"};
 constexpr TLocalizedText cInvalidEmail = {"The e-mail address has an invalid format.",
                                           "Адрес e-mail имеет неправильный формат."};
 
@@ -208,6 +210,27 @@ TConfirmContact PhoneContact(const std::string& APhone) { return {{}, NormalizeP
 void CheckConfirmCodeEx(const TConfirmContact& AContact, const std::string& ACode) {
   WriteLog("CheckConfirmCodeEx \"" + AContact.Email + "\" \"" + AContact.Phone + "\" \"" + ACode + "\"");
   ConfirmCodes().CheckCode(AContact, ACode, CurrentQueryEnvironment().ConfirmMasterCode, ClockLocalDateTime());
+}
+
+// The contact a code for the current account's person went to: its e-mail, or its phone when it has none.
+TConfirmContact CurrentAccountContact() {
+  const TAccountPerson person = CurrentAccountPerson();
+  if (person.Table == nullptr) throw Exception(cObjectNotFound);
+  const TNuvraTableReadGuard read(*person.Table);
+  if (!LocateAccountPerson(person)) throw Exception(cObjectNotFound);
+  const std::string email = person.Table->Email()->Value();
+  return Trim(email).empty() ? PhoneContact(person.Table->Phone()->Value()) : EmailContact(email);
+}
+
+// A new password for the current account is accepted with its current password ("curpassword") or with a
+// confirmation code ("code") sent to its person, whatever the session (decision 67).
+void CheckPasswordChangeProof(const std::string& ACurrentPassword, const std::string& ACode) {
+  if (!ACurrentPassword.empty()) {
+    if (!Accounts().CurrentPasswordIs(ACurrentPassword)) throw Exception(cWrongCurrentPassword);
+    return;
+  }
+  if (Trim(ACode).empty()) RaiseLocalizedText(cPasswordNeedsProof);
+  CheckConfirmCodeEx(CurrentAccountContact(), ACode);
 }
 
 }  // namespace
@@ -357,10 +380,13 @@ void TCustomWebPublicQuery::EditOnlineAccount(TKnot& AKnot) {
   const TID account = ParamByName("online_client_id");
   if (!email.empty() && !IsValidEmail(email)) RaiseLocalizedText(cInvalidEmail);
   CheckTypedPassword(password);
+  const std::string current = ParamByName("curpassword");
+  CheckTypedPassword(current);
   TOnlineAccountsTable& accounts = Accounts();
   {
     const TNuvraTableReadGuard read(accounts);
     LocateOwnAccount(account);
+    if (!password.empty()) CheckPasswordChangeProof(current, ParamByName("code"));
   }
   if (!email.empty()) CheckNewLogin(LowerCase(email), account);
   RunInWholeTransaction([&] {

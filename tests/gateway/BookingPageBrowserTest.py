@@ -76,11 +76,18 @@ class Installation:
 
 
 class Gateway:
-    """NuvraGateway on a free loopback port, serving the booking page from its default folder."""
+    """NuvraGateway on a free loopback port, serving the booking page from its default folder; it holds the
+    demo hotel's API key in its keys file, so neither the page nor the browser needs it."""
 
-    def __init__(self, worker):
-        self.process = subprocess.Popen([GATEWAY, "--listen", "127.0.0.1:0", "--worker", worker],
-                                        stdout=subprocess.PIPE, text=True)
+    def __init__(self, root, worker):
+        keys = os.path.join(root, "gateway-keys")
+        with open(os.open(keys, os.O_WRONLY | os.O_CREAT, 0o600), "w") as f:
+            f.write(f"{ACCOUNT} demo-api-key\n")
+        settings = os.path.join(root, "gateway.ini")
+        with open(settings, "w") as f:
+            f.write(f"[Gateway]\nApiKeysFile={keys}\n")
+        self.process = subprocess.Popen([GATEWAY, "--listen", "127.0.0.1:0", "--worker", worker,
+                                         "--settings", settings], stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         assert line.startswith("NuvraGateway listening on "), line
         self.port = int(line.split()[-1])
@@ -90,7 +97,7 @@ class Gateway:
         connection.request("GET", path)
         response = connection.getresponse()
         answer = (response.status, response.getheader("Location"), response.getheader("Content-Type"),
-                  response.read().decode())
+                  response.read().decode(), response)
         connection.close()
         return answer
 
@@ -104,7 +111,7 @@ class BookingPageTest(unittest.TestCase):
     def setUpClass(cls):
         cls.root = tempfile.mkdtemp(prefix="booking-page-")
         cls.installation = Installation(cls.root)
-        cls.gateway = Gateway(cls.installation.worker)
+        cls.gateway = Gateway(cls.root, cls.installation.worker)
         shutil.rmtree(SCREENSHOTS, ignore_errors=True)
         os.makedirs(SCREENSHOTS)
         options = webdriver.ChromeOptions()
@@ -121,7 +128,16 @@ class BookingPageTest(unittest.TestCase):
         shutil.rmtree(cls.root, ignore_errors=True)
 
     def page(self, lang):
-        return f"http://127.0.0.1:{self.gateway.port}/booking/{ACCOUNT}/?apikey=demo-api-key&lang={lang}"
+        return f"http://127.0.0.1:{self.gateway.port}/booking/{ACCOUNT}/?lang={lang}"
+
+    def ask_from_page(self, command, params):
+        """A command asked by a script of the page (same origin, the browser's cookies), as the page asks."""
+        return self.browser.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "fetch(`../../api/${arguments[0]}/${arguments[1]}`, {method: 'POST', body: new URLSearchParams(arguments[2]),"
+            " headers: {Accept: 'application/json'}})"
+            ".then(async (r) => done({status: r.status, text: await r.text(), cookie: document.cookie}))"
+            ".catch((e) => done({status: 0, text: String(e), cookie: ''}));", ACCOUNT, command, params)
 
     def screenshot(self, name):
         self.browser.save_screenshot(os.path.join(SCREENSHOTS, name + ".png"))
@@ -145,8 +161,8 @@ class BookingPageTest(unittest.TestCase):
 
     def offer_price(self, offer, date_from, date_to):
         """The price of an offer for a stay as the worker answers it to the gateway."""
-        status, _, _, text = self.gateway.get(f"/api/{ACCOUNT}/GetAccessibleItems2?apikey=demo-api-key&"
-                                              f"date_from={date_from}&date_to={date_to}")
+        status, _, _, text, _ = self.gateway.get(f"/api/{ACCOUNT}/GetAccessibleItems2?"
+                                                 f"date_from={date_from}&date_to={date_to}")
         self.assertEqual(status, 200, text)
         match = re.search(rf'<Item ID="{offer}"[^>]* Price="(\d+)"', text)
         self.assertIsNotNone(match, text)
@@ -237,6 +253,26 @@ class BookingPageTest(unittest.TestCase):
         self.assertEqual(len(new_files), 2, new_files)
         self.assertTrue(all(name.endswith("WEB.ts") for name in new_files), new_files)
 
+        # The business gives the new client an online account; the client logs in from the page and sees the
+        # order. The session stays in the gateway: the answer holds none, and the cookie is not for scripts.
+        [client] = order["Clients"]
+        account = os.path.join(self.root, "online-account.json")
+        with open(account, "w") as f:
+            json.dump({"actions": [{"action": "Add", "table": "OnlineClients", "record": {
+                "ID": "online-olga", "ClientID": client, "Login": "olga@example.org", "Password": "olga-secret"}}]}, f)
+        subprocess.run([ACCOUNT_TOOL, "append", self.installation.account, account], check=True,
+                       stdout=subprocess.DEVNULL)
+        login = self.ask_from_page("LoginClient", {"login": "olga@example.org", "password": "olga-secret"})
+        self.assertEqual(login["status"], 200, login["text"])
+        self.assertNotIn("Session", login["text"])
+        self.assertNotIn(f"{ACCOUNT}-C", login["text"])
+        self.assertEqual(login["cookie"], "")  # HttpOnly
+        orders = self.ask_from_page("GetOrders", {"unprocessed": "1"})
+        self.assertEqual(orders["status"], 200, orders["text"])
+        self.assertIn(f'"{key}"', orders["text"])
+        self.assertEqual(self.ask_from_page("Logout", {})["status"], 200)
+        self.assertEqual(self.ask_from_page("GetOrders", {"unprocessed": "1"})["status"], 403)
+
     def test_the_page_speaks_russian(self):
         today = datetime.date.today()
         self.browser.get(self.page("ru"))
@@ -277,6 +313,12 @@ class BookingPageTest(unittest.TestCase):
                     self.assertEqual(answer[1], location)
                 if content_type:
                     self.assertEqual(answer[2], content_type)
+                    # Scripts from the gateway only, framed by its own pages only, never sniffed.
+                    policy = answer[4].getheader("Content-Security-Policy")
+                    self.assertIn("script-src 'self';", policy)
+                    self.assertIn("frame-ancestors 'self'", policy)
+                    self.assertEqual(answer[4].getheader("X-Content-Type-Options"), "nosniff")
+                    self.assertEqual(answer[4].getheader("Referrer-Policy"), "same-origin")
 
 
 if __name__ == "__main__":

@@ -62,22 +62,40 @@ class Installation:
             f.write(f"[Settings]\nDataBasePath={accounts}\nPollInterval=300\n")
 
 
-class Gateway:
-    """One NuvraGateway process on a free loopback port."""
+# The accounts' API keys the gateways of these tests hold (their keys file, readable by its owner only).
+API_KEYS = {"acc-1": "k1", "echo-1": "ek", "echo-2": "ek", "echo-3": "ek"}
 
-    def __init__(self, root, worker, **limits):
+
+def write_api_keys(path, keys=API_KEYS):
+    with open(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600), "w") as f:
+        f.write("# account key\n" + "".join(f"{account} {key}\n" for account, key in keys.items()))
+
+
+class Gateway:
+    """One NuvraGateway process on a free loopback port; every request carries default_headers unless it
+    names them itself."""
+
+    def __init__(self, root, worker, default_headers=None, stderr=None, keys=API_KEYS, **limits):
         settings = os.path.join(root, f"gateway-{id(self)}.ini")
+        keys_file = os.path.join(root, f"keys-{id(self)}")
+        write_api_keys(keys_file, keys)
         with open(settings, "w") as f:
-            f.write("[Gateway]\n" + "".join(f"{k}={v}\n" for k, v in limits.items()))
+            f.write(f"[Gateway]\nApiKeysFile={keys_file}\n" + "".join(f"{k}={v}\n" for k, v in limits.items()))
+        self.default_headers = dict(default_headers or {})
         self.process = subprocess.Popen([GATEWAY, "--listen", "127.0.0.1:0", "--worker", worker,
-                                         "--settings", settings], stdout=subprocess.PIPE, text=True)
+                                         "--settings", settings], stdout=subprocess.PIPE, stderr=stderr, text=True)
         line = self.process.stdout.readline()
         assert line.startswith("NuvraGateway listening on "), line
         self.port = int(line.split()[-1])
 
     def request(self, method, path, params=None, headers=None, body=None, timeout=60):
+        text, response = self.exchange(method, path, params, headers, body, timeout)
+        return response.status, text
+
+    def exchange(self, method, path, params=None, headers=None, body=None, timeout=60):
+        """The answer's text and the response (its headers)."""
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout)
-        headers = dict(headers or {})
+        headers = {**self.default_headers, **(headers or {})}
         if params is not None:
             body = urllib.parse.urlencode(params)
             headers["Content-Type"] = "application/x-www-form-urlencoded"
@@ -85,7 +103,7 @@ class Gateway:
         response = connection.getresponse()
         text = response.read().decode("utf-8")
         connection.close()
-        return response.status, text
+        return text, response
 
     def workers(self):
         return children_of(self.process.pid)
@@ -127,17 +145,20 @@ class GatewayTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.root, ignore_errors=True)
 
-    def gateway(self, installation, **limits):
-        gateway = Gateway(self.root, installation.worker, **limits)
+    def gateway(self, installation, default_headers=(("X-Api-Key", "ek"),), **limits):
+        """A gateway whose requests carry the echo accounts' key unless they say otherwise."""
+        gateway = Gateway(self.root, installation.worker, dict(default_headers), **limits)
         self.addCleanup(gateway.stop)
         return gateway
 
     def test_status_of_real_answers(self):
-        gateway = self.gateway(self.real)
+        gateway = self.gateway(self.real, default_headers=())
         key = {"X-Api-Key": "k1"}
         cases = [
             ("GET", "/api/acc-1/GetDataBaseEnabledModules", {}, 200, "OK\r\n<Result Modules="),
             ("GET", "/api/acc-1/GetDataBaseEnabledModules", {"X-Api-Key": "wrong"}, 403, "Invalid API-key\r\n"),
+            ("GET", "/api/acc-1/GetDataBaseEnabledModules?apikey=k1", {"X-Api-Key": ""}, 400,
+             "Send the API key in the X-Api-Key header"),
             ("GET", "/api/acc-1/Nope?lang=en", key, 404,
              "The command in the request is not specified or is not set correctly\r\n"),
             ("GET", "/api/acc-1/AddTask?lang=en", {"X-Api-Key": "k1", "X-Session": "acc-1-Exyz-ivan"}, 501,
@@ -151,18 +172,15 @@ class GatewayTest(unittest.TestCase):
         ]
         for method, path, headers, status, text in cases:
             with self.subTest(path=path, headers=headers):
-                headers = dict(headers)
-                if path.startswith("/api/acc-1/GetDataBaseEnabledModules") and not headers:
-                    headers = key
                 params = [("name", "X"), ("email", "bad@x")] if method == "POST" else None
                 got_status, got_text = gateway.request(method, path, params=params, headers=headers)
                 self.assertEqual(got_status, status, got_text)
                 if text is not None:
                     self.assertTrue(got_text.startswith(text), got_text)
-        # The session from a cookie reaches the worker's command line: with an employee's session the
+        # With the key, the session header reaches the worker's command line: with an employee's session the
         # employees are listed (none here), without one they are refused.
         status, text = gateway.request("GET", "/api/acc-1/GetEmployees",
-                                       headers={"X-Api-Key": "k1", "Cookie": "a=b; session=acc-1-Exyz-ivan"})
+                                       headers={"X-Api-Key": "k1", "X-Session": "acc-1-Exyz-ivan"})
         self.assertEqual(status, 200, text)
 
     def test_catalogue_of_the_worker_commands(self):
@@ -216,17 +234,18 @@ class GatewayTest(unittest.TestCase):
         gateway = self.gateway(self.echo)
         tricky = 'a "quoted" value with  two spaces, {BR} and a CommandLineParamsFile=/etc/passwd inside'
         status, text = gateway.request(
-            "POST", "/api/echo-1/Echo?ApiKey=x&lang=en",
+            "POST", "/api/echo-1/Echo?lang=en",
             params=[("tricky", tricky), ("empty", ""), ("session", "s"), ("тест", "значение")],
             headers={"Accept": "application/json"})
         self.assertEqual(status, 200, text)
         self.assertEqual(echoed(text), ["command=Echo", "tricky=" + tricky, "empty=", "тест=значение"])
-        for name in ("CommandLineParamsFile", "commandlineparamsfile", " COMMANDLINEPARAMSFILE", "command",
+        for name in ("apikey", "ApiKey", "CommandLineParamsFile", "commandlineparamsfile", " COMMANDLINEPARAMSFILE", "command",
                      "Commands", "db", "MemoryMappedFile", "CommandLineParamsFile=/etc/passwd"):
             with self.subTest(name=name):
                 status, text = gateway.request("POST", "/api/echo-1/Echo", params=[(name, "/etc/passwd")])
                 self.assertEqual(status, 400, text)
-                self.assertTrue("is not accepted" in text or 'name with "="' in text, text)
+                self.assertTrue("is not accepted" in text or 'name with "="' in text or "X-Api-Key header" in text,
+                                text)
         status, text = gateway.request("GET", "/api/echo-1/Echo?CommandLineParamsFile%3D%2Fetc%2Fpasswd")
         self.assertEqual(status, 400, text)
 

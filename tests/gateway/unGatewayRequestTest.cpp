@@ -39,28 +39,35 @@ TEST(GatewayFormTextTest, RefusesBrokenEscapesNulCharactersAndTooManyParameters)
 }
 
 TEST(GatewayCookieTest, FindsTheNamedCookie) {
-  EXPECT_EQ(CookieValue("a=1; session=acc-Ex-y ; b=2", "session"), "acc-Ex-y");
-  EXPECT_EQ(CookieValue("mysession=1", "session"), "");
-  EXPECT_EQ(CookieValue("", "session"), "");
+  EXPECT_EQ(CookieValue("a=1; nuvra_session=abc ; b=2", "nuvra_session"), "abc");
+  EXPECT_EQ(CookieValue("my_nuvra_session=1", "nuvra_session"), "");
+  EXPECT_EQ(CookieValue("", "nuvra_session"), "");
 }
 
 TEST(GatewayQueryTest, WorkerKeysComeFromParametersOrHeadersAndStayOutOfTheQuery) {
   const std::vector<TGatewayParam> params = {
-      {"APIKEY", "p"}, {"Session", "s1"}, {"Lang", "en"}, {"name", "Anna Maria"}, {"q", "say \"hi\""}};
+      {"Session", "s1"}, {"Lang", "en"}, {"name", "Anna Maria"}, {"q", "say \"hi\""}};
   TGatewayQuery query = BuildGatewayQuery("acc-1", "FindClient", params, {});
-  EXPECT_EQ(query.Key, (TWorkerKey{"acc-1", "p", "s1", "en"}));
+  EXPECT_EQ(query.Key, (TWorkerKey{"acc-1", "", "s1", "en"}));
   EXPECT_EQ(SplitTransportText(query.Text),
             (std::vector<std::string>{"command=FindClient", "name=Anna Maria", "q=say \"hi\""}));
-  query = BuildGatewayQuery("acc-1", "FindClient", params, {"h", "", "x=1; session=s2"});
-  EXPECT_EQ(query.Key, (TWorkerKey{"acc-1", "h", "s2", "en"}));
-  query = BuildGatewayQuery("acc-1", "FindClient", params, {"", "s3", "session=s2"});
-  EXPECT_EQ(query.Key.Session, "s3");
-  EXPECT_EQ(query.Key.CommandLineKeys(), (std::vector<std::string>{"db=acc-1", "apikey=p", "session=s3", "lang=en"}));
+  query = BuildGatewayQuery("acc-1", "FindClient", params, {"h", "s3"});
+  EXPECT_EQ(query.Key, (TWorkerKey{"acc-1", "h", "s3", "en"}));
+  EXPECT_EQ(query.Key.CommandLineKeys(), (std::vector<std::string>{"db=acc-1", "apikey=h", "session=s3", "lang=en"}));
+}
+
+// Every other value of "lang" is the worker's default language, so it cannot start a worker of its own.
+TEST(GatewayQueryTest, LanguageIsOneTheWorkerKnowsOrTheDefault) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"en", "en"}, {"EN", "en"}, {" en ", "en"}, {"ru", ""}, {"", ""}, {"de", ""}, {"en-US", ""}, {"x1", ""}};
+  for (const auto& [lang, worker] : cases)
+    EXPECT_EQ(BuildGatewayQuery("acc-1", "Echo", {{"lang", std::string(lang)}}, {}).Key.Language, worker) << lang;
 }
 
 TEST(GatewayQueryTest, RefusesParametersThatWouldChangeWhatTheWorkerReads) {
-  for (std::string_view name : {"CommandLineParamsFile", "commandlineparamsfile", " COMMANDLINEPARAMSFILE ", "command",
-                                "COMMANDS", "db", "MemoryMappedFile", "", "CommandLineParamsFile=/etc/passwd", "a=b"}) {
+  for (std::string_view name :
+       {"apikey", "ApiKey", "CommandLineParamsFile", "commandlineparamsfile", " COMMANDLINEPARAMSFILE ", "command",
+        "COMMANDS", "db", "MemoryMappedFile", "", "CommandLineParamsFile=/etc/passwd", "a=b"}) {
     try {
       BuildGatewayQuery("acc-1", "Echo", {{std::string(name), "/etc/passwd"}}, {});
       ADD_FAILURE() << name;

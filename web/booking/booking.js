@@ -1,7 +1,8 @@
 // The booking page: a guest chooses the dates and guests, the free offers, extras and contacts, and gets the
 // order's key. It talks to the gateway's "/api/ACCOUNT/COMMAND" with JSON answers; the account is the folder
-// of the page's address ("/booking/ACCOUNT/"), the API key and the language come from its query
-// ("?apikey=KEY&lang=en"), the language otherwise from the browser (Russian for a Russian browser).
+// of the page's address ("/booking/ACCOUNT/"), the language comes from its query ("?lang=en"), otherwise from
+// the browser (Russian for a Russian browser). The page holds no key: the gateway serves a browser what a
+// guest may do.
 "use strict";
 
 const TEXTS = {
@@ -49,7 +50,6 @@ function plural(n, one, few, many) {
 
 const query = new URLSearchParams(location.search);
 const account = decodeURIComponent(location.pathname.replace(/\/+$/, "").split("/").pop());
-const apiKey = query.get("apikey") || "";
 const lang = (query.get("lang") || navigator.language || "en").toLowerCase().startsWith("ru") ? "ru" : "en";
 const T = TEXTS[lang];
 const STEPS = ["stay", "offers", "details", "review", "done"];
@@ -67,7 +67,6 @@ class BookingError extends Error {}
 // the worker's (or the gateway's) text.
 async function ask(command, params) {
   const headers = { Accept: "application/json", "Content-Type": "application/x-www-form-urlencoded" };
-  if (apiKey) headers["X-Api-Key"] = apiKey;
   const address = `../../api/${encodeURIComponent(account)}/${command}?lang=${lang}`;
   let answer;
   try {
