@@ -39,8 +39,11 @@ const char* const cApiKey = "load-key";
 TAccountDescription HotelAccount() {
   nlohmann::json rooms = nlohmann::json::array();
   for (int room = 0; room < cRooms; ++room)
-    rooms.push_back({{"ID", "R" + std::to_string(room)}, {"Name", "Room " + std::to_string(room)},
-                     {"RoomTypeID", "T1"}, {"BuildingID", "B1"}, {"Places", 2}});
+    rooms.push_back({{"ID", "R" + std::to_string(room)},
+                     {"Name", "Room " + std::to_string(room)},
+                     {"RoomTypeID", "T1"},
+                     {"BuildingID", "B1"},
+                     {"Places", 2}});
   const auto table = [](const char* AName, nlohmann::json ARecords) {
     return nlohmann::json{{"name", AName}, {"records", std::move(ARecords)}};
   };
@@ -49,12 +52,15 @@ TAccountDescription HotelAccount() {
        {"generalValues", {{"1007", "1,128,40,8,32,28,33,1073741824"}, {"23", "1"}}},
        {"tables",
         {table("WebBooking", {{{"ID", "ACACAC12ACACAC34ACACAC56ACACAC78"}, {"AuthMode", 1}}}),
-         table("Buildings", {{{"ID", "B1"}, {"Name", "Main"}}}), table("RoomTypes", {{{"ID", "T1"}, {"Name", "Standard"}}}),
-         table("Rooms", rooms),
-         table("InternetItems", {{{"ID", "I1"}, {"Name", "Standard"}, {"RoomTypeID", "T1"}, {"MaxPlaceCount", 2},
-                                  {"Price", "3000"}}}),
-         table("Prices", {{{"ID", "P1"}, {"TableAndFieldName", "InternetItems.Price"}, {"RefID", "I1"},
-                           {"ValueActualFrom", "2020-01-01"}, {"PeriodValues", "<Prices Value=\"3000\"/>"}}})}}});
+         table("Buildings", {{{"ID", "B1"}, {"Name", "Main"}}}),
+         table("RoomTypes", {{{"ID", "T1"}, {"Name", "Standard"}}}), table("Rooms", rooms),
+         table("InternetItems",
+               {{{"ID", "I1"}, {"Name", "Standard"}, {"RoomTypeID", "T1"}, {"MaxPlaceCount", 2}, {"Price", "3000"}}}),
+         table("Prices", {{{"ID", "P1"},
+                           {"TableAndFieldName", "InternetItems.Price"},
+                           {"RefID", "I1"},
+                           {"ValueActualFrom", "2020-01-01"},
+                           {"PeriodValues", "<Prices Value=\"3000\"/>"}}})}}});
 }
 
 // The date ADays days from today, as "yyyy-mm-dd".
@@ -116,6 +122,7 @@ int main(int argc, char** argv) {
   for (const char* account : cAccounts) installation.AddAccount(account, HotelAccount());
   TGatewaySettings settings = TGatewaySettings::Read("");
   settings.Threads = clients + 8;
+  settings.MaxConnectionsPerAddress = clients;  // every client comes from one address
   settings.RateLimitedCommands.clear();
   TGateway gateway(settings, installation.Worker(), installation.Accounts());
   if (!gateway.Bind("127.0.0.1", 0)) return 1;

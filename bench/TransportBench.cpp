@@ -5,8 +5,12 @@
 //   EmptyQueryRoundTrip    the real worker (poll interval 300 ms, as installed by default) answering the empty
 //                          query text: the front end writes it, wakes the worker, sleeps until the answer;
 //   UnknownCommandByBlock  "command=Nope" the same way;
-//   UnknownCommandByHttp   the same query through NuvraGateway over a keep-alive loopback connection; the
-//                          difference to UnknownCommandByBlock is the gateway's own cost per request;
+//   UnknownCommandByHttp   the same query through NuvraGateway over a keep-alive loopback connection, with the
+//                          account's key; the difference to UnknownCommandByBlock is the gateway's own cost;
+//   ClientAccountByBlock   "command=GetOnlineAccount online_client_id=A1" on the worker of a logged-in client's
+//   session; ClientAccountByHttp    the same as a browser asks it: no key, the session cookie the gateway's login gave;
+//                          the difference to ClientAccountByBlock is the gateway's own cost with sessions
+//                          (the cookie's token looked up by its digest, the browser's rules, the key added);
 //   IdleWorkerCpu          the CPU time an idle standing worker spends in 20 seconds (in clock ticks of 10 ms).
 // Each reports the median and 99th percentile of its round trips (p50_us, p99_us).
 //
@@ -19,9 +23,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
+
+#include "AccountDescription.h"
 
 #include "BenchInstallation.h"
 #include "unDomainSchema.h"
@@ -33,12 +41,52 @@ namespace {
 using namespace nuvra;
 using TClock = std::chrono::steady_clock;
 
-// The worker program and an empty account "bench-1", made at the first use.
+constexpr const char* cApiKey = "transport-bench-key";
+constexpr const char* cClientAccount = "bench-client";  // one client with an online account, "anna"
+
+// The worker program, an empty account "bench-1" and cClientAccount, made at the first use.
 TBenchInstallation& Installation() {
   static TBenchInstallation installation("transport-bench");
-  static const bool accountWritten = (installation.AddAccount("bench-1", TAccountDescription{}), true);
-  (void)accountWritten;
+  static const bool accountsWritten = [] {
+    installation.AddAccount("bench-1", TAccountDescription{});
+    installation.AddAccount(cClientAccount, ParseAccountDescription(nlohmann::json::parse(R"({"tables": [
+        {"name": "Clients", "records": [{"ID": "C1", "Name": "Anna Bench", "Email": "anna@example.org"}]},
+        {"name": "OnlineClients", "records": [{"ID": "A1", "ClientID": "C1", "Login": "anna", "Password": "pw"}]}
+      ]})")));
+    return true;
+  }();
+  (void)accountsWritten;
   return installation;
+}
+
+// Gateway settings whose keys file (owner-only) gives both accounts cApiKey.
+TGatewaySettings KeyedGatewaySettings() {
+  const std::filesystem::path keys =
+      std::filesystem::temp_directory_path() / ("transport-bench-keys-" + std::to_string(::getpid()));
+  std::ofstream(keys) << "bench-1 " << cApiKey << "\n" << cClientAccount << " " << cApiKey << "\n";
+  std::filesystem::permissions(keys, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  TGatewaySettings settings = TGatewaySettings::Read("");
+  settings.ApiKeysFile = keys.string();
+  settings.RateLimitedCommands.clear();
+  return settings;
+}
+
+// Serves a gateway over the installation on a free loopback port while ARequests runs with a keep-alive client.
+template <class TRequests>
+void WithGateway(benchmark::State& AState, TRequests&& ARequests) {
+  const TGatewaySettings settings = KeyedGatewaySettings();
+  TGateway gateway(settings, Installation().Worker(), Installation().Accounts());
+  if (!gateway.Bind("127.0.0.1", 0)) return AState.SkipWithError("cannot listen");
+  std::thread server([&] { gateway.Serve(); });
+  {
+    httplib::Client client("127.0.0.1", gateway.Port());
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    ARequests(client);
+  }
+  gateway.Stop();
+  server.join();
+  std::filesystem::remove(settings.ApiKeysFile);
 }
 
 // Times each iteration of ARoundTrip and reports the median and the 99th percentile.
@@ -94,19 +142,43 @@ void EmptyQueryRoundTrip(benchmark::State& AState) { AskWorker(AState, ""); }
 void UnknownCommandByBlock(benchmark::State& AState) { AskWorker(AState, "command=Nope"); }
 
 void UnknownCommandByHttp(benchmark::State& AState) {
-  TGatewaySettings settings = TGatewaySettings::Read("");
-  TGateway gateway(settings, Installation().Worker(), Installation().Accounts());
-  if (!gateway.Bind("127.0.0.1", 0)) return AState.SkipWithError("cannot listen");
-  std::thread server([&] { gateway.Serve(); });
-  {
-    httplib::Client client("127.0.0.1", gateway.Port());
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    if (!client.Get("/api/bench-1/Nope")) AState.SkipWithError("no answer");
-    MeasureRoundTrips(AState, [&] { benchmark::DoNotOptimize(client.Get("/api/bench-1/Nope")); });
-  }
-  gateway.Stop();
-  server.join();
+  WithGateway(AState, [&](httplib::Client& AClient) {
+    const httplib::Headers key = {{"X-Api-Key", cApiKey}};
+    if (!AClient.Get("/api/bench-1/Nope", key)) return AState.SkipWithError("no answer");
+    MeasureRoundTrips(AState, [&] { benchmark::DoNotOptimize(AClient.Get("/api/bench-1/Nope", key)); });
+  });
+}
+
+void ClientAccountByBlock(benchmark::State& AState) {
+  TStandingWorker login(Installation().Worker(),
+                        {std::string("db=") + cClientAccount, std::string("apikey=") + cApiKey},
+                        "transport-bench-login-" + std::to_string(::getpid()));
+  const std::string answer = login.Ask("command=LoginClient login=anna password=pw", std::chrono::seconds(60)).Text;
+  std::smatch session;
+  if (!std::regex_search(answer, session, std::regex(R"re( Session="([^"]+)")re")))
+    return AState.SkipWithError("the login gave no session");
+  TStandingWorker worker(
+      Installation().Worker(),
+      {std::string("db=") + cClientAccount, std::string("apikey=") + cApiKey, "session=" + session[1].str()},
+      "transport-bench-" + std::to_string(::getpid()));
+  const std::string query = "command=GetOnlineAccount online_client_id=A1";
+  if (!worker.Ask(query, std::chrono::seconds(60)).Text.starts_with("OK"))
+    return AState.SkipWithError("the worker did not answer the account");
+  MeasureRoundTrips(AState, [&] { benchmark::DoNotOptimize(worker.Ask(query, std::chrono::seconds(10))); });
+}
+
+void ClientAccountByHttp(benchmark::State& AState) {
+  WithGateway(AState, [&](httplib::Client& AClient) {
+    const auto login = AClient.Post(std::string("/api/") + cClientAccount + "/LoginClient", "login=anna&password=pw",
+                                    "application/x-www-form-urlencoded");
+    if (!login || login->status != 200) return AState.SkipWithError("the login failed");
+    const std::string cookie = login->get_header_value("Set-Cookie");
+    const httplib::Headers session = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
+    const std::string path = std::string("/api/") + cClientAccount + "/GetOnlineAccount?online_client_id=A1";
+    const auto first = AClient.Get(path, session);
+    if (!first || first->status != 200) return AState.SkipWithError("no answer under the session");
+    MeasureRoundTrips(AState, [&] { benchmark::DoNotOptimize(AClient.Get(path, session)); });
+  });
 }
 
 double ProcessCpuSeconds(pid_t APid) {
@@ -134,6 +206,8 @@ BENCHMARK(BlockPingPongFloor)->UseRealTime()->MinTime(2.0);
 BENCHMARK(EmptyQueryRoundTrip)->UseRealTime()->MinTime(2.0);
 BENCHMARK(UnknownCommandByBlock)->UseRealTime()->MinTime(2.0);
 BENCHMARK(UnknownCommandByHttp)->UseRealTime()->MinTime(2.0);
+BENCHMARK(ClientAccountByBlock)->UseRealTime()->MinTime(2.0);
+BENCHMARK(ClientAccountByHttp)->UseRealTime()->MinTime(2.0);
 BENCHMARK(IdleWorkerCpu)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "unAnswerSession.h"
 #include "unAnswerStatus.h"
 #include "unBrowserCommands.h"
+#include "unGatewayServer.h"
 #include "unProgramOutput.h"
 #include "unRequestOrigin.h"
 #include "unWebMMF.h"
@@ -84,7 +85,9 @@ TGateway::TGateway(const TGatewaySettings& ASettings, const std::string& AWorker
       FAccountsFolder(std::move(AAccountsFolder)),
       FBookingPage(ASettings.BookingPageFolder.empty() ? DefaultBookingPageFolder() : ASettings.BookingPageFolder),
       FWorkerProgram(AWorkerProgram),
-      FServer(std::make_unique<httplib::Server>()),
+      FServer(std::make_unique<TGatewayServer>(
+          TGatewayServerOptions{ASettings.HeaderTimeout, ASettings.MaxConnectionsPerAddress, ASettings.TrustedProxies,
+                                ASettings.CertificateFile, ASettings.CertificateKeyFile})),
       FPool(TWorkerPoolOptions{AWorkerProgram, "NuvraGateway", ASettings.MaxWorkers, ASettings.IdleTime,
                                ASettings.QueryTimeout}),
       FRateLimiter(ASettings.RateLimitPerMinute, ASettings.RateLimitBurst),
@@ -281,7 +284,7 @@ void TGateway::CheckBrowserOrigin(const httplib::Request& ARequest) const {
 
 // Served over TLS by the gateway itself, or by a trusted proxy that says so.
 bool TGateway::IsSecure(const httplib::Request& ARequest) const {
-  if (ServesTls()) return true;
+  if (FServer->ServesTls()) return true;
   const std::vector<std::string>& proxies = FSettings.TrustedProxies;
   return std::find(proxies.begin(), proxies.end(), ARequest.remote_addr) != proxies.end() &&
          SameAsciiText(ARequest.get_header_value("X-Forwarded-Proto"), "https");
@@ -295,8 +298,6 @@ std::string TGateway::SessionCookieName(const httplib::Request& ARequest) const 
 std::string TGateway::ClientAddressOf(const httplib::Request& ARequest) const {
   return ClientAddress(ARequest.remote_addr, ARequest.get_header_value("X-Forwarded-For"), FSettings.TrustedProxies);
 }
-
-bool TGateway::ServesTls() const { return !FSettings.CertificateFile.empty() && !FSettings.CertificateKeyFile.empty(); }
 
 // The booking page of an account: one set of files for every account, which the page reads from its address.
 // "/booking/ACCOUNT" is sent on to "/booking/ACCOUNT/", so the page's relative links name its folder.

@@ -22,13 +22,14 @@
 #include "unWorkerPool.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 class ContentReader;
 }  // namespace httplib
 
 namespace nuvra {
+
+class TGatewayServer;
 
 // Owns the server, the worker pool, the keys, the sessions and the thread that stops idle workers and saves
 // the sessions.
@@ -67,13 +68,12 @@ class TGateway {
   void CheckAccount(const std::string& AAccount) const;
   bool IsRateLimited(const std::string& ACommand) const;
   void StopIdleWorkersUntilStopped();
-  bool ServesTls() const;
 
   const TGatewaySettings FSettings;
   const std::string FAccountsFolder;
   const TPageFolder FBookingPage;
   const std::string FWorkerProgram;
-  std::unique_ptr<httplib::Server> FServer;
+  std::unique_ptr<TGatewayServer> FServer;
   TWorkerPool FPool;
   TRateLimiter FRateLimiter;
   TApiKeys FApiKeys;

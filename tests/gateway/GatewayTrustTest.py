@@ -6,10 +6,12 @@ one address from guessing order keys or starting workers. Run by ctest with NUVR
 """
 
 import datetime
+import http.client
 import json
 import os
 import re
 import shutil
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -20,7 +22,7 @@ import urllib.parse
 
 sys.dont_write_bytecode = True  # the shared classes are imported from the file beside this one
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from GatewayProcessTest import ACCOUNT_TOOL, BUILD, Gateway, Installation  # noqa: E402
+from GatewayProcessTest import ACCOUNT_TOOL, BUILD, GATEWAY, Gateway, Installation  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ACCOUNT = "demo-hotel"
@@ -191,6 +193,62 @@ class GatewayTrustTest(unittest.TestCase):
         self.assertIn("Max-Age=0", response.getheader("Set-Cookie"))
         self.assertEqual(self.order_keys(anna), (403, set()))
 
+    def certificate(self):
+        """A self-signed certificate for 127.0.0.1 and its key, made here with the openssl program."""
+        folder = tempfile.mkdtemp(dir=self.root)
+        certificate, key = os.path.join(folder, "gateway.pem"), os.path.join(folder, "gateway.key")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                        "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                        "-keyout", key, "-out", certificate], check=True, capture_output=True)
+        return certificate, key
+
+    def test_over_tls_the_session_cookie_is_bound_to_the_host_and_secure(self):
+        certificate, key = self.certificate()
+        gateway = Gateway(self.root, self.real.worker, keys={ACCOUNT: KEY}, CertificateFile=certificate,
+                          CertificateKeyFile=key)
+        self.addCleanup(gateway.stop)
+        context = ssl.create_default_context(cafile=certificate)
+
+        def ask(command, params, headers):
+            connection = http.client.HTTPSConnection("127.0.0.1", gateway.port, context=context, timeout=60)
+            connection.request("POST", f"/api/{ACCOUNT}/{command}", body=urllib.parse.urlencode(params),
+                               headers={**BROWSER, "Content-Type": "application/x-www-form-urlencoded", **headers})
+            response = connection.getresponse()
+            text = response.read().decode("utf-8")
+            connection.close()
+            return text, response
+        own_origin = {"Origin": f"https://127.0.0.1:{gateway.port}"}
+        text, response = ask("LoginClient", {"login": "anna", "password": "anna-pw"}, own_origin)
+        self.assertEqual(response.status, 200, text)
+        name, _, attributes = response.getheader("Set-Cookie").partition("; ")
+        cookie_name, _, token = name.partition("=")
+        self.assertEqual(cookie_name, "__Host-nuvra_session")
+        self.assertRegex(token, "^[0-9a-f]{64}$")
+        self.assertEqual(sorted(attributes.split("; ")), ["HttpOnly", "Path=/", "SameSite=Lax", "Secure"])
+        text, response = ask("GetOrders", {"unprocessed": "1"}, {"Cookie": name})
+        self.assertEqual((response.status, set(re.findall(r'Key="(\d+)"', text))), (200, {"700001"}))
+        # Over TLS the cookie without the prefix is no session, and plain HTTP gets no answer.
+        text, response = ask("GetOrders", {"unprocessed": "1"}, {"Cookie": f"nuvra_session={token}"})
+        self.assertEqual(response.status, 403, text)
+        with self.assertRaises((http.client.HTTPException, ConnectionError)):
+            gateway.request("GET", f"/api/{ACCOUNT}/GetAccessibleItems2", timeout=10)
+
+    def test_a_certificate_that_cannot_be_loaded_stops_the_start(self):
+        certificate, key = self.certificate()
+        other_certificate, _ = self.certificate()
+        cases = [("missing certificate", os.path.join(self.root, "none.pem"), key),
+                 ("key of another certificate", other_certificate, key)]
+        for name, certificate_file, key_file in cases:
+            with self.subTest(name):
+                settings = os.path.join(self.root, "tls.ini")
+                with open(settings, "w") as f:
+                    f.write(f"[Gateway]\nCertificateFile={certificate_file}\nCertificateKeyFile={key_file}\n")
+                run = subprocess.run([GATEWAY, "--listen", "127.0.0.1:0", "--worker", self.real.worker,
+                                      "--settings", settings], capture_output=True, text=True, timeout=60)
+                self.assertEqual(run.returncode, 1, run.stdout)
+                self.assertNotIn("listening", run.stdout)
+                self.assertIn("NuvraGateway: ", run.stderr)
+
     def test_order_key_guesses_are_cut_off_by_the_limit(self):
         # A gateway of its own, whose limit the other tests do not use up.
         gateway = Gateway(self.root, self.real.worker, BROWSER, keys={ACCOUNT: KEY})
@@ -224,7 +282,8 @@ class GatewayTrustTest(unittest.TestCase):
 
     def test_max_workers_is_a_hard_cap(self):
         gateway = Gateway(self.root, self.echo.worker, {"X-Api-Key": "ek"},
-                          keys={name: "ek" for name in ECHO_ACCOUNTS}, MaxWorkers=3)
+                          keys={name: "ek" for name in ECHO_ACCOUNTS}, MaxWorkers=3,
+                          MaxConnectionsPerAddress=2 * len(ECHO_ACCOUNTS))
         self.addCleanup(gateway.stop)
         peak = [0]
         done = threading.Event()
