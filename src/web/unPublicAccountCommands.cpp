@@ -223,7 +223,7 @@ TConfirmContact CurrentAccountContact() {
 }
 
 // A new password for the current account is accepted with its current password ("curpassword") or with a
-// confirmation code ("code") sent to its person, whatever the session (decision 67).
+// confirmation code ("code") sent to its person, whatever the session: a session alone never changes a password.
 void CheckPasswordChangeProof(const std::string& ACurrentPassword, const std::string& ACode) {
   if (!ACurrentPassword.empty()) {
     if (!Accounts().CurrentPasswordIs(ACurrentPassword)) throw Exception(cWrongCurrentPassword);
