@@ -14,31 +14,20 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 import unittest
 import urllib.parse
 
+sys.dont_write_bytecode = True  # the shared helpers are imported from tests/support
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from process_tree import children_of  # noqa: E402
+
 BUILD = os.path.abspath(os.environ.get("NUVRA_BUILD_DIR", "build-test"))
 GATEWAY = os.path.join(BUILD, "app", "NuvraGateway")
 ACCOUNT_TOOL = os.path.join(BUILD, "tools", "NuvraAccountTool")
-
-
-def children_of(pid):
-    """Process ids whose parent is pid."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        if int(fields[1]) == pid and fields[0] != "Z":
-            found.append(int(entry))
-    return found
 
 
 def wait_until(condition, seconds=20.0):

@@ -38,6 +38,10 @@ import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True  # the shared helpers are imported from tests/support
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from process_tree import children_of  # noqa: E402
+
 BUILD = os.path.abspath(os.environ.get("NUVRA_BUILD_DIR", "build-test"))
 WORKER = os.path.join(BUILD, "app", "NuvraApartmentsPublic")
 ACCOUNT_TOOL = os.path.join(BUILD, "tools", "NuvraAccountTool")
@@ -215,22 +219,6 @@ def attribute(text, name):
 def quoted(param):
     """A parameter of a standing worker's query line: in double quotes when it holds a space."""
     return f'"{param}"' if " " in param else param
-
-
-def children_of(pid):
-    """Process ids whose parent is pid."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        if int(fields[1]) == pid and fields[0] != "Z":
-            found.append(int(entry))
-    return found
 
 
 class SmallDisk:
