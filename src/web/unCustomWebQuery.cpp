@@ -24,6 +24,8 @@ namespace {
 
 constexpr TLocalizedText CUnknownCommand = {"The command in the request is not specified or is not set correctly",
                                             "Команда в запросе не задана или задана некорректно"};
+constexpr TLocalizedText cNulInParams = {"A parameter of the query holds a NUL character",
+                                         "Параметр запроса содержит символ с кодом 0"};
 
 // The whole text as a 64-bit integer, or 0 when it is not one; AOk tells which.
 std::int64_t TextToInt64(std::string_view AText, bool& AOk) {
@@ -125,6 +127,9 @@ void TCustomWebQuery::Execute(std::vector<std::string>& AResult) {
 }
 
 void TCustomWebQuery::RunCommand(std::vector<std::string>& AResult) {
+  // Texts end at a NUL in places (error messages, the system's calls), which would cut an answer short.
+  for (const std::string& param : FCommandLineParams)
+    if (param.find('\0') != std::string::npos) RaiseLocalizedText(cNulInParams);
   const std::string command = ParamByName("command");
   FCallerVersion = TextToIntDef0(ParamByName("version"));
   WriteLog("command " + command);

@@ -86,6 +86,15 @@ TEST_F(CustomWebQueryTest, AFailureBecomesOneStatusLineAndKeepsTheLinesAlreadyAd
   EXPECT_EQ(ExecuteQuery({"command=Partial"}), (TLines{"Broken in two lines  and more", "partial"}));
 }
 
+TEST_F(CustomWebQueryTest, AParameterHoldingANulCharacterIsRefusedWhole) {
+  using namespace std::string_literals;
+  for (const std::string& param : {"email=ab\0cd"s, "command=Cli\0ent"s, "\0"s}) {
+    EXPECT_EQ(ExecuteQuery({"command=Client", param}), TLines{"Параметр запроса содержит символ с кодом 0"});
+  }
+  Localization().SetActiveLanguage(1033);
+  EXPECT_EQ(ExecuteQuery({"command=Client", "x=\0"s}), TLines{"A parameter of the query holds a NUL character"});
+}
+
 TEST_F(CustomWebQueryTest, AnythingThrownStillGivesAStatusLine) {
   EXPECT_EQ(ExecuteQuery({"command=Odd"}), TLines{"Unknown exception"});
 }
