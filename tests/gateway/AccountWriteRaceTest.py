@@ -27,11 +27,16 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 import unittest
 import urllib.parse
+
+sys.dont_write_bytecode = True  # the shared helpers are imported from tests/support
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from worker_text import attribute, quoted  # noqa: E402
 
 BUILD = os.path.abspath(os.environ.get("NUVRA_BUILD_DIR", "build-test"))
 WORKER = os.path.join(BUILD, "app", "NuvraApartmentsPublic")
@@ -96,16 +101,6 @@ def round_nights(number):
 
 def status_line(text):
     return text.splitlines()[0] if text else ""
-
-
-def attribute(text, name):
-    match = re.search(rf'\b{name}="([^"]*)"', text)
-    return match.group(1) if match else None
-
-
-def quoted(param):
-    """A parameter of a standing worker's query line: in double quotes when it holds a space."""
-    return f'"{param}"' if " " in param else param
 
 
 class Installation:

@@ -30,7 +30,6 @@ import errno
 import json
 import os
 import random
-import re
 import shutil
 import string
 import subprocess
@@ -41,6 +40,7 @@ import unittest
 sys.dont_write_bytecode = True  # the shared helpers are imported from tests/support
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from process_tree import children_of  # noqa: E402
+from worker_text import attribute, quoted  # noqa: E402
 
 BUILD = os.path.abspath(os.environ.get("NUVRA_BUILD_DIR", "build-test"))
 WORKER = os.path.join(BUILD, "app", "NuvraApartmentsPublic")
@@ -209,16 +209,6 @@ def lines(text):
     while found and not found[-1]:
         found.pop()
     return found
-
-
-def attribute(text, name):
-    match = re.search(rf'\b{name}="([^"]*)"', text)
-    return match.group(1) if match else None
-
-
-def quoted(param):
-    """A parameter of a standing worker's query line: in double quotes when it holds a space."""
-    return f'"{param}"' if " " in param else param
 
 
 class SmallDisk:
