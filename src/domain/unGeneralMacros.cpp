@@ -8,6 +8,7 @@
 #include "cuLog.h"
 #include "unDateTime.h"
 #include "unDomainTableVars.h"
+#include "unGenSettings.h"
 #include "unGeneralValuesSource.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraTable.h"
@@ -129,12 +130,12 @@ void AddUser(TMacros& AMacros) {
 }  // namespace
 
 std::unique_ptr<TMacros> CreateGeneralMacros(TNuvraDataBase& ADataBase, TMacrosTarget ATarget,
-                                             TMacrosFillMode AFillMode, const TID& AOwnCompany,
-                                             const TGeneralMacrosSettings& ASettings) {
+                                             TMacrosFillMode AFillMode, const TID& AOwnCompany) {
+  const TGenSettings settings = ReadGenSettings(ADataBase.Gen());
   auto macros = std::make_unique<TMacros>(ATarget, AFillMode);
-  macros->SetAmountSettings(ASettings.Amount);
+  macros->SetAmountSettings({settings.PrintCurrTextNoCurrName, settings.PrintCurrTextForceEmptyCents});
   AddCommonValues(*macros, ADataBase);
-  AddOwnCompany(*macros, AOwnCompany, ASettings.DefaultOwnCompany);
+  AddOwnCompany(*macros, AOwnCompany, settings.DefaultOwnCompany);
   AddUser(*macros);
   return macros;
 }

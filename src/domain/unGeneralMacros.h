@@ -11,18 +11,10 @@ namespace nuvra {
 
 class TNuvraDataBase;
 
-// The settings of the "Gen" record that the general macros read; the "Gen" table does not declare them yet,
-// so the caller that knows them passes them.
-struct TGeneralMacrosSettings {
-  TID DefaultOwnCompany;
-  TMacroAmountSettings Amount;
-};
-
 // CreateEx: a set of the general macros of ADataBase. The own company is AOwnCompany, else the default one of
-// ASettings, else the only own company actual today; without the own-companies table its values come from
-// the general values.
+// the account's settings record, else the only own company actual today; without the own-companies table its
+// values come from the general values. Amounts in words follow the settings record.
 std::unique_ptr<TMacros> CreateGeneralMacros(TNuvraDataBase& ADataBase, TMacrosTarget ATarget,
-                                             TMacrosFillMode AFillMode, const TID& AOwnCompany,
-                                             const TGeneralMacrosSettings& ASettings = {});
+                                             TMacrosFillMode AFillMode, const TID& AOwnCompany);
 
 }  // namespace nuvra

@@ -9,6 +9,7 @@
 #include "cuLog.h"
 #include "cuTextWithNumbers.h"
 #include "unDomainTableVars.h"
+#include "unGenSettings.h"
 #include "unNuvraFieldKindsDateTime.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unNuvraFieldKindsOther.h"
@@ -97,19 +98,6 @@ void AddItemsUnder(TNode& AParentNode, const TID& AParent, TRoomsTable& ARooms, 
 
 // --- filling ---
 
-// Gen "AutoProlongFinishBuffer" (days); nothing when the setting has no value.
-std::optional<int> ProlongBufferDays() {
-  if (GenTable == nullptr) return std::nullopt;
-  TNuvraField* field = GenTable->FindField("AutoProlongFinishBuffer");
-  if (field == nullptr) return std::nullopt;
-  const TNuvraTableReference reference(*GenTable);
-  const TNuvraTableReadGuard read(*GenTable);
-  GenTable->First();
-  const TVariant value = field->GetAsVariant();
-  if (value.IsNull()) return std::nullopt;
-  return static_cast<int>(value.AsInteger());
-}
-
 // Whether the current order prolongs itself: the flag is active and set, the order is neither cancelled nor
 // checked out, and no part follows it.
 bool CurrentProlongs(TOrdersTable& AOrders) {
@@ -141,7 +129,7 @@ class TStateFilling {
         FOrders(AOrders),
         FOptions(AOptions),
         FPeriod(ToWholeMinutes(APeriod)),
-        FBufferDays(ProlongBufferDays()) {}
+        FBufferDays(ReadGenSettings(GenTable).AutoProlongFinishBuffer) {}
 
   void TakeCurrent(const TItemsTreeOrderProcess& AAcceptCurrentOrder) {
     const std::string items = FOrders.Locations()->Value();

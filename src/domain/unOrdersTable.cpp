@@ -12,6 +12,7 @@
 #include "unCompoundFieldFactories.h"
 #include "unCustomJobsTable.h"
 #include "unDomainTableVars.h"
+#include "unGenSettings.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableClass.h"
 #include "unNuvraTableGuards.h"
@@ -61,18 +62,6 @@ void AddPayStateItems(TEnum& AEnum) {
         std::pair{opsFullPrePaid, "Полная предоплата"}, std::pair{opsPartialPaid, "Частичная оплата"},
         std::pair{opsFullPaid, "Оплачено полностью"}, std::pair{opsOverPaid, "Переплата"}})
     AEnum.Add(id, -1, caption);
-}
-
-// Gen "OrdersDepositMode"; false without the settings record or the field.
-bool ReadDepositMode() {
-  if (GenTable == nullptr) return false;
-  TNuvraField* field = GenTable->FindField("OrdersDepositMode");
-  if (field == nullptr) return false;
-  const TNuvraTableReference reference(*GenTable);
-  const TNuvraTableReadGuard read(*GenTable);
-  GenTable->First();
-  const TVariant value = field->GetAsVariant();
-  return !value.IsNull() && value.AsBoolean();
 }
 
 }  // namespace
@@ -240,7 +229,7 @@ TVariant TCustomOrders2Table::GetNewRecordFieldValue(TNuvraField* AField) {
 
 void TCustomOrders2Table::UpdateByGeneralValues() {
   TCustomOrders1Table::UpdateByGeneralValues();
-  const bool depositMode = ReadDepositMode();
+  const bool depositMode = ReadGenSettings(GenTable).OrdersDepositMode;
   FPriceNeed->SetCaption(depositMode ? cBalanceCaption : cPriceNeedCaption);
   if (depositMode == FDepositMode) return;
   FDepositMode = depositMode;

@@ -1,6 +1,7 @@
 #include "unStayPricingRooms.h"
 
 #include "unDomainTableVars.h"
+#include "unGenSettings.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unRoomsTable.h"
 
@@ -11,17 +12,6 @@ namespace {
 TNullableCurrency ToCurrency(const TVariant& AValue) {
   if (AValue.IsNull()) return std::nullopt;
   return AValue.AsCurrency();
-}
-
-int GenInteger(std::string_view AFieldName) {
-  if (GenTable == nullptr) return 0;
-  TNuvraField* field = GenTable->FindField(AFieldName);
-  if (field == nullptr) return 0;
-  TNuvraTableReference reference(*GenTable);
-  TNuvraTableReadGuard read(*GenTable);
-  GenTable->First();
-  const TVariant value = field->GetAsVariant();
-  return value.IsNull() ? 0 : static_cast<int>(value.AsInteger());
 }
 
 }  // namespace
@@ -64,7 +54,10 @@ TNullableCurrency TRoomsStayPricingItems::PricePerMonth(int APriceNumber, const 
   });
 }
 
-TStayRoundModes StayRoundModesOfGen() { return {GenInteger("HourOrdersRoundMode"), GenInteger("DayOrdersRoundMode")}; }
+TStayRoundModes StayRoundModesOfGen() {
+  const TGenSettings settings = ReadGenSettings(GenTable);
+  return {settings.HourOrdersRoundMode, settings.DayOrdersRoundMode};
+}
 
 std::vector<TStayPriceRow> CalcPricingOfDataBase(const TStayPricingRequest& ARequest) {
   auto* rooms = dynamic_cast<TRoomsTable*>(RoomsTable);

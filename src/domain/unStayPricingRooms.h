@@ -37,7 +37,7 @@ class TRoomsStayPricingItems final : public TStayPricingItems {
   TPriceLookupScope FLookupScope;
 };
 
-// "HourOrdersRoundMode" and "DayOrdersRoundMode" of "Gen"; 0 for a field the settings do not hold.
+// "HourOrdersRoundMode" and "DayOrdersRoundMode" of "Gen"; 0 for a mode without a value.
 TStayRoundModes StayRoundModesOfGen();
 
 // CalcPricing over the database's items table with the round modes of "Gen"; no rows without an items table.

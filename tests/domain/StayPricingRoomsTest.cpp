@@ -1,10 +1,12 @@
 // Stay pricing over a real account: the items' own prices and their categories', dated rules in the price
-// table, places per guest, and the items' today-prices answered by the price table.
+// table, places per guest, the items' today-prices answered by the price table, and the round modes of the
+// account's settings record.
 #include "unStayPricingRooms.h"
 
 #include <gtest/gtest.h>
 
 #include "RoomsAccount.h"
+#include "unGenTable.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unRoomsTable.h"
 
@@ -74,10 +76,54 @@ TEST_F(StayPricingRooms, TodayPricesComeFromThePriceTable) {
   EXPECT_EQ(rooms.PricePerDayToday(1)->AsVariant(), TVariant::FromCurrency(TCurrency::FromInt(500)));
 }
 
-TEST_F(StayPricingRooms, RoundModesOfGenDefaultToZero) {
-  const TStayRoundModes modes = StayRoundModesOfGen();
-  EXPECT_EQ(modes.HourOrdersRoundMode, 0);
-  EXPECT_EQ(modes.DayOrdersRoundMode, 0);
+// The round modes of the account's settings record count the units of a stay: the 5 minutes past two hours,
+// and the 2 hours short of or the 4 hours past whole days. A mode without a value is 0, the default.
+TEST_F(StayPricingRooms, TheSettingsRecordsRoundModesCountTheStaysUnits) {
+  struct TCase {
+    TStayRoundModes Modes;
+    TStayTimeMode TimeMode;
+    TDateTimePeriod Stay;
+    double Units;
+  };
+  const TDateTime jan10 = At(2024, 1, 10);
+  const TDateTimePeriod hours = {jan10 + EncodeTime(10, 0, 0, 0), jan10 + EncodeTime(12, 5, 0, 0)};
+  const TDateTimePeriod shortOfDays = {jan10 + EncodeTime(14, 0, 0, 0), At(2024, 1, 13) + EncodeTime(12, 0, 0, 0)};
+  const TDateTimePeriod pastDays = {jan10 + EncodeTime(10, 0, 0, 0), At(2024, 1, 12) + EncodeTime(14, 0, 0, 0)};
+  using enum TStayTimeMode;
+  const std::vector<TCase> cases = {
+      {{0, 0}, stmHours, hours, 3},         {{1000, 0}, stmHours, hours, 3},
+      {{15, 0}, stmHours, hours, 2.25},     {{-1, 0}, stmHours, hours, 2 + 5.0 / 60},
+      {{0, 0}, stmDays, shortOfDays, 3},    {{0, 999}, stmDays, shortOfDays, 2},
+      {{0, 1000}, stmDays, shortOfDays, 3}, {{0, 0}, stmDays, pastDays, 2},
+      {{0, 999}, stmDays, pastDays, 2},     {{0, 1000}, stmDays, pastDays, 3},
+  };
+  const auto units = [this](const TCase& ACase) {
+    TStayPricingRequest request = Stay({"R1"}, ACase.Stay.Start, ACase.Stay.Finish, 1);
+    request.TimeMode = ACase.TimeMode;
+    const std::vector<TStayPriceRow> rows = CalcPricingOfDataBase(request);
+    return rows.size() == 1 ? rows[0].Times : -1;  // the units of a stay priced alike are one row
+  };
+  EXPECT_EQ(StayRoundModesOfGen().HourOrdersRoundMode, 0);
+  EXPECT_EQ(StayRoundModesOfGen().DayOrdersRoundMode, 0);
+  EXPECT_DOUBLE_EQ(units(cases[0]), 3);
+  EXPECT_DOUBLE_EQ(units(cases[4]), 3);
+
+  auto& gen = dynamic_cast<TGenTable&>(*GenTable);
+  for (std::size_t index = 0; index < cases.size(); ++index) {
+    SCOPED_TRACE("case " + std::to_string(index));
+    const TCase& test = cases[index];
+    {
+      const TNuvraTableUpdateGuard update(gen, false);
+      gen.First();
+      gen.Edit();
+      gen.HourOrdersRoundMode()->SetValue(test.Modes.HourOrdersRoundMode);
+      gen.DayOrdersRoundMode()->SetValue(test.Modes.DayOrdersRoundMode);
+      gen.Post();
+    }
+    EXPECT_EQ(StayRoundModesOfGen().HourOrdersRoundMode, test.Modes.HourOrdersRoundMode);
+    EXPECT_EQ(StayRoundModesOfGen().DayOrdersRoundMode, test.Modes.DayOrdersRoundMode);
+    EXPECT_NEAR(units(test), test.Units, 1e-9);
+  }
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // The general macros of an account (CreateEx): the account and the calendar, the own company from its table
-// or from the general values, the current user, and their descriptions in the definition mode.
+// (the default one of the settings record) or from the general values, amounts in words as the settings
+// record says, the current user, and their descriptions in the definition mode.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "../storage/NuvraTableFixture.h"
+#include "MacroTestTable.h"
 #include "TempFolder.h"
+#include "unApplicationSession.h"
 #include "unDateTime.h"
 #include "unDomainTableVars.h"
+#include "unGenTable.h"
 #include "unGeneralMacros.h"
 #include "unGeneralValuesTable.h"
 #include "unNuvraDataBase.h"
@@ -40,9 +44,18 @@ class TGeneralMacrosTest : public ::testing::Test {
     ATable.FindField("Name")->SetAsVariant(TVariant(AName));
     ATable.Post();
   }
-  std::unique_ptr<TMacros> Create(const TID& AOwnCompany = {}, const TGeneralMacrosSettings& ASettings = {},
-                                  TMacrosFillMode AFillMode = TMacrosFillMode::mfmAll) {
-    return CreateGeneralMacros(FDataBase, TMacrosTarget::mtGeneral, AFillMode, AOwnCompany, ASettings);
+  // Writes ASet's values into the account's settings record.
+  template <class TSet>
+  void EditSettings(TSet ASet) {
+    auto& gen = dynamic_cast<TGenTable&>(*FDataBase.Gen());
+    const TNuvraTableUpdateGuard update(gen, false);
+    gen.First();
+    gen.Edit();
+    ASet(gen);
+    gen.Post();
+  }
+  std::unique_ptr<TMacros> Create(const TID& AOwnCompany = {}, TMacrosFillMode AFillMode = TMacrosFillMode::mfmAll) {
+    return CreateGeneralMacros(FDataBase, TMacrosTarget::mtGeneral, AFillMode, AOwnCompany);
   }
   static std::string Value(TMacros& AMacros, std::string_view AName) {
     TMacro* macro = AMacros.Find(AName);
@@ -87,8 +100,10 @@ TEST_F(TGeneralMacrosTest, TheOwnCompanyIsTheOneAskedForElseTheDefaultElseTheOnl
   EXPECT_EQ(Value(*Create(), "OWN.NAME"), "<none>");  // two are actual today
   EXPECT_EQ(Value(*Create("C2"), "OWN.NAME"), "Лютик");
   EXPECT_EQ(Value(*Create("C2"), "OWNNAME"), "Лютик");
-  EXPECT_EQ(Value(*Create({}, {"C2", {}}), "OWN.NAME"), "Лютик");
-  EXPECT_EQ(Value(*Create("C1", {"C2", {}}), "OWN.NAME"), "Ромашка");
+  EditSettings([](TGenTable& AGen) { AGen.DefaultOwnCompany()->SetValue("C2"); });
+  EXPECT_EQ(Value(*Create(), "OWN.NAME"), "Лютик");
+  EXPECT_EQ(Value(*Create("C1"), "OWN.NAME"), "Ромашка");
+  EditSettings([](TGenTable& AGen) { AGen.DefaultOwnCompany()->SetValue(""); });
   {
     const TNuvraTableUpdateGuard update(*OwnCompaniesTable, false);
     ASSERT_TRUE(OwnCompaniesTable->Locate("C2"));
@@ -113,15 +128,41 @@ TEST_F(TGeneralMacrosTest, TheSessionsEmployeeIsTheUser) {
 }
 
 TEST_F(TGeneralMacrosTest, TheDefinitionModeDescribesTheGeneralMacrosUnderTheirGroups) {
-  const std::unique_ptr<TMacros> macros = Create({}, {{}, {true, true}}, TMacrosFillMode::mfmDefine);
+  const std::unique_ptr<TMacros> macros = Create({}, TMacrosFillMode::mfmDefine);
   const TMacro& account = *macros->Find("DBACCOUNT");
   EXPECT_EQ(account.Description(), "Общие значения: Идентификатор базы данных");
   EXPECT_EQ(account.DescriptionsPath(), "Общие значения");
   EXPECT_EQ(macros->Find("NOWDAY")->Description(), "Общие значения: Сегодня: День в формате DD");
   EXPECT_EQ(macros->Find("TOMORROWWD")->DescriptionsPath(), "Общие значения\1Завтра");
   EXPECT_EQ(Value(*macros, "NOWDATE"), "");
-  EXPECT_TRUE(macros->AmountSettings().PrintCurrTextNoCurrName);
-  EXPECT_TRUE(macros->AmountSettings().PrintCurrTextForceEmptyCents);
+}
+
+// The settings record's two switches of amounts in words reach every amount of a table added to the set.
+TEST_F(TGeneralMacrosTest, AmountsInWordsFollowTheSettingsRecord) {
+  TApplicationSession session;
+  session.SetCurrencyString("₽");
+  test::TMacroTestTable jobs;
+  jobs.AddJob("J1", "Уборка", 12, 1);
+  const auto priceText = [&] {
+    const std::unique_ptr<TMacros> macros = Create();
+    const TNuvraTableReadGuard read(jobs);
+    jobs.Locate("J1");
+    jobs.CurrentFillMacros(*macros);
+    return Value(*macros, "PRICETEXT");
+  };
+  struct TCase {
+    bool NoCurrName;
+    bool ForceEmptyCents;
+    const char* Expected;
+  };
+  for (const TCase& test : {TCase{false, false, "Двенадцать рублей"}, TCase{true, false, "Двенадцать"},
+                            TCase{false, true, "Двенадцать рублей 00 копеек"}, TCase{true, true, "Двенадцать 00"}}) {
+    EditSettings([&test](TGenTable& AGen) {
+      AGen.PrintCurrTextNoCurrName()->SetValue(test.NoCurrName);
+      AGen.PrintCurrTextForceEmptyCents()->SetValue(test.ForceEmptyCents);
+    });
+    EXPECT_EQ(priceText(), test.Expected) << test.NoCurrName << test.ForceEmptyCents;
+  }
 }
 
 }  // namespace
