@@ -70,15 +70,15 @@ def hotel(today):
             {"name": "RoomTypes", "records": [{"ID": "T1", "Name": "Standard"}, {"ID": "T2", "Name": "Suite"}]},
             {"name": "Rooms", "records": rooms},
             {"name": "InternetItems", "records": [
-                {"ID": "I1", "Name": "Standard double", "RoomTypeID": "T1", "Weight": 2, "MaxPlaceCount": 2, "Price": "3000",
+                {"ID": "I1", "Name": "Standard double", "RoomTypeID": "T1", "Weight": 2, "MaxPlaceCount": 2,
                  "Description": "Two beds, city view", "Images": picture("#3b6fb6", "Standard double")},
-                {"ID": "I7", "Name": "Suite 7", "RoomID": "R7", "Weight": 1, "MaxPlaceCount": 3, "Price": "5500",
+                {"ID": "I7", "Name": "Suite 7", "RoomID": "R7", "Weight": 1, "MaxPlaceCount": 3,
                  "Description": "Sea view, balcony", "Images": picture("#2f8a6b", "Suite 7")},
-                {"ID": "I8", "Name": "Suite 8", "RoomID": "R8", "Weight": 1, "MaxPlaceCount": 3, "Price": "6000",
+                {"ID": "I8", "Name": "Suite 8", "RoomID": "R8", "Weight": 1, "MaxPlaceCount": 3,
                  "Description": "Sea view, balcony, fireplace", "Images": picture("#8a5a2f", "Suite 8")}]},
             {"name": "Services", "records": [
-                {"ID": "SV1", "Name": "Breakfast", "Price": "450", "PricePercentMode": 3, "MulToDays": 5},
-                {"ID": "SV2", "Name": "Airport transfer", "Price": "1500", "PricePercentMode": 3, "MulToDays": 0}]},
+                {"ID": "SV1", "Name": "Breakfast", "PricePercentMode": 3, "MulToDays": 5},
+                {"ID": "SV2", "Name": "Airport transfer", "PricePercentMode": 3, "MulToDays": 0}]},
             {"name": "InternetServices", "records": [
                 {"ID": "IS1", "Name": "Breakfast", "ServiceID": "SV1", "MaxCount": 4, "Weight": 2},
                 {"ID": "IS2", "Name": "Airport transfer", "ServiceID": "SV2", "Weight": 1}]},

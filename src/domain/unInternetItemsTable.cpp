@@ -97,9 +97,14 @@ void TInternetItemsTable::AddLimitFields() {
 }
 
 TVariant TInternetItemsTable::PriceForCurrent(TDateTime AFrom, TDateTime ATo, TDateTime AOnDate) {
+  return PricePerDay(Cur(), AFrom, ATo, AOnDate);
+}
+
+// A price field keeps nothing in its own record: the offer's price is that of its rules in "Prices".
+TVariant TInternetItemsTable::PricePerDay(const TID& AOffer, TDateTime AFrom, TDateTime ATo, TDateTime AOnDate) {
   TPriceFieldValues* values = PriceFieldValues();
-  if (values == nullptr || FPrice->Value().empty()) return TVariant::Null();
-  return values->InDaysPeriod(*FPrice, Cur(), AFrom, ATo, AOnDate);
+  if (values == nullptr) return TVariant::Null();
+  return values->InDaysPeriod(*FPrice, AOffer, AFrom, ATo, AOnDate);
 }
 
 bool TInternetItemsTable::CurrentTargets(const TNuvraTable& ATable, const TID& ARecord) {
@@ -114,7 +119,7 @@ std::optional<TRoomBookingOffers::TOffer> TInternetItemsTable::OfferFor(const TN
   for (int record = 0; record < RecordCount(); ++record) {
     SetCurrentRecordIndex(record);
     if (CurrentTargets(ATable, ARecord) && CurrentIsActualOnPeriod(AFrom, ATo))
-      return TOffer{PriceForCurrent(AFrom, ATo, AFrom), FPriceNumber->Value()};
+      return TOffer{Cur(), FPriceNumber->Value()};
   }
   return std::nullopt;
 }

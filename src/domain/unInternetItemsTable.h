@@ -44,12 +44,14 @@ class TInternetItemsTable : public TNuvraTableWithNamedPeriodRecords, public TRo
   TNuvraIntegerField* MaxDays() const { return FMaxDays; }
   TNuvraIntegerField* Weight() const { return FWeight; }
 
-  // The current record's own price for the day AOnDate of a stay from AFrom to ATo; Null when it sets none.
+  // The current record's own price for the day AOnDate of a stay from AFrom to ATo, as "Prices" holds it for
+  // "InternetItems.Price"; Null when no rule applies.
   TVariant PriceForCurrent(TDateTime AFrom, TDateTime ATo, TDateTime AOnDate);
 
-  // TRoomBookingOffers. The offer's own price is that of the stay's first day.
+  // TRoomBookingOffers.
   std::optional<TOffer> OfferFor(const TNuvraTable& ATable, const TID& ARecord, TDateTime AFrom,
                                  TDateTime ATo) override;
+  TVariant PricePerDay(const TID& AOffer, TDateTime AFrom, TDateTime ATo, TDateTime AOnDate) override;
   bool IsOffered(const TNuvraTable& ATable, const TID& ARecord) override;
 
  protected:

@@ -118,7 +118,8 @@ TVariant TRoomPriceLookup::PerDayByOffer(const TID& ARecord, TDateTime AFrom, TD
   const std::optional<TRoomBookingOffers::TOffer> offer =
       GRoomBookingOffers == nullptr ? std::nullopt : GRoomBookingOffers->OfferFor(FTable, ARecord, AFrom, ATo);
   if (!offer) return FListOneWithoutOffer ? PerDayOfList(1, ARecord, AFrom, ATo, AOnDate) : TVariant::Null();
-  if (!offer->Price.IsNull()) return offer->Price;
+  const TVariant own = GRoomBookingOffers->PricePerDay(offer->Record, AFrom, ATo, AOnDate);
+  if (!own.IsNull()) return own;
   return PerDayOfList(offer->PriceNumber, ARecord, AFrom, ATo, AOnDate);
 }
 

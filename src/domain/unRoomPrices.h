@@ -56,8 +56,8 @@ class TRoomBookingOffers {
  public:
   // An offer of an item or category actual on a period.
   struct TOffer {
-    TVariant Price;   // the offer's own price for the period; Null when it sets none
-    int PriceNumber;  // the price list of the item or category it uses otherwise
+    TID Record;       // the offer's own record, whose price PricePerDay answers for each day
+    int PriceNumber;  // the price list of the item or category used on a day the offer has no price of its own
   };
 
   virtual ~TRoomBookingOffers() = default;
@@ -65,6 +65,9 @@ class TRoomBookingOffers {
   // categories); none when there is no such offer.
   virtual std::optional<TOffer> OfferFor(const TNuvraTable& ATable, const TID& ARecord, TDateTime AFrom,
                                          TDateTime ATo) = 0;
+  // The own price of the offer AOffer (an offer's Record) for the day AOnDate of a stay [AFrom, ATo]; Null
+  // when it has none for that day.
+  virtual TVariant PricePerDay(const TID& AOffer, TDateTime AFrom, TDateTime ATo, TDateTime AOnDate) = 0;
   // Whether some offer's target is the record ARecord of ATable.
   virtual bool IsOffered(const TNuvraTable& ATable, const TID& ARecord) = 0;
 };
@@ -102,8 +105,9 @@ class TRoomPriceLookup {
   TRoomPriceLookup(TNuvraTable& ATable, const TRoomPriceFields& AFields, bool AListOneWithoutOffer)
       : FTable(ATable), FFields(AFields), FListOneWithoutOffer(AListOneWithoutOffer) {}
 
-  // List 10: through the booking offer of the record actual on [AFrom, ATo]; lists 0 ... 5: the day-mode
-  // value of the list's field (0 and 1 are list 1); any other number: Null.
+  // List 10: through the booking offer of the record actual on [AFrom, ATo], its own price for AOnDate or else
+  // the list it names; lists 0 ... 5: the day-mode value of the list's field (0 and 1 are list 1); any other
+  // number: Null.
   TVariant PerDay(int APriceNumber, const TID& ARecord, TDateTime AFrom, TDateTime ATo, TDateTime AOnDate) const;
   // Hour mode; every number outside 2 ... 5 is list 1.
   TVariant PerHour(int APriceNumber, const TID& ARecord, const TDateTimePeriod& APeriod, TDateTime AOnDateTime) const;

@@ -73,7 +73,8 @@ class TFakePriceValues : public TPriceFieldValues {
   TPriceFieldValues* FInstalled;  // the values installed before, back when the fake goes
 };
 
-// Booking offers by "table/record": the offer's own price (Null: none) and its price list.
+// Booking offers by "table/record" (which is also the offer's record): the offer's own price, the same every
+// day (Null: none), and its price list; every day asked of an offer's own price is remembered.
 class TFakeBookingOffers : public TRoomBookingOffers {
  public:
   TFakeBookingOffers() : FInstalled(RoomBookingOffers()) { SetRoomBookingOffers(this); }
@@ -82,7 +83,9 @@ class TFakeBookingOffers : public TRoomBookingOffers {
   TFakeBookingOffers& operator=(const TFakeBookingOffers&) = delete;
 
   void Offer(const TNuvraTable& ATable, const TID& ARecord, TVariant APrice, int APriceNumber) {
-    FOffers[Key(ATable, ARecord)] = {std::move(APrice), APriceNumber};
+    const std::string key = Key(ATable, ARecord);
+    FOffers[key] = {key, APriceNumber};
+    FPrices[key] = std::move(APrice);
   }
 
   std::optional<TOffer> OfferFor(const TNuvraTable& ATable, const TID& ARecord, TDateTime, TDateTime) override {
@@ -90,14 +93,21 @@ class TFakeBookingOffers : public TRoomBookingOffers {
     if (found == FOffers.end()) return std::nullopt;
     return found->second;
   }
+  TVariant PricePerDay(const TID& AOffer, TDateTime, TDateTime, TDateTime AOnDate) override {
+    PriceDays.push_back(AOnDate);
+    return FPrices.at(AOffer);
+  }
   bool IsOffered(const TNuvraTable& ATable, const TID& ARecord) override {
     return FOffers.contains(Key(ATable, ARecord));
   }
+
+  std::vector<TDateTime> PriceDays;
 
  private:
   static std::string Key(const TNuvraTable& ATable, const TID& ARecord) { return ATable.TableName() + "/" + ARecord; }
 
   std::map<std::string, TOffer> FOffers;
+  std::map<std::string, TVariant> FPrices;
   TRoomBookingOffers* FInstalled;  // the offers installed before, back when the fake goes
 };
 

@@ -130,32 +130,63 @@ TEST_F(TInternetItemsTableTest, AnOfferAddedLaterIsSeenByTheItems) {
 }
 
 TEST_F(TInternetItemsTableTest, OfferForAStayIsTheFirstActualOneWithItsPriceList) {
-  test::TFakePriceValues prices;
   AddRecord(Rooms(), "R1");
   const TDateTime day = EncodeDate(2026, 7, 1);
   AddRecord(Offers(), "I1",
             {{"RoomID", TVariant("R1")}, {"ActualTo", TVariant::FromDateTime(day - 1)}, {"PriceNumber", TVariant(3)}});
   AddRecord(Offers(), "I2", {{"RoomID", TVariant("R1")}, {"PriceNumber", TVariant(2)}});
-  AddRecord(Offers(), "I3", {{"RoomID", TVariant("R1")}, {"Price", TVariant("1500")}});
+  AddRecord(Offers(), "I3", {{"RoomID", TVariant("R1")}});
   const std::optional<TRoomBookingOffers::TOffer> offer = Offers().OfferFor(Rooms(), "R1", day, day + 2);
   ASSERT_TRUE(offer.has_value());
+  EXPECT_EQ(offer->Record, "I2");
   EXPECT_EQ(offer->PriceNumber, 2);
-  EXPECT_TRUE(offer->Price.IsNull());
   EXPECT_FALSE(Offers().OfferFor(Rooms(), "R2", day, day + 2).has_value());
   EXPECT_FALSE(Offers().OfferFor(Categories(), "R1", day, day + 2).has_value());
 }
 
-TEST_F(TInternetItemsTableTest, OwnPriceIsAskedOnlyWhenSet) {
+// A price field keeps nothing in its own record: the offer's price is asked of the price values by
+// "InternetItems.Price", the offer and the day, whatever the record's own "Price" text holds.
+TEST_F(TInternetItemsTableTest, OwnPriceIsTheOffersPriceFieldValueOfTheDay) {
   test::TFakePriceValues prices;
-  prices.Set("InternetItems.Price", "I2", 1500);
+  prices.Set("InternetItems.Price", "I1", 1500);
   AddRecord(Offers(), "I1");
   AddRecord(Offers(), "I2", {{"Price", TVariant("1500")}});
   const TDateTime day = EncodeDate(2026, 7, 1);
   Offers().Locate("I1");
-  EXPECT_TRUE(Offers().PriceForCurrent(day, day + 2, day).IsNull());
-  EXPECT_TRUE(prices.Calls.empty());
+  EXPECT_EQ(Offers().PriceForCurrent(day, day + 2, day + 1), TVariant(1500.0));
+  ASSERT_EQ(prices.Calls.size(), 1U);
+  EXPECT_EQ(prices.Calls[0].Field, "InternetItems.Price");
+  EXPECT_EQ(prices.Calls[0].Record, "I1");
+  EXPECT_EQ(prices.Calls[0].From, day);
+  EXPECT_EQ(prices.Calls[0].To, day + 2);
+  EXPECT_EQ(prices.Calls[0].On, day + 1);
   Offers().Locate("I2");
-  EXPECT_EQ(Offers().PriceForCurrent(day, day + 2, day), TVariant(1500.0));
+  EXPECT_TRUE(Offers().PriceForCurrent(day, day + 2, day).IsNull());
+}
+
+// List 10 of an item or a category through its offer: the offer's own price of each day, else the list the
+// offer names; an item without an offer of its own takes its category's.
+TEST_F(TInternetItemsTableTest, ListTenIsTheOffersOwnPriceOfTheDayOrElseTheListItNames) {
+  test::TFakePriceValues prices;
+  AddRecord(Categories(), "T1");
+  AddRecord(Rooms(), "R1", {{"RoomTypeID", TVariant("T1")}});
+  AddRecord(Rooms(), "R2", {{"RoomTypeID", TVariant("T1")}});
+  AddRecord(Offers(), "I1", {{"RoomTypeID", TVariant("T1")}, {"PriceNumber", TVariant(2)}});
+  AddRecord(Offers(), "I2", {{"RoomID", TVariant("R2")}});
+  prices.Set("RoomTypes.Price2", "T1", 2000);
+  prices.Set("Rooms.Price", "R2", 900);
+  const TDateTime day = EncodeDate(2026, 7, 1);
+  const auto priceOf = [&](const TID& ARoom) {
+    Rooms().Locate(ARoom);
+    return Rooms().ActualPricePerDayForCurrentRoom(cBookingPriceNumber, day, day + 1, day + 1);
+  };
+  EXPECT_EQ(priceOf("R1"), TVariant(2000.0));
+  EXPECT_EQ(priceOf("R2"), TVariant(900.0));
+  prices.Set("InternetItems.Price", "I1", 1500);
+  prices.Set("InternetItems.Price", "I2", 1700);
+  EXPECT_EQ(priceOf("R1"), TVariant(1500.0));
+  EXPECT_EQ(priceOf("R2"), TVariant(1700.0));
+  EXPECT_EQ(prices.Calls.back().On, day + 1);
 }
 
 }  // namespace

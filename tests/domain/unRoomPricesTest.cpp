@@ -132,16 +132,21 @@ TEST_F(TRoomPricesTest, ListTenWithoutOfferIsNullForItemsAndListOneForCategories
   EXPECT_EQ(CategoryPerDay(10, "T1"), TVariant(900.0));
 }
 
-TEST_F(TRoomPricesTest, ListTenTakesTheOffersPriceOrElseItsList) {
+// The offer's own price is asked for the very day priced, not for the stay's first day.
+TEST_F(TRoomPricesTest, ListTenTakesTheOffersPriceOfTheDayOrElseItsList) {
   TFakeBookingOffers offers;
   FPrices.Set("Rooms.Price2", "R1", 2000);
+  FPrices.Set("Rooms.Price2", "R2", 2000);
   FPrices.Set("RoomTypes.Price3", "T1", 3300);
   offers.Offer(Rooms(), "R1", TVariant::Null(), 2);
   offers.Offer(Rooms(), "R2", TVariant(1750.0), 2);
   offers.Offer(Categories(), "T1", TVariant::Null(), 3);
   EXPECT_EQ(RoomPerDay(10, "R1"), TVariant(2000.0));
-  EXPECT_EQ(RoomPerDay(10, "R2"), TVariant(1750.0));
   EXPECT_EQ(CategoryPerDay(10, "T1"), TVariant(3300.0));
+  const TDateTime secondNight = FFrom + 1;
+  EXPECT_EQ(Rooms().PricePerDayForRoomEx(10, "R2", FFrom, FTo, secondNight), TVariant(1750.0));
+  ASSERT_FALSE(offers.PriceDays.empty());
+  EXPECT_EQ(offers.PriceDays.back(), secondNight);
 }
 
 // The item's own price wins; without one its category's price for the same list and dates; without a

@@ -69,7 +69,7 @@ LAST_ROOM_ACCOUNT = {
         {"name": "RoomTypes", "records": [{"ID": "T1", "Name": "Стандарт"}]},
         {"name": "Rooms", "records": [{"ID": "R1", "Name": "Номер 1", "RoomTypeID": "T1", "Places": 2}]},
         {"name": "InternetItems", "records": [
-            {"ID": "I1", "Name": "Номер 1", "RoomID": "R1", "Weight": 1, "MaxPlaceCount": 2, "Price": "1000"}]},
+            {"ID": "I1", "Name": "Номер 1", "RoomID": "R1", "Weight": 1, "MaxPlaceCount": 2}]},
         {"name": "Prices", "records": [
             {"ID": "P1", "TableAndFieldName": "InternetItems.Price", "RefID": "I1", "ValueActualFrom": "2020-01-01",
              "PeriodValues": "<Prices Value=\"1000\"/>"}]},

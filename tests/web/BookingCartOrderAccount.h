@@ -75,7 +75,7 @@ class TBookingCartOrderAccount {
     for (const TID& room : ARooms)
       AddRecord(*RoomsTable, room, {{"Name", TVariant(room)}, {"RoomTypeID", TVariant(AID)}});
   }
-  // A booking offer of a category (or of one room when ARoom is set) at APrice a day.
+  // A booking offer of a category (or of one room when ARoom is set) at APrice a day, kept in "Prices".
   static void AddOffer(const TID& AID, const TID& ACategory, const std::string& APrice,
                        const TOfferLimits& ALimits = {}, const TID& ARoom = {}) {
     TInternetItemsTable& offers = Offers();
@@ -85,7 +85,6 @@ class TBookingCartOrderAccount {
       offers.Name()->SetValue("Offer " + AID);
       offers.ItemType()->ID()->SetValue(ACategory);
       offers.Item()->ID()->SetValue(ARoom);
-      offers.Price()->SetValue(APrice);
       if (ALimits.MinDays) offers.MinDays()->SetValue(*ALimits.MinDays);
       if (ALimits.MaxDays) offers.MaxDays()->SetValue(*ALimits.MaxDays);
       if (ALimits.MaxCount) offers.MaxCount()->SetValue(*ALimits.MaxCount);
