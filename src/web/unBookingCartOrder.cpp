@@ -16,7 +16,6 @@
 #include "cuScopeGuard.h"
 #include "unBookingAvailability.h"
 #include "unBookingAvailabilityItems.h"
-#include "unCashboxTable.h"
 #include "unDomainTableVars.h"
 #include "unGeneralValuesSource.h"
 #include "unInternetItemsTable.h"
@@ -44,7 +43,6 @@
 #include "unTableTriggers.h"
 #include "unTableVarLookupField.h"
 #include "unWeb.h"
-#include "unWholeTransaction.h"
 
 namespace nuvra {
 
@@ -502,21 +500,8 @@ void ConfirmCartOrder(const TID& AOnlineClient, const TID& AOrder) {
 void ConfirmCartOrderPayment(const TID& AOrder, std::string_view AMoney) {
   const std::optional<TCurrency> amount = TryTextToCurrency(AMoney);
   if (!amount || *amount <= TCurrency()) RaiseLocalizedText(cBadPaymentAmount, {std::string(AMoney)});
-  auto& cashbox = dynamic_cast<TCustomCashboxTable&>(*CashboxTable);
-  const TNuvraTableReference cashboxReference(cashbox);
-  {
-    // An unknown order is refused before anything changes.
-    TOrdersTable& orders = Orders();
-    const TNuvraTableReference reference(orders);
-    const TNuvraTableReadGuard read(orders);
-    LocateOrder(orders, AOrder);
-  }
-  // The received sum and the cash-box payment are stored together or not at all.
-  RunInWholeTransaction([&] {
-    EditOrder(AOrder, [&amount](TOrdersTable& AOrders) {
-      AOrders.PriceReceived()->SetValue(AOrders.PriceReceived()->Value() + *amount);
-    });
-    cashbox.AddOrderPayment(UserMoneyTransaction(*amount, cmCard), AOrder);
+  EditOrder(AOrder, [&amount](TOrdersTable& AOrders) {
+    AOrders.PriceReceived()->SetValue(AOrders.PriceReceived()->Value() + *amount);
   });
 }
 

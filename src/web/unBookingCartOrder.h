@@ -48,10 +48,10 @@ TID OnlineAccountClient(const TID& AAccount);
 // "Заказ %s не найден в базе данных".
 void ConfirmCartOrder(const TID& AOnlineClient, const TID& AOrder);
 
-// Adds the payment AMoney (read as TextToCurrency reads it) to the "PriceReceived" of order AOrder and records
-// it in the cash box as a card payment of the order, both in one transaction (a failure stores neither). An
-// amount that is missing, unreadable, zero or negative is refused before anything changes; an unknown order
-// gives "Заказ %s не найден в базе данных".
+// Adds the payment AMoney (read as TextToCurrency reads it) to the "PriceReceived" of order AOrder and to
+// nothing else: the cash box records only the bank's own report of a payment ("OrderSuccessPay"), so a payment
+// is never counted twice there. An amount that is missing, unreadable, zero or negative is refused before
+// anything changes; an unknown order gives "Заказ %s не найден в базе данных".
 void ConfirmCartOrderPayment(const TID& AOrder, std::string_view AMoney);
 
 }  // namespace nuvra

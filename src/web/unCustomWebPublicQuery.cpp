@@ -10,9 +10,6 @@ namespace nuvra {
 
 namespace {
 
-constexpr TLocalizedText cNotAvailable = {"The command %1 is not available in this version of the program",
-                                          "Команда %1 недоступна в этой версии программы"};
-
 constexpr TCommandLogins cNoLogin = {};
 constexpr TCommandLogins cEP = {true, true, false};
 constexpr TCommandLogins cEPC = {true, true, true};
@@ -135,7 +132,7 @@ void TCustomWebPublicQuery::ExecuteCommand(const std::string& ACommand, TKnot& A
   const TCommand* command = FindCommand(ACommand);
   if (command == nullptr) return TCustomWebQuery::ExecuteCommand(ACommand, AKnot, AResult);
   if (command->Logins.Any()) CheckLoggedIn(command->Logins.Employee, command->Logins.Partner, command->Logins.Client);
-  if (command->Run == nullptr) RaiseLocalizedText(cNotAvailable, {std::string(command->Name)});
+  if (command->Run == nullptr) RaiseLocalizedText(cCommandNotAvailable, {std::string(command->Name)});
   (this->*command->Run)(AKnot);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cuLocalization.h"
 #include "cuText.h"
 #include "unCustomWebQuery.h"
 
@@ -26,6 +27,11 @@ struct TCommandLogins {
 // What a command may do to the account. One that may change it (or raise events whose processors change it)
 // runs in the worker's turn to write: the account's write lock, then a refresh, then its checks and its save.
 enum class TCommandEffect : unsigned char { ceReads, ceWrites };
+
+// The refusal of a command of any executor's table that this build does not have yet (the gateway answers it
+// with 501).
+inline constexpr TLocalizedText cCommandNotAvailable = {
+    "The command %1 is not available in this version of the program", "Команда %1 недоступна в этой версии программы"};
 
 // The row of a command table named AName (any letter case), or nullptr. A row has a Name, a Run operation
 // (nullptr while this build lacks the command) and an Effect.

@@ -137,7 +137,7 @@ void TNuvraBookingWebPublic1::ExecuteCommand(const std::string& ACommand, TKnot&
   ForgetForeignOrder();
   const TWidgetCommand* command = FindCommandRow(WidgetCommands(), ACommand);
   if (command == nullptr) return TCustomWebPublicQuery::ExecuteCommand(ACommand, AKnot, AResult);
-  if (command->Run == nullptr) RaiseLocalizedText(cWidgetCommandNotAvailableYet, {std::string(command->Name)});
+  if (command->Run == nullptr) RaiseLocalizedText(cCommandNotAvailable, {std::string(command->Name)});
   (this->*command->Run)(AKnot);
 }
 

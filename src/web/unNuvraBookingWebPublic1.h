@@ -10,15 +10,10 @@
 
 #include "cuCurrency.h"
 #include "cuDateTime.h"
-#include "cuLocalization.h"
 #include "unBookingCart.h"
 #include "unCustomWebPublicQuery.h"
 
 namespace nuvra {
-
-// The refusal of a widget command this build does not have yet.
-inline constexpr TLocalizedText cWidgetCommandNotAvailableYet = {"The command %1 is not available yet",
-                                                                 "Команда %1 пока недоступна"};
 
 // Reads the cart of every query, answers the widget's commands and hands the others to the public API's
 // command table.
@@ -52,7 +47,8 @@ class TNuvraBookingWebPublic1 : public TCustomWebPublicQuery {
   void CreateTemporaryOrder(TKnot& AKnot);
   // "ConfirmOrder": confirms the cart's order for the guest of "online_client"; answers "ReadyText" too.
   void ConfirmOrder(TKnot& AKnot);
-  // "ConfirmOrderPayment": adds the payment "money" to the cart's order.
+  // "ConfirmOrderPayment": adds the payment "money" to the received sum of the cart's order (the cash box is
+  // left alone).
   void ConfirmOrderPayment(TKnot& AKnot);
   // "GetOrderFinal": the texts of the final page: the guest's e-mail, the business's name and e-mail.
   void GetOrderFinal(TKnot& AKnot);

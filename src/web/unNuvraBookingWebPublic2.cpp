@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cuLocalization.h"
 #include "cuLog.h"
 #include "cuText.h"
 
@@ -57,7 +58,7 @@ void TNuvraBookingWebPublic2::ExecuteCommand(const std::string& ACommand, TKnot&
   const TCommand2* command = FindCommandRow(Commands2(), ACommand);
   if (command == nullptr) return TNuvraBookingWebPublic1::ExecuteCommand(ACommand, AKnot, AResult);
   if (command->Logins.Any()) CheckLoggedIn(command->Logins.Employee, command->Logins.Partner, command->Logins.Client);
-  if (command->Run == nullptr) RaiseLocalizedText(cWidgetCommandNotAvailableYet, {std::string(command->Name)});
+  if (command->Run == nullptr) RaiseLocalizedText(cCommandNotAvailable, {std::string(command->Name)});
   (this->*command->Run)(AKnot);
 }
 

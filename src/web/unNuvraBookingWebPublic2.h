@@ -66,7 +66,8 @@ class TNuvraBookingWebPublic2 : public TNuvraBookingWebPublic1 {
   void CreateTemporaryOrder2(TKnot& AKnot);
   // "ConfirmOrder2": confirms order "order" for the guest of "online_client"; answers "ReadyText".
   void ConfirmOrder2(TKnot& AKnot);
-  // "ConfirmOrderPayment2": adds the payment "money" to order "order".
+  // "ConfirmOrderPayment2": adds the payment "money" to the received sum of order "order" (the cash box is
+  // left alone).
   void ConfirmOrderPayment2(TKnot& AKnot);
 
   // --- the order as this widget writes it (unBookingWebPublic2OrderKnot.cpp) ---

@@ -14,6 +14,7 @@
 #include "unNuvraDataBase.h"
 #include "unNuvraFieldKindsRef.h"
 #include "unNuvraTableGuards.h"
+#include "unOnlineAccountsTable.h"
 #include "unPersonKnots.h"
 #include "unPersonTables.h"
 #include "unPersonValues.h"
@@ -58,6 +59,22 @@ void EditPerson(TNuvraTable& ATable, const TID& AID, const TPersonValues& AValue
 // Locates AClient in the clients table (inside the caller's read) or raises the not-found text.
 void LocateClient(const TID& AClient) {
   if (!Clients().Locate(AClient)) RaiseClientNotFound(AClient);
+}
+
+// Makes client AClient an agent (a record of the agents table of its own) or no agent (its record goes with
+// its dependent records); a client that already is, or is not, an agent is left as it is.
+void SetClientAgentRole(const TID& AClient, bool AEnabled) {
+  auto& agents = dynamic_cast<TPromoutersTable&>(*PromoutersTable);
+  const TNuvraTableUpdateGuard update(agents, false);
+  const bool exists = agents.Locate1(agents.ClientID(), TVariant(AClient));
+  if (AEnabled && !exists) {
+    agents.Append();
+    const TScopeFailure cancel([&agents] { agents.Cancel(); });
+    agents.ClientID()->SetValue(AClient);
+    agents.Post();
+  } else if (!AEnabled && exists) {
+    agents.DeleteWithSubRecords();
+  }
 }
 
 }  // namespace
@@ -173,23 +190,16 @@ void TCustomWebPublicQuery::RequestPhoneCallback(TKnot&) {
   CallTableTrigger(cPhoneCallbackEvent, tepkAutomatic, params);
 }
 
-void TCustomWebPublicQuery::SetPromouterRole(TKnot&) {
+void TCustomWebPublicQuery::SetPromouterRole(TKnot& AKnot) {
   const TID client = ParamByName("client");
   {
     const TNuvraTableReadGuard read(Clients());
     LocateClient(client);
   }
-  auto& agents = dynamic_cast<TPromoutersTable&>(*PromoutersTable);
-  const TNuvraTableUpdateGuard update(agents, false);
-  const bool exists = agents.Locate1(agents.ClientID(), TVariant(client));
-  if (WebStrToBool(ParamByName("enabled"))) {
-    if (exists) return;
-    agents.Append();
-    agents.ClientID()->SetValue(client);
-    agents.Post();
-  } else if (exists) {
-    agents.DeleteWithSubRecords();
-  }
+  SetClientAgentRole(client, WebStrToBool(ParamByName("enabled")));
+  auto& accounts = dynamic_cast<TOnlineAccountsTable&>(*OnlineClientsTable);
+  const TNuvraTableReadGuard read(accounts);
+  if (accounts.Locate1(accounts.ClientID(), TVariant(client))) FillCurrentOnlineAccount(AKnot, false);
 }
 
 }  // namespace nuvra

@@ -172,6 +172,25 @@ class GatewayTest(unittest.TestCase):
                                        headers={"X-Api-Key": "k1", "X-Session": "acc-1-Exyz-ivan"})
         self.assertEqual(status, 200, text)
 
+    def test_every_command_the_catalogue_marks_unavailable_answers_501(self):
+        gateway = self.gateway(self.real, default_headers=(("X-Api-Key", "k1"),))
+        status, text = gateway.request("GET", "/api/commands")
+        self.assertEqual(status, 200, text)
+        unavailable = [c for c in json.loads(text)["commands"] if not c["available"]]
+        # Commands of the public API's table and of the widget's are both among them.
+        self.assertLessEqual({"public", "widget2"}, {c["table"] for c in unavailable})
+        texts = {"en": "The command {} is not available in this version of the program\r\n",
+                 "ru": "Команда {} недоступна в этой версии программы\r\n"}
+        for command in unavailable:
+            name = command["name"]
+            # A session of the first browser user the command admits, so that its login check passes.
+            logins = command["logins"]
+            headers = {"X-Session": f"acc-1-{logins[0]}xyz-ivan"} if logins else {}
+            for lang, expected in texts.items():
+                with self.subTest(command=name, lang=lang):
+                    status, answer = gateway.request("GET", f"/api/acc-1/{name}?lang={lang}", headers=headers)
+                    self.assertEqual((status, answer), (501, expected.format(name)))
+
     def test_catalogue_of_the_worker_commands(self):
         # An installation of its own, whose program is removed once the catalogue has been read.
         own = Installation(tempfile.mkdtemp(dir=self.root), os.path.join(BUILD, "app", "NuvraApartmentsPublic"),

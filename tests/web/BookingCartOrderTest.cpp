@@ -332,9 +332,9 @@ TEST_F(BookingCartOrderTest, PaymentsAddReadableAmountsAndRefuseTheRest) {
   TOrdersTable& orders = TBookingCartOrderAccount::Orders();
   ASSERT_TRUE(orders.Locate("O2"));
   EXPECT_EQ(orders.PriceReceived()->Value(), StrToCurrency("13951.5"));
-  // Each payment is also a card payment of the order in the cash box, saved with it.
-  EXPECT_EQ(orders.FindField("CashboxPaymentsCard")->GetAsVariant().AsCurrency(), StrToCurrency("13951.5"));
-  EXPECT_EQ(orders.FindField("LastPaySumm")->GetAsVariant().AsCurrency(), StrToCurrency("4650.5"));
+  // The cash box records only the bank's own report of a payment: the guest's payments leave it alone.
+  EXPECT_TRUE(orders.FindField("CashboxPayments")->GetAsVariant().IsNull());
+  EXPECT_TRUE(orders.FindField("LastPaySumm")->GetAsVariant().IsNull());
   const std::size_t files = FAccount.TransactionFileCount();
   for (const char* money : {"-1", "0", "abc", ""}) {
     try {

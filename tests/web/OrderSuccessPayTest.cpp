@@ -1,6 +1,7 @@
 // The payment results of the second-generation widget inside the worker object: the events a payment raises
 // through the event registry by their conditions, a failing rule that leaves nothing stored (so a retry is a
-// first payment, not a second one), and the amounts as the payment service writes them.
+// first payment, not a second one), the amounts as the payment service writes them, and the cash box holding
+// the service's reports alone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,9 +46,13 @@ class TOrderSuccessPayTest : public ::testing::Test {
 
   // The answer of one worker object (a fresh load of the account) to "OrderSuccessPay" for O1.
   std::string Pay(const std::string& ASumm, const std::string& ABankTransactionID = {}) {
+    return Ask({"command=OrderSuccessPay", "id=O1", "bank_transaction_id=" + ABankTransactionID, "summ=" + ASumm});
+  }
+  // The answer of one worker object (a fresh load of the account) to the query AQuery.
+  std::string Ask(const std::vector<std::string>& AQuery) {
     const test::TProgramSettings settings("[Settings]\nDataBasePath=" + FFolder.Path().string() + "\n");
-    const std::vector<std::string> query = {"db=acc-1", "command=OrderSuccessPay", "id=O1",
-                                            "bank_transaction_id=" + ABankTransactionID, "summ=" + ASumm};
+    std::vector<std::string> query = {"db=acc-1"};
+    query.insert(query.end(), AQuery.begin(), AQuery.end());
     TWeb web([](const std::vector<std::string>& AParams) { return std::make_unique<TNuvraBookingWebPublic2>(AParams); },
              query);
     std::ostringstream out;
@@ -147,6 +152,26 @@ TEST_F(TOrderSuccessPayTest, TheAmountIsReadAsAKnotReadsAFloatAndOnlyAPositiveOn
     }
   }
   EXPECT_EQ(State().Payments, 3);
+}
+
+// The guest's payments typed on the widgets raise the received sum alone; the cash box holds the bank's report
+// only, so a business importing its bank statements never sees a payment twice.
+TEST_F(TOrderSuccessPayTest, OnlyTheBanksReportIsRecordedInTheCashBox) {
+  const std::vector<std::vector<std::string>> queries = {
+      {"command=ConfirmOrderPayment", "money=100",
+       R"(cart=<Cart Places="1" CreatedOrder="O1" CreatedOrderKey="000401"/>)"},
+      {"command=ConfirmOrderPayment2", "order=O1", "money=200"},
+      {"command=OrderSuccessPay", "id=O1", "bank_transaction_id=B1", "summ=300"},
+  };
+  for (const std::vector<std::string>& query : queries) {
+    const std::string answer = Ask(query);
+    EXPECT_TRUE(answer.starts_with("OK")) << query.front() << ": " << answer;
+  }
+  const TOrderPaymentState state = State();
+  EXPECT_EQ(state.Received, StrToCurrency("600"));
+  EXPECT_EQ(state.Payments, 1);
+  EXPECT_EQ(state.Paid, StrToCurrency("300"));
+  EXPECT_EQ(state.BankTransactionIDs, (std::multiset<std::string>{"B1"}));
 }
 
 }  // namespace
