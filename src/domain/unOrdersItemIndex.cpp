@@ -1,12 +1,12 @@
 #include "unOrdersItemIndex.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <utility>
 
+#include "unAscendingRecords.h"
 #include "unNuvraFieldHost.h"
 #include "unNuvraFieldKindsDateTime.h"
 #include "unNuvraFieldKindsNumeric.h"
@@ -40,23 +40,6 @@ std::int32_t ToDay(TDateTime ATo) { return ATo == 0 ? cOpenFinishDay : ClampedDa
 
 std::int32_t FirstDayOf(std::int32_t ABucket) { return ABucket * cBucketDays; }
 
-// ARecords, records of a table of ARecordCount, ascending and each once (an order of several items is found
-// in the slot of each): sorted when they are few, else gathered through a bit per record of the table.
-std::vector<int> SortedOnce(std::vector<int> ARecords, int ARecordCount) {
-  if (ARecords.size() < static_cast<std::size_t>(ARecordCount) / 1024) {
-    std::ranges::sort(ARecords);
-    ARecords.erase(std::unique(ARecords.begin(), ARecords.end()), ARecords.end());
-    return ARecords;
-  }
-  std::vector<std::uint64_t> found((static_cast<std::size_t>(ARecordCount) + 63) / 64);
-  for (const int record : ARecords) found[record / 64] |= std::uint64_t{1} << (record % 64);
-  ARecords.clear();
-  for (std::size_t word = 0; word < found.size(); ++word)
-    for (std::uint64_t bits = found[word]; bits != 0; bits &= bits - 1)
-      ARecords.push_back(static_cast<int>(word * 64) + std::countr_zero(bits));
-  return ARecords;
-}
-
 }  // namespace
 
 TOrdersItemIndex& TOrdersItemIndex::Of(TOrdersTable& ATable) {
@@ -76,7 +59,7 @@ std::vector<int> TOrdersItemIndex::Candidates(const TIDs& AItems, TDateTime AFro
     const auto slot = FSlotOfItem.find(item);
     if (slot != FSlotOfItem.end()) CollectSlot(FSlots[slot->second], fromDay, toDay, records);
   }
-  return SortedOnce(std::move(records), FRecordCount);
+  return AscendingOnce(std::move(records), FRecordCount);
 }
 
 // The days kept for an order begin at most at its arrival date and end at least at its departure date (its
@@ -87,7 +70,7 @@ std::vector<int> TOrdersItemIndex::CandidatesOfDates(TDateTime AFromDate, TDateT
   const std::int32_t toDay = AToDate == 0 ? cOpenFinishDay : ToDay(AToDate + 1);
   std::vector<int> records;
   for (const TSlot& slot : FSlots) CollectSlot(slot, fromDay, toDay, records);
-  return SortedOnce(std::move(records), FRecordCount);
+  return AscendingOnce(std::move(records), FRecordCount);
 }
 
 // An order in several buckets of the range is taken from the first of them only: from its own first bucket
@@ -118,7 +101,8 @@ void TOrdersItemIndex::InsertEntry(TSlot& ASlot, std::int32_t ABucket, TEntry AE
     bucket = ASlot.Buckets.insert(bucket, TBucketStart{ABucket, static_cast<std::uint32_t>(start)});
   }
   const auto first = ASlot.Entries.begin() + bucket->Start;
-  const auto last = bucket + 1 != ASlot.Buckets.end() ? ASlot.Entries.begin() + (bucket + 1)->Start : ASlot.Entries.end();
+  const auto last =
+      bucket + 1 != ASlot.Buckets.end() ? ASlot.Entries.begin() + (bucket + 1)->Start : ASlot.Entries.end();
   ASlot.Entries.insert(std::ranges::upper_bound(first, last, AEntry.Record, {}, &TEntry::Record), AEntry);
   for (auto later = bucket + 1; later != ASlot.Buckets.end(); ++later) ++later->Start;
 }
@@ -231,8 +215,8 @@ TOrdersItemIndex::TStayDays TOrdersItemIndex::CurrentStayDays() const {
       dateFrom == 0 ? cOpenStartDay : ClampedDay(std::floor(dateFrom + std::min(0.0, FTable.TimeFrom()->Value())));
   days.FinishDay = dateTo == 0 || prolongs ? cOpenFinishDay
                                            : ClampedDay(std::ceil(dateTo + std::max(1.0, FTable.TimeTo()->Value())));
-  days.Wide = days.StartDay == cOpenStartDay || days.FinishDay == cOpenFinishDay ||
-              days.FinishDay <= days.StartDay || days.FinishDay - days.StartDay > cMaxBucketedDays;
+  days.Wide = days.StartDay == cOpenStartDay || days.FinishDay == cOpenFinishDay || days.FinishDay <= days.StartDay ||
+              days.FinishDay - days.StartDay > cMaxBucketedDays;
   return days;
 }
 

@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
 
 #include "NuvraTableFixture.h"
+#include "ZoneGuard.h"
 #include "unCompoundFieldFactories.h"
 
 namespace nuvra {
@@ -16,26 +14,7 @@ namespace {
 
 using enum TNuvraFieldOption;
 
-// Runs a test in a given time zone and restores the process's zone afterwards.
-class TZoneGuard {
- public:
-  explicit TZoneGuard(const char* AZone) {
-    if (const char* zone = std::getenv("TZ")) FSaved = zone;
-    setenv("TZ", AZone, 1);
-    tzset();
-  }
-  ~TZoneGuard() {
-    if (FSaved) {
-      setenv("TZ", FSaved->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> FSaved;
-};
+using test::TZoneGuard;
 
 class DateTimeGroup : public test::TNuvraTableFixture {
  protected:
