@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../storage/NuvraTableFixture.h"
+#include "../../storage/NuvraTableFixture.h"
 #include "PromoCodesAccount.h"
 #include "cuDateTime.h"
 #include "cuException.h"

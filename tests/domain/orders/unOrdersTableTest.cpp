@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "../storage/NuvraTableFixture.h"
+#include "../../storage/NuvraTableFixture.h"
 #include "OrdersTableAccount.h"
 #include "RecordedTriggers.h"
 #include "unDateTime.h"

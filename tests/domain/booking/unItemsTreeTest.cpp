@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../storage/NuvraTableFixture.h"
+#include "../../storage/NuvraTableFixture.h"
 #include "OccupancyAccount.h"
 
 namespace nuvra::test {
