@@ -1,5 +1,5 @@
 #pragma once
-// A change of the open database that is stored whole or not at all, in one transaction file.
+// The transaction scope of the open database: a change stored whole or not at all, in one transaction file.
 
 #include <functional>
 
