@@ -15,6 +15,7 @@
 #include "unGenTable.h"
 #include "unGeneralMacros.h"
 #include "unGeneralValuesTable.h"
+#include "unModuleCodes.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraFieldKindsDateTime.h"
 #include "unNuvraFieldKindsText.h"
@@ -23,9 +24,6 @@
 
 namespace nuvra {
 namespace {
-
-// The module of several own companies; the test makes the own-companies table depend on it.
-constexpr TModuleCode cOwnCompaniesModule = 40;
 
 // The clock of the worker standing at noon of 1 March 2024.
 class TNoonClock final : public TDateTimeObject {

@@ -1,6 +1,7 @@
 #include "unCashboxDictionaries.h"
 
 #include "unDomainTableVars.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableClass.h"
 #include "unOrderFields.h"

@@ -17,6 +17,7 @@
 #include "unCustomOrderRowsTable.h"
 #include "unDateTimeGroup.h"
 #include "unDomainTableVars.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTableClass.h"
@@ -32,41 +33,31 @@ namespace nuvra {
 
 namespace {
 
-constexpr TModuleCode cCashRegistersModule = 17;
-constexpr TModuleCode cCPOSModule = 513;
-constexpr TModuleCode cBSOModule = 512;
-constexpr TModuleCode cEmployeesModule = 45;
-constexpr TModuleCode cExamModule = 18;
-constexpr TModuleCode cLoyaltyModule = 50;
-constexpr TModuleCode cInvoicesModule = 16384;
-constexpr TModuleCode cAdvertisingModule = 590;
-constexpr TModuleCode cExpensesModule = 560;
-constexpr TModuleCode cSalaryModule = 1048576;
-constexpr TModuleCode cPartnerCalcsModule = 33554432;
-
 void AddCashModeItems(TEnum& AEnum) {
   AEnum.Add(cmCash, -1, "Наличными");
   AEnum.Add(cmCard, -1, "Банковской картой");
   AEnum.Add(cmTransfer, -1, "Безналичный перевод");
-  AEnum.Add(cmClientBalance, -1, "Баланс клиента").NeedModule(TClientsTable::cBalanceModule);
+  AEnum.Add(cmClientBalance, -1, "Баланс клиента").NeedModule(cClientBalancesModule);
   AEnum.Add(cmLoyaltyCard, -1, "Карта лояльности").NeedModule(cLoyaltyModule);
 }
 
 void AddKindItems(TEnum& AEnum) {
   AEnum.Add(ckIncome, -1, "Приход");
   AEnum.Add(ckOutgo, -1, "Расход");
-  AEnum.Add(ckExamSucceeded, -1, "Успешная сверка").NeedModule(cExamModule);
-  AEnum.Add(ckExamFailed, -1, "Неуспешная сверка").NeedModule(cExamModule);
+  AEnum.Add(ckExamSucceeded, -1, "Успешная сверка").NeedModule(cCashboxExamModule);
+  AEnum.Add(ckExamFailed, -1, "Неуспешная сверка").NeedModule(cCashboxExamModule);
 }
 
 void AddSourceKindItems(TEnum& AEnum) {
   AEnum.Add(cskInvoice, -1, "Счет").NeedModule(cInvoicesModule);
   AEnum.Add(cskExpense, -1, "Общий расход").NeedModule(cExpensesModule);
   AEnum.Add(cskItemExpense, -1, "Расход в позиции").NeedModule(cExpensesModule);
-  AEnum.Add(cskAdvCampExpense, -1, "Расход в рекламной кампании").NeedModule(cAdvertisingModule).NeedModule(cExpensesModule);
+  AEnum.Add(cskAdvCampExpense, -1, "Расход в рекламной кампании")
+      .NeedModule(cAdvertisingCampaignsModule)
+      .NeedModule(cExpensesModule);
   AEnum.Add(cskSalary, -1, "Зарплата").NeedModule(cSalaryModule);
   AEnum.Add(cskPartnerCalc, -1, "Расчет с партнером").NeedModule(cPartnerCalcsModule);
-  AEnum.Add(cskClientBalance, -1, "Личная касса клиента").NeedModule(TClientsTable::cBalanceModule);
+  AEnum.Add(cskClientBalance, -1, "Личная касса клиента").NeedModule(cClientBalancesModule);
   AEnum.Add(cskOrder, -1, "Заказ");
   AEnum.Add(cskOther, -1, "Прочее");
 }
@@ -91,8 +82,8 @@ TCustomCashboxTable::TCustomCashboxTable(TTableDataBaseLink* ADataBase, std::str
   FNotes = AddNotesField("Примечание", "");
   AddCreateDateTimeFields();
   AddOwnerPersonFields();
-  for (const auto& [owner, caption] : {std::pair{OwnerEmployee(), "Пользователь сотрудник"},
-                                      std::pair{OwnerPartner(), "Пользователь партнер"}}) {
+  for (const auto& [owner, caption] :
+       {std::pair{OwnerEmployee(), "Пользователь сотрудник"}, std::pair{OwnerPartner(), "Пользователь партнер"}}) {
     owner->ID()->SetCaption(caption);
     owner->Name()->SetCaption(caption);
   }
@@ -149,7 +140,7 @@ void TCustomCashboxTable::AddSourceFields() {
   FAdvCampExpense =
       new TNuvraTableVarLookupField(this, &AdvCampExpensesTable, "AdvCampExpense", "Расход в рекламной кампании");
   FAdvCampExpense->ID()->SetMacro("ADVCAMPEXPENSE");
-  FAdvCampExpense->NeedModule(cAdvertisingModule);
+  FAdvCampExpense->NeedModule(cAdvertisingCampaignsModule);
   FSalaryID = AddRefField(this, "SalaryID", "Начисление зарплаты", SalaryTable);
   FPartnerCalcID = AddRefField(this, "PartnerCalcID", "Начисление в расчетах с партнерами", PartnerCalcsTable);
   FExternalSystemID = AddStringField(this, "BankTransactionID", "Идентификатор платежа в сторонней системе");
@@ -171,7 +162,7 @@ void TCustomCashboxTable::AddDocumentFields() {
   FBSOID->NeedModule(cBSOModule);
   AddRefField(this, "EmployeeID", "Сотрудник", PersonsTable)->NeedModule(cEmployeesModule);
   FClient = new TNuvraTableVarLookupField(this, &ClientsTable, "Client", "Клиент");
-  FClient->NeedModule(TClientsTable::cBalanceModule);
+  FClient->NeedModule(cClientBalancesModule);
 }
 
 void TCustomCashboxTable::AddOrderFields() {
@@ -223,7 +214,7 @@ void TCustomCashboxTable::AddExamFields() {
   FExamDiff = AddCurrencyField(this, "ExamDiff", "Разница", cOrderCalculated);
   for (TNuvraField* field : {static_cast<TNuvraField*>(FExam), static_cast<TNuvraField*>(FExamCalc),
                              static_cast<TNuvraField*>(FExamReal), static_cast<TNuvraField*>(FExamDiff)})
-    field->NeedModule(cExamModule);
+    field->NeedModule(cCashboxExamModule);
 }
 
 void TCustomCashboxTable::AddLoyaltyFields() {
@@ -247,31 +238,33 @@ void TCustomCashboxTable::InitKindCalcs() {
   });
   FKind->InitCalcByEvent({FExam, FExamCalc, FExamReal, FMoney}, [this](TNuvraField& AField) {
     int kind = FMoney->Value() < TCurrency() ? ckOutgo : ckIncome;
-    if (FExam->Value()) kind = CurrentCurrency(*FExamCalc) != CurrentCurrency(*FExamReal) ? ckExamFailed : ckExamSucceeded;
+    if (FExam->Value())
+      kind = CurrentCurrency(*FExamCalc) != CurrentCurrency(*FExamReal) ? ckExamFailed : ckExamSucceeded;
     AField.SetAsVariant(TVariant(kind));
   });
   FExamDiff->InitCalcByEvent({FExam, FExamCalc, FExamReal}, [this](TNuvraField& AField) {
     const TCurrency diff = FExamReal->Value() - FExamCalc->Value();
     if (FExam->Value() && !diff.IsZero()) SetCalculatedCurrency(AField, diff);
   });
-  const std::vector<TNuvraField*> sources = {FInvoice->ID(),  FOrder->ID(),         FExpense->ID(),
-                                             FItemExpense->ID(), FAdvCampExpense->ID(), FSalaryID,
-                                             FPartnerCalcID,  FClient->ID()};
+  const std::vector<TNuvraField*> sources = {FInvoice->ID(),        FOrder->ID(), FExpense->ID(), FItemExpense->ID(),
+                                             FAdvCampExpense->ID(), FSalaryID,    FPartnerCalcID, FClient->ID()};
   FSourceKind->InitCalcByEvent(sources,
                                [this](TNuvraField& AField) { AField.SetAsVariant(TVariant(CurrentSourceKind())); });
-  FSource->InitCalcByEvent(sources, [this](TNuvraField& AField) {
-    AField.SetAsVariant(TVariant(CurrentSourceText(CurrentSourceKind())));
-  });
+  FSource->InitCalcByEvent(
+      sources, [this](TNuvraField& AField) { AField.SetAsVariant(TVariant(CurrentSourceText(CurrentSourceKind()))); });
 }
 
 // The first source that is set decides: invoice, order, the expenses, salary, partner settlement, the
 // client's personal balance; otherwise "other".
 int TCustomCashboxTable::CurrentSourceKind() {
-  const std::vector<std::pair<TNuvraRefField*, int>> sources = {
-      {FInvoice->ID(), cskInvoice},          {FOrder->ID(), cskOrder},
-      {FExpense->ID(), cskExpense},          {FItemExpense->ID(), cskItemExpense},
-      {FAdvCampExpense->ID(), cskAdvCampExpense}, {FSalaryID, cskSalary},
-      {FPartnerCalcID, cskPartnerCalc},      {FClient->ID(), cskClientBalance}};
+  const std::vector<std::pair<TNuvraRefField*, int>> sources = {{FInvoice->ID(), cskInvoice},
+                                                                {FOrder->ID(), cskOrder},
+                                                                {FExpense->ID(), cskExpense},
+                                                                {FItemExpense->ID(), cskItemExpense},
+                                                                {FAdvCampExpense->ID(), cskAdvCampExpense},
+                                                                {FSalaryID, cskSalary},
+                                                                {FPartnerCalcID, cskPartnerCalc},
+                                                                {FClient->ID(), cskClientBalance}};
   for (const auto& [field, kind] : sources)
     if (!field->Value().empty()) return kind;
   return cskOther;
@@ -295,16 +288,15 @@ std::string TCustomCashboxTable::CurrentSourceText(int ASourceKind) {
 }
 
 void TCustomCashboxTable::InitFullName() {
-  FFullName->InitCalcByEvent({FKind, FMoney, FExamCalc, FInvoice->ID(), FOrder->ID(), CreateDateTime()->Date(),
-                              CreateDateTime()->Time()},
-                             [this](TNuvraField& AField) { AField.SetAsVariant(TVariant(CurrentFullName())); });
+  FFullName->InitCalcByEvent(
+      {FKind, FMoney, FExamCalc, FInvoice->ID(), FOrder->ID(), CreateDateTime()->Date(), CreateDateTime()->Time()},
+      [this](TNuvraField& AField) { AField.SetAsVariant(TVariant(CurrentFullName())); });
 }
 
 std::string TCustomCashboxTable::CurrentFullName() {
   const int kind = FKind->Value();
   const std::string created = CreateDateTime()->AsDisplayText();
-  if (kind == ckExamSucceeded || kind == ckExamFailed)
-    return "Сверка на " + FExamCalc->AsDisplayText() + " " + created;
+  if (kind == ckExamSucceeded || kind == ckExamFailed) return "Сверка на " + FExamCalc->AsDisplayText() + " " + created;
   std::string name = FKind->AsDisplayText() + " " + FMoney->AsDisplayText() + " " + created;
   if (!FInvoice->ID()->Value().empty()) name += " счет " + CurrentSourceText(cskInvoice);
   if (!FOrder->ID()->Value().empty()) name += " заказ " + CurrentSourceText(cskOrder);
@@ -325,7 +317,8 @@ void TCustomCashboxTable::InitOrderSumCalcs() {
   });
   FOrderLivingPaymentPart->InitCalcByEvent({FOrderSummBefore, FOrderLiving, FMoney}, [this](TNuvraField& AField) {
     if (FOrder->ID()->Value().empty()) return;
-    SetCalculatedCurrency(AField, LivingPaymentPart(CurrentCurrency(*FOrderLiving), FOrderSummBefore->Value(), FMoney->Value()));
+    SetCalculatedCurrency(
+        AField, LivingPaymentPart(CurrentCurrency(*FOrderLiving), FOrderSummBefore->Value(), FMoney->Value()));
   });
 }
 

@@ -8,6 +8,7 @@
 #include "unClientDebtDate.h"
 #include "unCustomOrderRowsTable.h"
 #include "unDomainTableVars.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableGuards.h"
 #include "unOrderFields.h"
@@ -17,7 +18,6 @@
 namespace nuvra {
 
 namespace {
-
 
 TNullableCurrency DiffCurrency(const TNullableCurrency& A, const TNullableCurrency& B) {
   return SumCurrency(A, Negated(B));
@@ -36,7 +36,7 @@ bool OrdersReadable() {
 void TClientsTable::AddMoneyFields() {
   FBalance = AddCurrencyField(this, "Balance", "Баланс", cOrderCalculated);
   FBalance->SetMacro("BALANCE");
-  FBalance->NeedModule(TClientsTable::cBalanceModule);
+  FBalance->NeedModule(cClientBalancesModule);
   FBalance->InitCalcByEvent({}, [this](TNuvraField& AField) {
     auto* cashbox = dynamic_cast<TCustomCashboxTable*>(CashboxTable);
     if (cashbox == nullptr || !cashbox->UserHasReadAccess()) return;
@@ -56,18 +56,17 @@ void TClientsTable::AddMoneyFields() {
   FOrdersToPay = AddCurrencyField(this, "OrdersToPay", "К оплате по заказам", cOrderCalculated);
   FOrdersToPay->SetMacro("ORDERSSUMMTOPAY");
   FOrdersToPay->InitCalcByEvent({FOrdersPrice, FOrdersPriceReceived}, [this](TNuvraField& AField) {
-    SetCalculatedCurrency(AField,
-                          DiffCurrency(CurrentCurrency(*FOrdersPrice), CurrentCurrency(*FOrdersPriceReceived)));
+    SetCalculatedCurrency(AField, DiffCurrency(CurrentCurrency(*FOrdersPrice), CurrentCurrency(*FOrdersPriceReceived)));
   });
   FBalanceDelta = AddCurrencyField(this, "BalanceDelta", "Состояние расчетов", cOrderCalculated);
   FBalanceDelta->SetMacro("BALANCEDELTA");
-  FBalanceDelta->NeedModule(TClientsTable::cBalanceModule);
+  FBalanceDelta->NeedModule(cClientBalancesModule);
   FBalanceDelta->InitCalcByEvent({FBalance, FOrdersToPay}, [this](TNuvraField& AField) {
     SetCalculatedCurrency(AField, DiffCurrency(CurrentCurrency(*FBalance), CurrentCurrency(*FOrdersToPay)));
   });
   FMinusDate = AddDateField(this, "MinusDate", "Дата образования задолженности", false, cOrderCalculated);
   FMinusDate->SetMacro("MINUSDATE");
-  FMinusDate->NeedModule(TClientsTable::cBalanceModule);
+  FMinusDate->NeedModule(cClientBalancesModule);
   FMinusDate->InitCalcByEvent({FBalance}, [this](TNuvraField& AField) {
     if (!OrdersReadable()) return;
     const TDateTime day = CurrentMinusDate();
@@ -114,10 +113,9 @@ TDateTime TClientsTable::CurrentMinusDate() {
 }
 
 void TClientsTable::ResetMoneyFields() {
-  for (TNuvraField* field :
-       {static_cast<TNuvraField*>(FBalance), static_cast<TNuvraField*>(FOrdersPrice),
-        static_cast<TNuvraField*>(FOrdersPriceReceived), static_cast<TNuvraField*>(FOrdersToPay),
-        static_cast<TNuvraField*>(FBalanceDelta), static_cast<TNuvraField*>(FMinusDate)})
+  for (TNuvraField* field : {static_cast<TNuvraField*>(FBalance), static_cast<TNuvraField*>(FOrdersPrice),
+                             static_cast<TNuvraField*>(FOrdersPriceReceived), static_cast<TNuvraField*>(FOrdersToPay),
+                             static_cast<TNuvraField*>(FBalanceDelta), static_cast<TNuvraField*>(FMinusDate)})
     ResetCalculatedField(*field);
 }
 

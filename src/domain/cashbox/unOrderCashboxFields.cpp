@@ -5,9 +5,10 @@
 
 #include "unCashboxTable.h"
 #include "unCompoundFieldFactories.h"
-#include "unDateTimeGroup.h"
 #include "unCustomOrderRowsTable.h"
+#include "unDateTimeGroup.h"
 #include "unDomainTableVars.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableGuards.h"
 #include "unOrderFields.h"

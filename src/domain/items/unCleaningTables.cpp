@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "unDomainTableVars.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableClass.h"
 #include "unTableRegistry.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "unModuleCodes.h"
 #include "unNuvraTablePeriodRecords.h"
 #include "unPersonRolesTable.h"
 
@@ -14,8 +15,6 @@ namespace nuvra {
 class TNuvraIntegerField;
 class TNuvraTableDescriptors;
 class TNuvraTableVarLookupField;
-
-inline constexpr TModuleCode cCleaningModule = 8;
 inline constexpr std::string_view cCleaningAccessItem = "Cleaning";
 
 // The maids: a role of an employee or a partner.

@@ -7,6 +7,7 @@
 #include "unCompoundFieldFactories.h"
 #include "unDomainTableVars.h"
 #include "unFieldCalc.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTableClass.h"
@@ -20,8 +21,6 @@ namespace nuvra {
 namespace {
 
 using enum TNuvraFieldOption;
-
-constexpr TModuleCode cOwnCompaniesModule = 40;
 constexpr std::string_view cUserDataMeta = "99";
 const TNuvraFieldOptions cCalculated = {foNoStore, foReadOnly};
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "unModuleCodes.h"
 #include "unNuvraTablePeriodRecords.h"
 
 namespace nuvra {
@@ -22,7 +23,6 @@ class TNuvraTableDescriptors;
 // calculated fields sum the zone's items (those actual today, local date) and orders.
 class TFilialsTable : public TNuvraTableWithNamedPeriodRecords {
  public:
-  static constexpr TModuleCode cFilialsModule = 128;
   static constexpr int cItemValueMacroCount = 8;
 
   TFilialsTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,

@@ -3,6 +3,7 @@
 #include "cuLocalization.h"
 #include "unDomainTableVars.h"
 #include "unFieldCalc.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTableClass.h"
@@ -17,8 +18,6 @@ namespace nuvra {
 namespace {
 
 using enum TNuvraFieldOption;
-
-constexpr TModuleCode cWebBookingModule = 1;
 constexpr std::string_view cDaysMeasure = "сут.";
 constexpr TLocalizedText cWeightCaption{"Sort/weight", "Порядок/вес"};
 constexpr TLocalizedText cWeightDescription{"Used for sorting: the higher the value, the lower the record.",

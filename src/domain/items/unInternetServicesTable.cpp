@@ -2,17 +2,13 @@
 
 #include "unDomainTableVars.h"
 #include "unLookupFields.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableClass.h"
 #include "unTableRegistry.h"
 #include "unTableVarLookupField.h"
 
 namespace nuvra {
-
-namespace {
-constexpr TModuleCode cWebBookingModule = 1;
-constexpr TModuleCode cServicesModule = 1073741824;
-}  // namespace
 
 TInternetServicesTable::TInternetServicesTable(TTableDataBaseLink* ADataBase, std::string_view ACharName,
                                                std::string_view ATableName, TNuvraTableOptions AOptions)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "unGeneralValuesSource.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTable.h"
 
@@ -11,9 +12,6 @@ namespace nuvra {
 namespace {
 
 using enum TNuvraPricesFieldMode;
-
-constexpr TModuleCode cHourlyOrdersModule = 32768;
-constexpr TModuleCode cMonthlyOrdersModule = 32770;
 
 TRoomBookingOffers* GRoomBookingOffers = nullptr;
 TPriceFieldValues* GPriceFieldValues = nullptr;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "unDomainTableVars.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTableClass.h"
@@ -15,9 +16,6 @@ namespace {
 
 using enum TNuvraFieldOption;
 using enum TNuvraPricesFieldMode;
-
-constexpr TModuleCode cWebBookingModule = 1;
-constexpr TModuleCode cServicesModule = 1073741824;
 
 }  // namespace
 

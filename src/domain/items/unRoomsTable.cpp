@@ -6,6 +6,7 @@
 #include "unDomainTableVars.h"
 #include "unFieldCalc.h"
 #include "unFilialsTable.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTableClass.h"
@@ -23,13 +24,6 @@ namespace {
 
 using enum TNuvraFieldOption;
 using enum TNuvraPricesFieldMode;
-
-constexpr TModuleCode cWebBookingModule = 1;
-constexpr TModuleCode cFloorPlanModule = 7;
-constexpr TModuleCode cCleaningModule = 8;
-constexpr TModuleCode cBarcodesModule = 19;
-constexpr TModuleCode cDepositsModule = 28;
-constexpr TModuleCode cFilialsModule = 128;
 constexpr int cImageSize = 256;
 constexpr std::string_view cUserDataMeta = "87";
 constexpr std::string_view cPricesRight = "Items.Prices";

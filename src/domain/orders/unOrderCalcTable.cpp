@@ -4,6 +4,7 @@
 
 #include "unDomainTableVars.h"
 #include "unFieldCalc.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsDateTime.h"
 #include "unNuvraFieldKindsNumeric.h"
@@ -125,7 +126,7 @@ void TOrderCalcTable::AddNameFields() {
   FNameNoMeasure->InitCalcByEvent(
       {FViewName, FMeasure}, [this](TNuvraField& AField) { AField.SetAsVariant(TVariant(CurrentNameNoMeasure())); });
   FBarcode = AddStringField(this, "Barcode", "Штрихкод", cCalculated);
-  FBarcode->NeedModule(19);
+  FBarcode->NeedModule(cBarcodesModule);
   FBarcode->InitCalcByEvent({FLocationID}, [this](TNuvraField& AField) {
     TNuvraField* barcode = RoomsTable != nullptr ? RoomsTable->FindField("Barcode") : nullptr;
     AField.SetAsVariant(barcode != nullptr ? RoomsTable->Lookup(FLocationID->Value(), barcode) : TVariant::Null());

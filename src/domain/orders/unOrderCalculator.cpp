@@ -5,6 +5,7 @@
 
 #include "unDomainTableVars.h"
 #include "unGeneralValuesSource.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldKindsDateTime.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unNuvraFieldKindsOther.h"
@@ -32,8 +33,6 @@ using enum TNeedUpdateCalc;
 
 constexpr int cManualPriceNumber = -1;
 constexpr std::string_view cKeepManualRowsKey = "43";
-constexpr TModuleCode cSalaryModule = 1048576;
-constexpr TModuleCode cPartnerCalcsModule = 33554432;
 constexpr int cPromoCodeBasePriceArea = 1;
 constexpr int cLiving = static_cast<int>(TOrderLivingKind::olkLiving);
 constexpr int cDeposit = static_cast<int>(TOrderLivingKind::olkDeposit);

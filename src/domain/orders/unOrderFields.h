@@ -1,6 +1,6 @@
 #pragma once
 // What the units of the orders table share when they declare and calculate fields: the options of a
-// calculated field, module codes, and the small value helpers of the calculations.
+// calculated field and the small value helpers of the calculations.
 
 #include <vector>
 
@@ -8,6 +8,7 @@
 #include "cuDateTime.h"
 #include "unDateTime.h"
 #include "unFieldCalc.h"
+#include "unModuleCodes.h"
 #include "unModuleDepending.h"
 #include "unNuvraField.h"
 
@@ -18,11 +19,6 @@ class TNuvraTable;
 
 // A field calculated on reading, never stored.
 inline const TNuvraFieldOptions cOrderCalculated = {TNuvraFieldOption::foNoStore, TNuvraFieldOption::foReadOnly};
-
-// The modules that more than one unit of the orders table names.
-inline constexpr TModuleCode cWebBookingModule = 1;
-inline constexpr TModuleCode cCashboxModule = 16;
-inline constexpr TModuleCode cAgentsModule = 8388607;
 
 // Marks every record of a calculated field for recalculation, unless its calculation is running.
 inline void ResetCalculatedField(TNuvraField& AField) {

@@ -7,6 +7,7 @@
 
 #include "unDomainTableVars.h"
 #include "unFieldCalc.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableClass.h"
 #include "unOrderRowMoney.h"
@@ -17,9 +18,6 @@ namespace nuvra {
 namespace {
 
 using enum TNuvraFieldOption;
-
-constexpr TModuleCode cHourlyModule = 32768;
-constexpr TModuleCode cMonthlyModule = 32770;
 
 }  // namespace
 
@@ -60,8 +58,8 @@ void TOrderLivingTable::AddKindField() {
 void TOrderLivingTable::AddTimeModeField() {
   FTimeMode = AddEnumField(this, "PerHour", "Тариф");
   FTimeMode->Enum().Add(0, -1, "Посуточная");
-  FTimeMode->Enum().Add(1, -1, "Почасовая").NeedModule(cHourlyModule);
-  FTimeMode->Enum().Add(2, -1, "Помесячная").NeedModule(cMonthlyModule);
+  FTimeMode->Enum().Add(1, -1, "Почасовая").NeedModule(cHourlyOrdersModule);
+  FTimeMode->Enum().Add(2, -1, "Помесячная").NeedModule(cMonthlyOrdersModule);
 }
 
 std::string TOrderLivingTable::CurrentDisplayName() { return fmt::sprintf("Заказ %s", FOrderID->Value()); }

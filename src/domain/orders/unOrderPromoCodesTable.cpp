@@ -1,6 +1,7 @@
 #include "unOrderPromoCodesTable.h"
 
 #include "unDomainTableVars.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldKindsText.h"
 #include "unNuvraTableClass.h"
 #include "unTableRegistry.h"

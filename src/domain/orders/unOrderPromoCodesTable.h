@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "unCustomJobsTable.h"
+#include "unModuleCodes.h"
 
 namespace nuvra {
 
@@ -14,8 +15,6 @@ class TNuvraTableDescriptors;
 // The promo-code rows of orders; the row's full name is the code's name, its measure always "промокод".
 class TOrderPromoCodesTable : public TCustomJobsTable {
  public:
-  static constexpr TModuleCode cPromoCodesModule = 33;
-
   TOrderPromoCodesTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
                         TNuvraTableOptions AOptions);
   std::string ClassName() const override { return "TOrderPromoCodesTable"; }

@@ -10,6 +10,7 @@
 #include "unCustomExtPersonsTable.h"
 #include "unDomainTableVars.h"
 #include "unGeneralValuesSource.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableGuards.h"
 #include "unOrderFields.h"
@@ -24,12 +25,6 @@ namespace nuvra {
 namespace {
 
 using enum TNuvraFieldOption;
-
-constexpr TModuleCode cHourlyModule = 32768;
-constexpr TModuleCode cMonthlyModule = 32770;
-constexpr TModuleCode cProlongModule = 32775;
-constexpr TModuleCode cClientsModule = 16777216;
-constexpr TModuleCode cFilialsModule = 128;
 constexpr int cManualPriceNumber = -1;
 constexpr int cInternetPriceNumber = 10;
 constexpr std::string_view cStartTimeKey = "40";
@@ -79,10 +74,10 @@ TOrdersTable::~TOrdersTable() {
 void TOrdersTable::AddStayFields() {
   FDateFrom = AddDateField(this, "DateFrom", "Дата заезда");
   FTimeFrom = AddTimeField(this, "TimeFrom", "Время заезда");
-  FTimeFrom->NeedModule(cHourlyModule);
+  FTimeFrom->NeedModule(cHourlyOrdersModule);
   FDateTo = AddDateField(this, "DateTo", "Дата выезда");
   FTimeTo = AddTimeField(this, "TimeTo", "Время выезда");
-  FTimeTo->NeedModule(cHourlyModule);
+  FTimeTo->NeedModule(cHourlyOrdersModule);
   const std::vector<TNuvraField*> periodFields = {FDateFrom, FTimeFrom, FDateTo, FTimeTo};
   FPartDays = AddIntegerField(this, "PartDays", "Дней в части заказа", cOrderCalculated);
   FPartDays->InitCalcByEvent(periodFields,
@@ -102,7 +97,7 @@ void TOrdersTable::AddStayFields() {
   AddCurrencyField(this, "FilterLivingPayments", "Оплаты проживания в периоде фильтра", cOrderCalculated)
       ->NeedModule(cCashboxModule);
   FPartHours = AddFloatField(this, "PartHours", "Часов в части заказа", cOrderCalculated);
-  FPartHours->NeedModule(cHourlyModule);
+  FPartHours->NeedModule(cHourlyOrdersModule);
   FPartHours->InitCalcByEvent(periodFields, [this](TNuvraField& AField) {
     const TDateTimePeriod period = CurrentPeriod();
     AField.SetAsVariant(TVariant(static_cast<double>(MinutesBetween(period.Finish, period.Start)) / 60));
@@ -169,8 +164,8 @@ void TOrdersTable::AddTariffFields() {
   lists.Add(cInternetPriceNumber, -1, "Интернет-прайс").NeedModule(cWebBookingModule);
   FTimeMode = AddEnumField(this, "UseHourPrices", "Тариф");
   FTimeMode->Enum().Add(0, -1, "Посуточная");
-  FTimeMode->Enum().Add(1, -1, "Почасовая").NeedModule(cHourlyModule);
-  FTimeMode->Enum().Add(2, -1, "Помесячная").NeedModule(cMonthlyModule);
+  FTimeMode->Enum().Add(1, -1, "Почасовая").NeedModule(cHourlyOrdersModule);
+  FTimeMode->Enum().Add(2, -1, "Помесячная").NeedModule(cMonthlyOrdersModule);
 }
 
 void TOrdersTable::AddRowSumFields() {
@@ -185,7 +180,7 @@ void TOrdersTable::AddRowSumFields() {
   FPriceDepositWithBack = add("PriceDepositWithBack", "Обеспечительные платежи с учетом возвратов");
   FPriceWithoutDeposit = add("PriceWithoutDeposit", "Стоимость без обеспечительных платежей");
   FPricePromoSalary = add("PricePromoSalary", "Агентское вознаграждение");
-  FPricePromoSalary->NeedModule(cAgentsModule);
+  FPricePromoSalary->NeedModule(cPromoutersModule);
   FPriceLivingPerDay = add("PriceLivingPerDay", "Стоимость проживания за сутки");
   FPricePreLivingPerDay = add("PricePreLivingPerDay", "Стоимость проживания за сутки без скидки");
   FPriceCustoms = add("PriceCustoms", "Особые записи");
@@ -201,7 +196,7 @@ void TOrdersTable::AddProlongFields() {
   FProlongPriceToDate = AddDateField(this, "ProlongPriceToDate", "Стоимость продления до даты");
   for (TNuvraField* field : {static_cast<TNuvraField*>(FAutoProlong), static_cast<TNuvraField*>(FProlongCalcMode),
                              static_cast<TNuvraField*>(FProlongPrice), static_cast<TNuvraField*>(FProlongPriceToDate)})
-    field->NeedModule(cProlongModule);
+    field->NeedModule(cOrdersProlongModule);
 }
 
 void TOrdersTable::AddBindFields() {

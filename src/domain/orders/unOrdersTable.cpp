@@ -13,6 +13,7 @@
 #include "unCustomJobsTable.h"
 #include "unDomainTableVars.h"
 #include "unGenSettings.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableClass.h"
 #include "unNuvraTableGuards.h"
@@ -26,13 +27,6 @@ namespace nuvra {
 namespace {
 
 using enum TNuvraFieldOption;
-
-constexpr TModuleCode cPaymentLinksModule = 6;
-constexpr TModuleCode cInvoicesModule = 16384;
-constexpr TModuleCode cAgreementsModule = 16386;
-constexpr TModuleCode cServicesModule = 1073741824;
-constexpr TModuleCode cPledgeModule = 28;
-constexpr TModuleCode cOnlineOrdersModule = 2048;
 constexpr std::string_view cPriceNeedCaption = "К оплате";
 constexpr std::string_view cBalanceCaption = "Баланс";
 
@@ -135,12 +129,12 @@ void TCustomOrders2Table::AddLinkFields() {
     AField.SetAsVariant(TVariant(CurrentLink("/nuvracommon/cancelorder/cancelorder.php", "", true)));
   });
   FPrePayLink = AddStringField(this, "PrePayLink", "Ссылка для предоплаты", cOrderCalculated);
-  FPrePayLink->NeedModule(cPaymentLinksModule);
+  FPrePayLink->NeedModule(cWebPaymentsModule);
   FPrePayLink->InitCalcByEvent({}, [this](TNuvraField& AField) {
     AField.SetAsVariant(TVariant(CurrentLink("/nuvrapayment/paylink.php", "kind=prepay&", false)));
   });
   FPayLink = AddStringField(this, "PayLink", "Ссылка для оплаты", cOrderCalculated);
-  FPayLink->NeedModule(cPaymentLinksModule);
+  FPayLink->NeedModule(cWebPaymentsModule);
   FPayLink->InitCalcByEvent({}, [this](TNuvraField& AField) {
     AField.SetAsVariant(TVariant(CurrentLink("/nuvrapayment/paylink.php", "", false)));
   });
@@ -167,7 +161,7 @@ void TCustomOrders2Table::AddPaymentFields() {
     static_cast<TNuvraBooleanField&>(AField).SetValue(OrderFullPriceReceived(CurrentPayment(), FDepositMode));
   });
   FPledge = AddStringField(this, "Pledge", "Залог");
-  FPledge->NeedModule(cPledgeModule);
+  FPledge->NeedModule(cDepositsModule);
   AddAgentFields();
 }
 
@@ -196,7 +190,7 @@ void TCustomOrders2Table::AddAgentFields() {
        {static_cast<TNuvraField*>(FPromoEmployeeID), static_cast<TNuvraField*>(FPromoPartnerID),
         static_cast<TNuvraField*>(FPromoClientID), static_cast<TNuvraField*>(FPromoAdvertisingCampaignID),
         static_cast<TNuvraField*>(FPromoName)})
-    field->NeedModule(cAgentsModule);
+    field->NeedModule(cPromoutersModule);
   FPromoSalaryOnSale = AddBooleanField(this, "PromoSalaryOnSale", "Вознаграждение агенту при продаже");
 }
 

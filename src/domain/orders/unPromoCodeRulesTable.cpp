@@ -6,6 +6,7 @@
 
 #include "cuScopeGuard.h"
 #include "unDomainTableVars.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableClass.h"
 #include "unNuvraTableGuards.h"
@@ -19,8 +20,6 @@
 namespace nuvra {
 
 namespace {
-
-constexpr TModuleCode cServicesModule = 1073741824;
 constexpr std::string_view cNewPromoCodesMacro = "NEWPROMOCODES";
 
 }  // namespace
@@ -31,7 +30,7 @@ TPromoCodeRulesTable::TPromoCodeRulesTable(TTableDataBaseLink* ADataBase, std::s
   SetTableCaption("Правила генерации промокодов");
   SetTableDescription("Таблица содержит правила автоматической генерации промокодов по определенным событиям.");
   SetTableUserAccessItemName("PromoCodes");
-  NeedModule(TOrderPromoCodesTable::cPromoCodesModule);
+  NeedModule(cPromoCodesModule);
   FTemplates = AddRefsField(this, "Templates", "Шаблон", PromoCodeTemplatesTable);
   FTemplates->SetDescription(
       "Если шаблон не указан или указано более одного шаблона, то при возникновении события будет предложен выбор "

@@ -4,6 +4,7 @@
 
 #include "cuRandom.h"
 #include "unDomainTableVars.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableClass.h"
 #include "unNuvraTableGuards.h"
@@ -53,7 +54,7 @@ TPromoCodeTemplatesTable::TPromoCodeTemplatesTable(TTableDataBaseLink* ADataBase
   SetTableDescription(
       "Таблица содержит шаблоны промокодов. Шаблон позволяет быстро создавать уникальное наименование промокода.");
   SetTableUserAccessItemName("PromoCodes");
-  NeedModule(TOrderPromoCodesTable::cPromoCodesModule);
+  NeedModule(cPromoCodesModule);
   FMacroName = AddStringField(this, "MacroName", "Генерируемое наименование");
   FMacroName->SetDescription(
       "Укажите наименование создаваемых промокодов. Поддерживаются макросы: {RND} - случайная цифра от 0 до 9. "

@@ -12,6 +12,7 @@
 #include "unDomainTableVars.h"
 #include "unFormulaInterface.h"
 #include "unGeneralMacros.h"
+#include "unModuleCodes.h"
 #include "unModuleList.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraFieldFactories.h"
@@ -71,7 +72,7 @@ TPromoCodesTable::TPromoCodesTable(TTableDataBaseLink* ADataBase, std::string_vi
   SetTableDescription("Таблица содержит список всех созданных промокодов, предоставляющих скидки на заказы.");
   SetTableUserAccessItemName(cPromoCodesAccessItem);
   SetImageIndex(cPromoCodeImage);
-  NeedModule(TOrderPromoCodesTable::cPromoCodesModule);
+  NeedModule(cPromoCodesModule);
   ActualFrom()->SetCaption("Срок действия с");
   ActualTo()->SetCaption("Срок действия по");
   FPromo = std::make_unique<TPromoCodeFields>(*this);

@@ -1,6 +1,7 @@
 #include "unPromoutersTable.h"
 
 #include "unDomainTableVars.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsOther.h"
 #include "unNuvraFieldKindsRef.h"
@@ -10,11 +11,6 @@
 #include "unTableTriggers.h"
 
 namespace nuvra {
-
-namespace {
-constexpr TModuleCode cPromoutersModule = 8388607;
-constexpr TModuleCode cAdvertisingCampaignsModule = 590;
-}  // namespace
 
 TPromoutersTable::TPromoutersTable(TTableDataBaseLink* ADataBase, std::string_view ACharName,
                                    std::string_view ATableName, TNuvraTableOptions AOptions)

@@ -7,6 +7,7 @@
 #include "cuScopeGuard.h"
 #include "unCompoundFieldFactories.h"
 #include "unDateTimeGroup.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsText.h"
 #include "unNuvraTableClass.h"
@@ -16,8 +17,6 @@
 namespace nuvra {
 
 namespace {
-
-constexpr TModuleCode cConfirmCodesModule = 1;
 constexpr const char* cNoContact = "Не указан контакт для проверки кода подтверждения";
 constexpr const char* cNoCode = "Не указан код подтверждения";
 constexpr const char* cWrongCode = "Неправильный код подтверждения либо его срок действия истек";
@@ -42,7 +41,7 @@ TConfirmCodesTable::TConfirmCodesTable(TTableDataBaseLink* ADataBase, std::strin
   SetTableDescription(
       "Таблица содержит сгенерированные коды для подтверждения номеров телефонов или адресов e-mail. Устаревшие "
       "записи удаляются автоматически.");
-  NeedModule(cConfirmCodesModule);
+  NeedModule(cWebBookingModule);
   FDateTime = AddDateTimeFields(this, "", "Дата", "Время", {}, {foFillNewByNow},
                                 {foFillNewByNow, foTimeFieldUseSeconds, foTimeSeconds});
   FDateTime->Date()->SetMacro("DATE");

@@ -1,5 +1,6 @@
 #include "unCustomExtPersonsTable.h"
 
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsDateTime.h"
 #include "unNuvraFieldKindsNumeric.h"
@@ -10,16 +11,12 @@
 
 namespace nuvra {
 
-namespace {
-constexpr TModuleCode cCompaniesModule = 8192;
-}  // namespace
-
 TCustomExtPersonsTable::TCustomExtPersonsTable(TTableDataBaseLink* ADataBase, std::string_view ACharName,
                                                std::string_view ATableName, TNuvraTableOptions AOptions,
                                                bool AIsOwnCompany)
     : TCustomPersonsTable(ADataBase, ACharName, ATableName, AOptions) {
   const auto gate = [AIsOwnCompany](TNuvraField* AField) {
-    if (!AIsOwnCompany) AField->NeedModule(cCompaniesModule);
+    if (!AIsOwnCompany) AField->NeedModule(cCompanyPersonsModule);
     return AField;
   };
   FIsCompany = AddBooleanField(this, "IsCompany", "Организация");

@@ -5,6 +5,7 @@
 #include "cuDateTime.h"
 #include "cuLocalization.h"
 #include "unAddressFields.h"
+#include "unModuleCodes.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsDateTime.h"
@@ -20,8 +21,6 @@ namespace nuvra {
 namespace {
 
 using enum TNuvraFieldOption;
-
-constexpr TModuleCode cForeignersModule = 22;
 constexpr TLocalizedText cRecordNotFound = {"(record not found)", "(запись не найдена)"};
 constexpr int cImageMaxSize = 512;
 

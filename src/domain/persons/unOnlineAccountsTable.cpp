@@ -1,6 +1,7 @@
 #include "unOnlineAccountsTable.h"
 
 #include "unDomainTableVars.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsRef.h"
 #include "unNuvraFieldKindsText.h"
@@ -11,10 +12,6 @@
 
 namespace nuvra {
 
-namespace {
-constexpr TModuleCode cOnlineAccountsModule = 1;
-}  // namespace
-
 TOnlineAccountsTable::TOnlineAccountsTable(TTableDataBaseLink* ADataBase, std::string_view ACharName,
                                            std::string_view ATableName, TNuvraTableOptions AOptions)
     : TCustomPersonRolesTable(ADataBase, ACharName, ATableName, AOptions, "EmployeeID") {
@@ -22,7 +19,7 @@ TOnlineAccountsTable::TOnlineAccountsTable(TTableDataBaseLink* ADataBase, std::s
   SetTableCaption("Личные кабинеты");
   SetTableDescription(
       "Таблица содержит учетные записи клиентов для их доступа к своим данным в программе через интернет.");
-  NeedModule(cOnlineAccountsModule);
+  NeedModule(cWebBookingModule);
   FLogin = AddStringField(this, "Login", "Логин", {foRequired});
   FLogin->SetMacro("LOGIN");
   FPassword = AddStringField(this, "Password", "Пароль", {foRequired, foPassword, foNoColumnHeaderFilter});

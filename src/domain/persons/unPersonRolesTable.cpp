@@ -1,6 +1,7 @@
 #include "unPersonRolesTable.h"
 
 #include "unDomainTableVars.h"
+#include "unModuleCodes.h"
 #include "unModuleList.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsRef.h"

@@ -1,5 +1,6 @@
 #include "unPersonTables.h"
 
+#include "unModuleCodes.h"
 #include "unModuleList.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsNumeric.h"
@@ -12,7 +13,6 @@
 namespace nuvra {
 
 namespace {
-constexpr TModuleCode cOwnCompaniesModule = 40;
 constexpr std::string_view cUserDataMeta = "95";
 }  // namespace
 

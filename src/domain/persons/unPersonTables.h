@@ -8,6 +8,7 @@
 #include "cuCurrency.h"
 #include "cuDateTime.h"
 #include "unCustomExtPersonsTable.h"
+#include "unModuleCodes.h"
 
 namespace nuvra {
 
@@ -22,7 +23,6 @@ class TClientsTable : public TCustomExtPersonsTable {
   // The trigger event of a client created by a web command.
   static constexpr int cCreatedEvent = 200;
   // The module of the clients' personal balances.
-  static constexpr TModuleCode cBalanceModule = 47;
 
   TClientsTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
                 TNuvraTableOptions AOptions);

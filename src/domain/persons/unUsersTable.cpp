@@ -2,6 +2,7 @@
 
 #include "cuLocalization.h"
 #include "unDomainTableVars.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unNuvraFieldKindsOther.h"
@@ -15,7 +16,6 @@
 namespace nuvra {
 
 namespace {
-constexpr TModuleCode cCashboxExamModule = 18;
 constexpr TLocalizedText cProtectedAccount = {"This account is protected from changes and deletion",
                                               "Данная учетная запись защищена от изменений и удаления"};
 

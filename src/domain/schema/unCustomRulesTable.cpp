@@ -3,14 +3,13 @@
 #include <utility>
 
 #include "unDomainTableVars.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unTableVarLookupField.h"
 
 namespace nuvra {
 
 namespace {
-
-constexpr TModuleCode cServicesModule = 1073741824;
 
 void AddPaidStateItems(TNuvraEnumField& AField) {
   AField.Enum().Add(1, -1, "Погашено");

@@ -8,9 +8,6 @@ namespace nuvra {
 using TModuleCode = int;
 using TModuleCodes = std::vector<TModuleCode>;
 
-// The partners module, which the owner fields of records need as well as the partners table.
-inline constexpr TModuleCode cPartnersModule = 32;
-
 // A dependency on modules: every code of Need must be enabled, and at least one of NeedAny when NeedAny is
 // not empty. Owned by the object that declares it.
 class TModuleDepending {

@@ -2,15 +2,12 @@
 
 #include "unWebBookingTable.h"
 
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTableClass.h"
 #include "unTableRegistry.h"
 
 namespace nuvra {
-
-namespace {
-constexpr TModuleCode cWebBookingModule = 1;
-}  // namespace
 
 TWebBookingTable::TWebBookingTable(TTableDataBaseLink* ADataBase, std::string_view ACharName,
                                    std::string_view ATableName, TNuvraTableOptions AOptions)

@@ -11,6 +11,7 @@
 #include "cuNumberText.h"
 #include "unApplicationSession.h"
 #include "unEnum.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTable.h"
 #include "unTableDataBaseLink.h"

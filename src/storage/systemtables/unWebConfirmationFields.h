@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cuCurrency.h"
+#include "unModuleCodes.h"
 #include "unNuvraDataCell.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unNuvraFieldKindsOther.h"
@@ -17,9 +18,6 @@ namespace nuvra {
 
 class TEnum;
 class TKnot;
-
-// The module of online payments; the confirmation fields except "CurrMul" need it.
-inline constexpr TModuleCode cWebPaymentsModule = 6;
 
 // The confirmation modes: payment, the visitor's choice, confirmation without payment.
 enum TWebConfirmMode : int { wcmPay = 0, wcmPayOrConfirm = 1, wcmConfirm = 2 };

@@ -6,6 +6,7 @@
 #include "cuLocalization.h"
 #include "unCompoundFieldFactories.h"
 #include "unDateTime.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldFactories.h"
 #include "unNuvraTable.h"
 #include "unTableVarLookupField.h"

@@ -12,6 +12,7 @@
 
 #include "../../storage/NuvraTableFixture.h"
 #include "OccupancyAccount.h"
+#include "unModuleCodes.h"
 
 namespace nuvra::test {
 namespace {
@@ -99,14 +100,13 @@ TEST_F(ItemsTreeTest, TheJointOfAChainOnOneItemIsNeitherFinishedNorStarted) {
 }
 
 TEST_F(ItemsTreeTest, AnAutoProlongedOpenOrderRunsUntil2199OrForTheBuffer) {
-  constexpr TModuleCode cProlongModule = 32775;
   TOccupancyAccount::AddItem("R1", "Room 1");
   TOccupancyAccount::AddOrder(
       {.ID = "P", .Items = {"R1"}, .DateFrom = Day(Mon), .DateTo = Day(Tue), .AutoProlong = true});
   const TDateTimePeriod nextWeek{Day(7), Day(8)};
   FAccount.DataBase().SetEnabledModules({});
   EXPECT_EQ(Filled("R1", {}, nextWeek), "S[] O[] F[]") << "without the module the flag is not active";
-  FAccount.DataBase().SetEnabledModules({cProlongModule});
+  FAccount.DataBase().SetEnabledModules({cOrdersProlongModule});
   EXPECT_EQ(Filled("R1", {}, nextWeek), "S[] O[P] F[]");
   EXPECT_EQ(Filled("R1", {}, {EncodeDate(2199, 12, 31), EncodeDate(2200, 1, 1)}), "S[] O[] F[P]");
   {

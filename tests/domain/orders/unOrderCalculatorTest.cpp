@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "OrderCalcAccount.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldKindsDateTime.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unOrderCalcTable.h"
@@ -22,13 +23,9 @@ using test::Cash;
 using test::Day;
 using test::TFieldValues;
 
-constexpr TModuleCode cDepositsModule = 28;
-constexpr TModuleCode cServicesModule = 1073741824;
-constexpr TModuleCode cHourlyModule = 32768;
-
 class OrderCalculatorTest : public ::testing::Test {
  protected:
-  OrderCalculatorTest() { FAccount.Account().DataBase().SetEnabledModules({cServicesModule, cHourlyModule}); }
+  OrderCalculatorTest() { FAccount.Account().DataBase().SetEnabledModules({cServicesModule, cHourlyOrdersModule}); }
 
   void AddOrder(const TID& AID, TFieldValues AValues) {
     AValues.insert(AValues.begin(), {{"DateFrom", Day(2)},
@@ -223,17 +220,15 @@ TEST_F(OrderCalculatorTest, KeptPricesStayWithTheirItemsAndNewItemsTakeTheFirst)
 }
 
 TEST_F(OrderCalculatorTest, AgentRewardRowIsWrittenEvenWithoutAnAgentRecord) {
-  constexpr TModuleCode cSalaryModule = 1048576;
-  constexpr TModuleCode cAgentsModule = 8388607;
   const struct {
     const char* Name;
     TModuleCodes Modules;
     bool OnSale;
     bool Rewarded;
   } cases[] = {
-      {"salary module, on sale", {cSalaryModule, cAgentsModule}, true, true},
-      {"not on sale", {cSalaryModule, cAgentsModule}, false, false},
-      {"no salary module", {cAgentsModule}, true, false},
+      {"salary module, on sale", {cSalaryModule, cPromoutersModule}, true, true},
+      {"not on sale", {cSalaryModule, cPromoutersModule}, false, false},
+      {"no salary module", {cPromoutersModule}, true, false},
   };
   int number = 0;
   for (const auto& c : cases) {
@@ -295,9 +290,7 @@ TEST_F(OrderCalculatorTest, PromoCodeRowCarriesTheDiscountOfItsPriceArea) {
 }
 
 TEST_F(OrderCalculatorTest, AgentDiscountAndRewardAreStableOverRecalculations) {
-  constexpr TModuleCode cSalaryModule = 1048576;
-  constexpr TModuleCode cAgentsModule = 8388607;
-  FAccount.Account().DataBase().SetEnabledModules({cSalaryModule, cAgentsModule});
+  FAccount.Account().DataBase().SetEnabledModules({cSalaryModule, cPromoutersModule});
   const TNuvraTableReference agents(*PromoutersTable);
   AddRecord(*PromoutersTable, "AG", {{"EmployeeID", TVariant("EMP")}});
   test::TOrderCalcAccount::AddRule("PD", "Promouters.OrdersDiscount", "AG", test::Jan(1), "15");

@@ -7,6 +7,7 @@
 #include "OrderCalcAccount.h"
 #include "cuException.h"
 #include "unDateTime.h"
+#include "unModuleCodes.h"
 #include "unNuvraFieldKindsDateTime.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unNuvraFieldKindsOther.h"
@@ -22,9 +23,6 @@ using test::Day;
 using test::Jan;
 using test::TFieldValues;
 
-constexpr TModuleCode cDepositsModule = 28;
-constexpr TModuleCode cProlongModule = 32775;
-
 // Today for the name of a prolongation row.
 class TFixedClock final : public TDateTimeObject {
  public:
@@ -35,7 +33,7 @@ class OrderRecalcTest : public ::testing::Test {
  protected:
   // "O1": R1 from 2 to 4 January (2 000), with its deposit (500) and a discount row of -100.
   OrderRecalcTest() {
-    FAccount.Account().DataBase().SetEnabledModules({cDepositsModule, cProlongModule});
+    FAccount.Account().DataBase().SetEnabledModules({cDepositsModule, cOrdersProlongModule});
     AddRecord(FAccount.Orders(), "O1",
               {{"DateFrom", Day(2)}, {"DateTo", Day(4)}, {"RoomID", TVariant("R1")}, {"PriceNumber", TVariant(0)}});
     AddRecord(FAccount.Living(), "DISC",

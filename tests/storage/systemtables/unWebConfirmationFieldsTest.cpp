@@ -18,6 +18,7 @@
 #include "TempFolder.h"
 #include "cuKnot.h"
 #include "unEnum.h"
+#include "unModuleCodes.h"
 #include "unNuvraDataBase.h"
 #include "unNuvraTableGuards.h"
 #include "unTableVars.h"
