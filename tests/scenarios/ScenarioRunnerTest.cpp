@@ -1,8 +1,8 @@
-// Runs the scenario files of this folder, one case per file: each file's account is written with the account
-// tool's units into an installation of the real worker program of the build, its queries are asked of real
-// worker processes, and every answer, every set of transaction files a query saved and every table dump must
-// be exactly as the file says. A difference fails the case at the file's line. NUVRA_SCENARIO_FILE, when set,
-// names the one file to run (ctest runs each file as a test of its own).
+// Runs the scenario files of this folder's area folders, one case per file: each file's account is written with
+// the account tool's units into an installation of the real worker program of the build, its queries are asked
+// of real worker processes, and every answer, every set of transaction files a query saved and every table dump
+// must be exactly as the file says. A difference fails the case at the file's line. NUVRA_SCENARIO_FILE, when
+// set, names the one file to run (ctest runs each file as a test of its own).
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "AccountDescription.h"
 #include "AccountDump.h"
 #include "AccountWriter.h"
+#include "ElementLines.h"
 #include "ExpectedLines.h"
 #include "ProcessRunner.h"
 #include "ScenarioScript.h"
@@ -42,19 +43,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The scenario files to run: the one named by NUVRA_SCENARIO_FILE, else every "*.scenario" of the folder.
+// The scenario files to run: the one named by NUVRA_SCENARIO_FILE, else every "*.scenario" of the area folders.
 std::vector<fs::path> ScenarioFiles() {
   if (const char* file = std::getenv("NUVRA_SCENARIO_FILE")) return {fs::path(file)};
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(NUVRA_SCENARIO_FOLDER))
+  for (const auto& entry : fs::recursive_directory_iterator(NUVRA_SCENARIO_FOLDER))
     if (entry.path().extension() == ".scenario") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
 }
 
-// A case name from the file name: letters and digits kept, anything else "_".
+// A case name from the area folder and the file name: letters and digits kept, anything else "_".
 std::string CaseName(const ::testing::TestParamInfo<fs::path>& AInfo) {
-  std::string name = AInfo.param.stem().string();
+  std::string name = AInfo.param.parent_path().filename().string() + "_" + AInfo.param.stem().string();
   std::replace_if(
       name.begin(), name.end(), [](unsigned char C) { return std::isalnum(C) == 0; }, '_');
   return name;
@@ -124,7 +125,8 @@ class TScenarioRun {
   void AskQuery(const TScenarioStep& AQuery) {
     const std::set<std::string> before = TransactionFiles();
     FLastAnswer = FWorker.Ask(SplitTransportText(WithKeptValues(AQuery.Argument)));
-    ExpectLines(AQuery.Block, FLastAnswer, "the answer to \"" + AQuery.Argument + "\"");
+    const TScenarioBlock answer{AQuery.Block.Line, JoinedElementLines(AQuery.Block.Lines)};
+    ExpectLines(answer, FLastAnswer, "the answer to \"" + AQuery.Argument + "\"");
     ExpectLines(AQuery.Writes, WrittenLines(before), "the transaction files written by \"" + AQuery.Argument + "\"");
   }
   // "keep NAME KEY": the value of the first attribute KEY of the last answer, put into later queries for
@@ -211,12 +213,13 @@ class TScenarioRun {
     if (!fs::remove(Account() / AName)) throw std::runtime_error("no file " + AName + " in the account");
   }
 
+  // The lines must match as they are; a difference is shown one element per line.
   void ExpectLines(const TScenarioBlock& AExpected, const std::vector<std::string>& AActual,
                    const std::string& AWhat) const {
     if (LinesMatch(AExpected.Lines, AActual)) return;
     ADD_FAILURE_AT(FScript.Path().c_str(), AExpected.Line)
         << AWhat << " is not as the scenario says (- expected, + actual):\n"
-        << LinesDifference(AExpected.Lines, AActual);
+        << LinesDifference(LaidOutElementLines(AExpected.Lines), LaidOutElementLines(AActual));
   }
 
   TApplicationSession FSession;
