@@ -3,8 +3,9 @@
 #include <new>
 
 #include "cuException.h"
+#include "cuHttpClient.h"
 #include "cuLog.h"
-#include "cuWeb.h"
+#include "cuURLEncode.h"
 #include "unQueryEnvironment.h"
 
 namespace nuvra {
@@ -32,7 +33,7 @@ bool IsSevereException(const std::exception& E) {
 std::string InformURL(std::string_view AInformURL, std::string_view ASource, std::string_view AText) {
   std::string base(AInformURL);
   while (!base.empty() && base.back() == '/') base.pop_back();
-  return base + "/inform.php?source=" + cuweb::URLEncode(ASource) + "&text=" + cuweb::URLEncode(AText);
+  return base + "/inform.php?source=" + URLEncode(ASource) + "&text=" + URLEncode(AText);
 }
 
 std::string ErrorReportURL(std::string_view AInformURL, std::string_view AMachineID, std::string_view AAccount,
@@ -45,7 +46,7 @@ void SendInform(std::string_view ASource, std::string_view AText) {
   if (environment.InformURL.empty()) return;
   WriteWarning("SNTNO.Begin");
   try {
-    cuweb::TWeb().Get(InformURL(environment.InformURL, ASource, AText));
+    THttpClient().Get(InformURL(environment.InformURL, ASource, AText));
   } catch (const std::exception& E) {
     WriteError(E);
   }

@@ -18,6 +18,7 @@ namespace {
 const TLayerOrder cSourceLayers = {
     "platform",
     "base",
+    "transport",
     "storage/bytes",
     "storage/columns",
     "storage/contracts",
@@ -37,7 +38,7 @@ const TLayerOrder cSourceLayers = {
     "domain/booking",
     "domain/setup",
     "web",
-    "frontend",
+    "workerpool",
     "gateway",
 };
 

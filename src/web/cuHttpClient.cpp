@@ -1,4 +1,4 @@
-#include "cuWeb.h"
+#include "cuHttpClient.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,7 +7,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
-namespace nuvra::cuweb {
+namespace nuvra {
 
 namespace {
 
@@ -37,7 +37,7 @@ std::unique_ptr<CURL, TCurlDeleter> NewRequest(const std::string& AURL, long ARe
                                                char* AErrorBuffer) {
   InitCurlOnce();
   std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
-  if (!curl) throw EWebRequestError("Невозможно выполнить запрос к серверу " + AURL);
+  if (!curl) throw EHttpRequestError("Невозможно выполнить запрос к серверу " + AURL);
   CURL* handle = curl.get();
   curl_easy_setopt(handle, CURLOPT_URL, AURL.c_str());
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
@@ -54,26 +54,26 @@ std::unique_ptr<CURL, TCurlDeleter> NewRequest(const std::string& AURL, long ARe
   return curl;
 }
 
-// Runs the request; a transport failure or an HTTP status of 400 or more raises EWebRequestError.
+// Runs the request; a transport failure or an HTTP status of 400 or more raises EHttpRequestError.
 void Perform(CURL* AHandle, const std::string& AURL, const char* AErrorBuffer) {
   const CURLcode code = curl_easy_perform(AHandle);
   if (code != CURLE_OK) {
     const std::string reason = AErrorBuffer[0] != '\0' ? AErrorBuffer : curl_easy_strerror(code);
-    throw EWebRequestError("Невозможно выполнить запрос к серверу " + AURL + ": " + reason);
+    throw EHttpRequestError("Невозможно выполнить запрос к серверу " + AURL + ": " + reason);
   }
   long status = 0;
   curl_easy_getinfo(AHandle, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 400) throw EWebRequestError("HTTP error " + std::to_string(status) + ": " + AURL);
+  if (status >= 400) throw EHttpRequestError("HTTP error " + std::to_string(status) + ": " + AURL);
 }
 
 }  // namespace
 
-bool TWeb::Get(const std::string& AURL) {
+bool THttpClient::Get(const std::string& AURL) {
   std::string ignored;
   return Get(AURL, ignored);
 }
 
-bool TWeb::Get(const std::string& AURL, std::string& AResponse) {
+bool THttpClient::Get(const std::string& AURL, std::string& AResponse) {
   AResponse.clear();
   char errorBuffer[CURL_ERROR_SIZE];
   const auto curl = NewRequest(AURL, FReadTimeoutMs, AResponse, errorBuffer);
@@ -82,13 +82,13 @@ bool TWeb::Get(const std::string& AURL, std::string& AResponse) {
   return true;
 }
 
-bool TWeb::Post(const std::string& AURL, std::string_view AContentType, std::string_view AContent) {
+bool THttpClient::Post(const std::string& AURL, std::string_view AContentType, std::string_view AContent) {
   std::string ignored;
   return Post(AURL, AContentType, AContent, ignored);
 }
 
-bool TWeb::Post(const std::string& AURL, std::string_view AContentType, std::string_view AContent,
-                std::string& AResponse) {
+bool THttpClient::Post(const std::string& AURL, std::string_view AContentType, std::string_view AContent,
+                       std::string& AResponse) {
   AResponse.clear();
   char errorBuffer[CURL_ERROR_SIZE];
   const auto curl = NewRequest(AURL, FReadTimeoutMs, AResponse, errorBuffer);
@@ -103,7 +103,7 @@ bool TWeb::Post(const std::string& AURL, std::string_view AContentType, std::str
   return true;
 }
 
-bool TWeb::IsOnline() {
+bool THttpClient::IsOnline() {
   ifaddrs* interfaces = nullptr;
   if (getifaddrs(&interfaces) != 0) return false;
   bool online = false;
@@ -117,4 +117,4 @@ bool TWeb::IsOnline() {
   return online;
 }
 
-}  // namespace nuvra::cuweb
+}  // namespace nuvra

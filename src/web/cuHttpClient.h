@@ -1,25 +1,20 @@
 #pragma once
-// HTTP(S) requests to outside services, the URL encoding of their query values, and the connectivity check.
-// The class keeps its product name TWeb inside namespace cuweb, apart from the worker object.
+// THttpClient: HTTP(S) requests to outside services, and the connectivity check.
 
 #include <string>
 #include <string_view>
 
 #include "cuException.h"
-#include "cuURLEncode.h"
 
-namespace nuvra::cuweb {
+namespace nuvra {
 
 // A request that did not complete: a transport failure or an HTTP error status.
-NUVRA_DECLARE_EXCEPTION(EWebRequestError, Exception);
-
-// The encoding of query values lives with the base units (cuURLEncode.h).
-using nuvra::URLEncode;
+NUVRA_DECLARE_EXCEPTION(EHttpRequestError, Exception);
 
 // One client for GET and POST requests. A URL starting with "https:" uses TLS with every protocol version the
 // TLS library offers; redirects are followed; a request that receives nothing for the read time-out fails.
-// The Boolean results are true when the request completed; failures raise EWebRequestError.
-class TWeb {
+// The Boolean results are true when the request completed; failures raise EHttpRequestError.
+class THttpClient {
  public:
   bool Get(const std::string& AURL);
   bool Get(const std::string& AURL, std::string& AResponse);
@@ -37,4 +32,4 @@ class TWeb {
   long FReadTimeoutMs = 25000;
 };
 
-}  // namespace nuvra::cuweb
+}  // namespace nuvra
