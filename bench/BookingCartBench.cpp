@@ -35,7 +35,7 @@ std::string SetItems(const std::string& ACartText, const TIDs& AOffers) {
   TCart cart = ReadCart(ACartText);
   cart.Items = AOffers;
   cart.ItemCounts.assign(AOffers.size(), 1);
-  const TCartOrderResult priced = CalcCartOrder(cart, false, [] {});
+  const TCartOrderResult priced = CalcCartOrder(cart, false);
   cart.LivingPrice = priced.LivingPrice;
   cart.TotalPrice = priced.TotalPrice;
   TKnot answer;

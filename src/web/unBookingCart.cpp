@@ -149,42 +149,43 @@ TCart ReadCart(std::string_view AText) {
   return cart;
 }
 
-void TCart::SaveToKnot(TKnot& AKnot, bool ADetails) const {
+void SaveToKnot(const TCart& ACart, TKnot& AKnot, bool ADetails) {
   WriteLog("Cart.SaveToKnot.Begin");
-  WriteText(AKnot, "ExistingOrder", ExistingOrder);
-  WritePeriodBound(AKnot, "DateFrom", "TimeFrom", Period.Start);
-  WritePeriodBound(AKnot, "DateTo", "TimeTo", Period.Finish);
+  WriteText(AKnot, "ExistingOrder", ACart.ExistingOrder);
+  WritePeriodBound(AKnot, "DateFrom", "TimeFrom", ACart.Period.Start);
+  WritePeriodBound(AKnot, "DateTo", "TimeTo", ACart.Period.Finish);
   WriteLog("Cart.SaveToKnot.Items");
-  WriteCounted(AKnot, "Items", "Item", Items, ItemCounts, ADetails ? &WriteOfferDetails : nullptr);
-  AKnot.WriteInt("Places", Places);
-  WritePrice(AKnot, "NeedPrice", NeedPrice);
-  WriteText(AKnot, "ClientName", ClientName);
-  WriteText(AKnot, "ClientPhone", ClientPhone);
-  WriteText(AKnot, "ClientEmail", ClientEmail);
-  WritePrice(AKnot, "LivingPrice", LivingPrice);
+  WriteCounted(AKnot, "Items", "Item", ACart.Items, ACart.ItemCounts, ADetails ? &WriteOfferDetails : nullptr);
+  AKnot.WriteInt("Places", ACart.Places);
+  WritePrice(AKnot, "NeedPrice", ACart.NeedPrice);
+  WriteText(AKnot, "ClientName", ACart.ClientName);
+  WriteText(AKnot, "ClientPhone", ACart.ClientPhone);
+  WriteText(AKnot, "ClientEmail", ACart.ClientEmail);
+  WritePrice(AKnot, "LivingPrice", ACart.LivingPrice);
   WriteLog("Cart.SaveToKnot.Services");
-  WriteCounted(AKnot, "Services", "Service", Services, ServiceCounts, ADetails ? &WriteServiceDetails : nullptr);
-  WriteText(AKnot, "PromoCode", PromoCode);
-  WriteText(AKnot, "PromoEmployee", PromoEmployee);
-  WriteText(AKnot, "PromoPartner", PromoPartner);
-  WriteText(AKnot, "PromoClient", PromoClient);
-  WriteText(AKnot, "Notes", Notes);
-  WritePrice(AKnot, "TotalPrice", TotalPrice);
-  WriteText(AKnot, "CreatedOrder", CreatedOrder);
-  WriteText(AKnot, "CreatedOrderKey", CreatedOrderKey);
+  WriteCounted(AKnot, "Services", "Service", ACart.Services, ACart.ServiceCounts,
+               ADetails ? &WriteServiceDetails : nullptr);
+  WriteText(AKnot, "PromoCode", ACart.PromoCode);
+  WriteText(AKnot, "PromoEmployee", ACart.PromoEmployee);
+  WriteText(AKnot, "PromoPartner", ACart.PromoPartner);
+  WriteText(AKnot, "PromoClient", ACart.PromoClient);
+  WriteText(AKnot, "Notes", ACart.Notes);
+  WritePrice(AKnot, "TotalPrice", ACart.TotalPrice);
+  WriteText(AKnot, "CreatedOrder", ACart.CreatedOrder);
+  WriteText(AKnot, "CreatedOrderKey", ACart.CreatedOrderKey);
   WriteLog(AKnot.AsText());
   WriteLog("Cart.SaveToKnot.End");
 }
 
 std::string CartText(const TCart& ACart) {
   TKnot knot("Cart");
-  ACart.SaveToKnot(knot, false);
+  SaveToKnot(ACart, knot, false);
   return ScrambleCartText(knot.AsText());
 }
 
 void SaveCart(const TCart& ACart, TKnot& AResult) {
   AResult.WriteStr("Cart", CartText(ACart));
-  ACart.SaveToKnot(*AResult.AddKnot("CartInfo"), false);
+  SaveToKnot(ACart, *AResult.AddKnot("CartInfo"), false);
 }
 
 void WriteInternetServiceDetails(TInternetServicesTable& AServices, TKnot& AKnot) {

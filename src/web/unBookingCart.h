@@ -1,50 +1,20 @@
 #pragma once
-// TCart: the booking widget's choice as the front end carries it between queries (the "cart" parameter), and
-// the scrambled text form it travels in.
+// The text form of the booking widget's choice (TCart) as the front end carries it between queries (the "cart"
+// parameter): its knot, and the scrambled text it travels in.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "cuCurrency.h"
-#include "cuDatePeriod.h"
-#include "cuID.h"
+#include "unBookingCartChoice.h"
 
 namespace nuvra {
 
 class TKnot;
 class TInternetServicesTable;
 
-// The guest's choice: stay, offers, services, contacts, promo agent, prices and the order made from it.
-struct TCart {
-  TID ExistingOrder;
-  TDateTimePeriod Period;
-  TIDs Items;  // "InternetItems" records
-  std::vector<std::int32_t> ItemCounts;
-  TNullableCurrency NeedPrice;
-  std::int32_t Places = 0;
-  std::string ClientName;
-  std::string ClientPhone;
-  std::string ClientEmail;
-  TNullableCurrency LivingPrice;
-  TIDs Services;  // "InternetServices" records
-  std::vector<std::int32_t> ServiceCounts;
-  std::string PromoCode;
-  TID PromoEmployee;
-  TID PromoPartner;
-  TID PromoClient;
-  std::string Notes;
-  TNullableCurrency TotalPrice;
-  TID CreatedOrder;
-  std::string CreatedOrderKey;
-
-  // Writes the cart's keys into AKnot, each only when it has a value ("Places" always); with ADetails every
-  // offer and service found also gets its details. Logs the finished knot's text.
-  void SaveToKnot(TKnot& AKnot, bool ADetails) const;
-
-  friend bool operator==(const TCart&, const TCart&) = default;
-};
+// Writes the cart's keys into AKnot, each only when it has a value ("Places" always); with ADetails every offer
+// and service found also gets its details. Logs the finished knot's text.
+void SaveToKnot(const TCart& ACart, TKnot& AKnot, bool ADetails);
 
 // The cart text of AText: the scrambled form of a knot text, or plain knot text; every value it lacks, and
 // everything of malformed text, stays cleared.

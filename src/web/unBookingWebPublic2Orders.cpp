@@ -14,6 +14,8 @@
 #include "cuNumberText.h"
 #include "unBookingAvailabilityItems.h"
 #include "unBookingCartOrder.h"
+#include "unBookingCartParams.h"
+#include "unBookingPayment.h"
 #include "unNuvraBookingWebPublic2.h"
 #include "unQueryEnvironment.h"
 #include "unWebParams.h"
@@ -87,7 +89,7 @@ void TNuvraBookingWebPublic2::CreateTemporaryOrder2(TKnot& AKnot) {
   cart.ServiceCounts = CartCounts(counts);
   SetCart(std::move(cart));
   CreateTemporaryOrder(AKnot);
-  Cart().SaveToKnot(*AKnot.AddKnot("Order"), false);
+  SaveToKnot(Cart(), *AKnot.AddKnot("Order"), false);
 }
 
 void TNuvraBookingWebPublic2::ConfirmOrder2(TKnot& AKnot) {
@@ -104,7 +106,7 @@ void TNuvraBookingWebPublic2::ConfirmOrderPayment2(TKnot&) {
   const std::string money = ParamByName("money");
   WriteLog("order: " + order);
   WriteLog("money: " + money);
-  ConfirmCartOrderPayment(order, money);
+  ConfirmCartOrderPayment(order, PaymentAmount(money));
 }
 
 }  // namespace nuvra

@@ -14,6 +14,7 @@
 #include "unBookingAvailabilityItems.h"
 #include "unBookingCartOrder.h"
 #include "unBookingCartParams.h"
+#include "unBookingPayment.h"
 #include "unCustomPersonsTable.h"
 #include "unDateTime.h"
 #include "unDomainTableVars.h"
@@ -263,7 +264,7 @@ void TNuvraBookingWebPublic1::WriteCartOrderReceipts(TCurrency APrePrice, TKnot&
 void TNuvraBookingWebPublic1::ConfirmOrderPayment(TKnot& AKnot) {
   const std::string money = ParamByName("money");
   WriteLog("money: " + money);
-  ConfirmCartOrderPayment(FCart.CreatedOrder, money);
+  ConfirmCartOrderPayment(FCart.CreatedOrder, PaymentAmount(money));
   SaveCart(FCart, AKnot);
 }
 
@@ -296,7 +297,7 @@ void TNuvraBookingWebPublic1::GetCartFields(TKnot& AKnot) {
 void TNuvraBookingWebPublic1::GetCartInfo(TKnot& AKnot) {
   AKnot.WriteInt("MaxPlaces", cDefaultMaxPlaces);
   AKnot.WriteStr("Cart", CartText(FCart));
-  FCart.SaveToKnot(*AKnot.AddKnot("CartInfo"), true);
+  SaveToKnot(FCart, *AKnot.AddKnot("CartInfo"), true);
   for (const std::string_view name : {"ViewOrderText", "ViewServicesText", "ViewNotesText", "ViewPriceText"})
     WriteBookingText(AKnot, name);
   AKnot.WriteBool("ViewShowLivingPrice", BookingSetting("ViewShowLivingPrice").value_or(TVariant(false)).AsBoolean());

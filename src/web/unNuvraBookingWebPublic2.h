@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "cuCurrency.h"
-#include "cuID.h"
 #include "unNuvraBookingWebPublic1.h"
 
 namespace nuvra {
@@ -81,13 +79,10 @@ class TNuvraBookingWebPublic2 : public TNuvraBookingWebPublic1 {
   std::string ReplaceMacrosByCurrentOrderInText(std::string_view AText);
 
   // --- payment results (unBookingWebPublic2Payments.cpp) ---
-  // "OrderSuccessPay": the bank's report of a payment "summ" with its "bank_transaction_id" for order "id".
+  // "OrderSuccessPay": the bank's report of a payment "summ" with its "bank_transaction_id" for order "id",
+  // recorded by RecordBankPayment; the order and "SuccessPayLink" into AKnot, or, for a report the cash box
+  // already holds, the order as it is.
   void OrderSuccessPay(TKnot& AKnot);
-  // Records the payment ASumm of AOrder: its received sum (a temporary order becomes unprocessed) and the
-  // cash box's card payment in one transaction, then events 411, 403 and, when it is now paid in full, 405;
-  // the order and "SuccessPayLink" into AKnot. A payment whose ABankTransactionID the cash box already
-  // holds changes nothing and answers the order as it is.
-  void OrderSuccessPay(const TID& AOrder, const std::string& ABankTransactionID, TKnot& AKnot, TCurrency ASumm);
   // "OrderFailPay": the fail link of order "id".
   void OrderFailPay(TKnot& AKnot);
 };

@@ -2,18 +2,16 @@
 // the program users' login, and the phone and e-mail confirmation codes.
 
 #include <algorithm>
-#include <exception>
+#include <string>
 #include <vector>
 
 #include "cuKnot.h"
-#include "cuLocalization.h"
 #include "cuLog.h"
 #include "cuScopeGuard.h"
 #include "cuText.h"
-#include "unConfirmCodesTable.h"
+#include "unContactConfirmation.h"
 #include "unContactTexts.h"
 #include "unCustomWebPublicQuery.h"
-#include "unDateTime.h"
 #include "unDomainTableVars.h"
 #include "unFindClients.h"
 #include "unGeneralValuesTable.h"
@@ -21,34 +19,25 @@
 #include "unNuvraFieldKindsRef.h"
 #include "unNuvraFieldKindsText.h"
 #include "unNuvraTableGuards.h"
+#include "unOnlineAccountAccess.h"
+#include "unOnlineAccountChanges.h"
 #include "unOnlineAccountsTable.h"
-#include "unPassword.h"
+#include "unPersonParams.h"
 #include "unPersonTables.h"
-#include "unPersonValues.h"
 #include "unPromoutersTable.h"
 #include "unQueryEnvironment.h"
-#include "unTableTriggers.h"
 #include "unUserSession.h"
 #include "unUsersTable.h"
 #include "unWebParams.h"
-#include "unWholeTransaction.h"
 
 namespace nuvra {
 
 namespace {
 
-constexpr int cPhoneCodeEvent = 450;
-constexpr int cEmailCodeEvent = 451;
-constexpr int cPasswordRestoreEvent = 501;
-constexpr int cClientRegisteredEvent = 502;
 constexpr int cLoginUserAction = 1;
 constexpr int cInfoCount = 24;
-constexpr std::size_t cMaxLoginLength = 255;
 
-constexpr const char* cObjectNotFound = "OBJECTNOTFOUND";
-constexpr const char* cInvalidSession = "INVALIDSESSION";
 constexpr const char* cNoLogin = "Укажите логин";
-constexpr const char* cAccountNotFound = "Учетная запись не найдена в базе данных";
 constexpr const char* cUnknownAccountLogin =
     "Неправильный логин. Учетная запись с таким логином не существует в базе данных";
 constexpr const char* cWrongAccountPassword =
@@ -57,99 +46,14 @@ constexpr const char* cUnknownUserLogin =
     "Неправильный логин. Пользователь с таким логином не существует в базе данных";
 constexpr const char* cWrongUserPassword =
     "Неверный пароль. Пользователь с таким логином существует, но пароль введен неверно";
-constexpr const char* cEmptyNewLogin = "Логин не должен быть пустым.";
-constexpr const char* cWrongCurrentPassword = "Указан неверный текущий пароль";
-constexpr const char* cEmptyNewPassword = "Пароль не должен быть пустым.";
-constexpr const char* cNewPasswordsDiffer = "Новый пароль и подтверждение пароля не совпадают.";
-constexpr const char* cNoEmail = "Адрес e-mail не указан";
-constexpr const char* cEmptyPassword = "Пароль не должен быть пустым";
-constexpr const char* cPasswordsDiffer = "Пароль и подтверждение пароля не совпадают";
-constexpr const char* cLoginTaken = "Аккаунт с таким логином уже зарегистрирован";
-constexpr const char* cPhoneTaken = "Аккаунт с таким номером телефона уже зарегистрирован";
-constexpr const char* cEmailTaken = "Аккаунт с таким адресом e-mail уже зарегистрирован";
-constexpr const char* cNoOrganization = "Укажите организацию.";
 
-constexpr TLocalizedText cForeignAccount = {"The account belongs to another person",
-                                            "Учетная запись принадлежит другому лицу"};
-constexpr TLocalizedText cEncodedPasswordTyped = {"A password may not begin with \"[ENCODEDPSW]:\"",
-                                                  "Пароль не может начинаться с \"[ENCODEDPSW]:\""};
-constexpr TLocalizedText cLoginTooLong = {"A login may hold at most %1 characters",
-                                          "Логин не может быть длиннее %1 символов"};
-constexpr TLocalizedText cPasswordNeedsProof = {"A new password needs the current password or a confirmation code",
-                                                "Для смены пароля укажите текущий пароль или код подтверждения"};
-constexpr TLocalizedText cInvalidEmail = {"The e-mail address has an invalid format.",
-                                          "Адрес e-mail имеет неправильный формат."};
-
-TOnlineAccountsTable& Accounts() { return dynamic_cast<TOnlineAccountsTable&>(*OnlineClientsTable); }
-TConfirmCodesTable& ConfirmCodes() {
-  if (ConfirmCodesTable == nullptr) throw Exception("No database is open");
-  return dynamic_cast<TConfirmCodesTable&>(*ConfirmCodesTable);
-}
 TClientsTable& Clients() { return dynamic_cast<TClientsTable&>(*ClientsTable); }
 TUsersTable& Users() { return dynamic_cast<TUsersTable&>(*UsersTable); }
 
-// The person an online account belongs to: its client, or its partner when it has no client.
-struct TAccountPerson {
-  TCustomPersonsTable* Table = nullptr;
-  TID ID;
-  bool IsPartner = false;
-};
-
-TAccountPerson CurrentAccountPerson() {
-  TOnlineAccountsTable& accounts = Accounts();
-  const TID client = accounts.ClientID()->Value();
-  if (!client.empty()) return {&Clients(), client, false};
-  return {dynamic_cast<TCustomPersonsTable*>(PartnersTable), accounts.PartnerID()->Value(), true};
-}
-
-// Inside the person table's read: locates the account's person; false when it is missing.
-bool LocateAccountPerson(const TAccountPerson& APerson) {
-  return APerson.Table != nullptr && !APerson.ID.empty() && APerson.Table->Locate(APerson.ID);
-}
-
-// A password typed in a web request may not be a stored password form.
-void CheckTypedPassword(const std::string& APassword) {
-  if (APassword.starts_with(cEncodedPasswordPrefix)) RaiseLocalizedText(cEncodedPasswordTyped);
-}
-
-// Refuses unless the browser user may act on the current account: an employee whose users record exists, or
-// the client or partner the account belongs to.
-void CheckCurrentAccountOwner() {
+// The browser user of the running worker's session.
+TBrowserUser CurrentBrowserUser() {
   const TQueryEnvironment environment = CurrentQueryEnvironment();
-  const std::string& type = environment.BrowserUserType;
-  if (type == "E") {
-    if (UserSession() == nullptr || UserSession()->User().empty()) throw Exception(cInvalidSession);
-    return;
-  }
-  if (type != "C" && type != "P") throw Exception(cInvalidSession);
-  TOnlineAccountsTable& accounts = Accounts();
-  const TID owner = (type == "C" ? accounts.ClientID() : accounts.PartnerID())->Value();
-  if (environment.BrowserUserID.empty() || owner != environment.BrowserUserID) RaiseLocalizedText(cForeignAccount);
-}
-
-// Inside the accounts' read or update: locates AAccount and checks that the browser user may act on it.
-void LocateOwnAccount(const TID& AAccount) {
-  if (AAccount.empty() || !Accounts().Locate(AAccount)) throw Exception(cAccountNotFound);
-  CheckCurrentAccountOwner();
-}
-
-// Whether an account other than AExcept has the login ALogin, compared in lower case.
-bool LoginTaken(const std::string& ALogin, const TID& AExcept) {
-  TOnlineAccountsTable& accounts = Accounts();
-  const TNuvraTableReadGuard read(accounts);
-  const std::string login = LowerCase(ALogin);
-  for (int index = 0; index < accounts.RecordCount(); ++index) {
-    accounts.SetCurrentRecordIndex(index);
-    if (accounts.Cur() != AExcept && LowerCase(accounts.Login()->Value()) == login) return true;
-  }
-  return false;
-}
-
-// A login an account is given: at most cMaxLoginLength characters, and not another account's (compared in
-// lower case).
-void CheckNewLogin(const std::string& ALogin, const TID& AAccount) {
-  if (Utf16Length(ALogin) > cMaxLoginLength) RaiseLocalizedText(cLoginTooLong, {std::to_string(cMaxLoginLength)});
-  if (LoginTaken(ALogin, AAccount)) throw Exception(cLoginTaken);
+  return {environment.BrowserUserType, environment.BrowserUserID};
 }
 
 std::string SessionString(char AType, const TID& APerson, const std::string& ALogin) {
@@ -203,54 +107,29 @@ void WriteAgentRole(const TID& AClient, const TID& APartner, TKnot& AKnot) {
   AKnot.WriteStr("PromouterID", agents->Cur());
 }
 
-// The contact a code request names: the e-mail in lower case, the phone reduced by NormalizePhone.
-TConfirmContact EmailContact(const std::string& AEmail) { return {LowerCase(Trim(AEmail)), {}}; }
-TConfirmContact PhoneContact(const std::string& APhone) { return {{}, NormalizePhone(APhone)}; }
-
-void CheckConfirmCodeEx(const TConfirmContact& AContact, const std::string& ACode) {
-  WriteLog("CheckConfirmCodeEx \"" + AContact.Email + "\" \"" + AContact.Phone + "\" \"" + ACode + "\"");
-  ConfirmCodes().CheckCode(AContact, ACode, CurrentQueryEnvironment().ConfirmMasterCode, ClockLocalDateTime());
-}
-
-// The contact a code for the current account's person went to: its e-mail, or its phone when it has none.
-TConfirmContact CurrentAccountContact() {
-  const TAccountPerson person = CurrentAccountPerson();
-  if (person.Table == nullptr) throw Exception(cObjectNotFound);
-  const TNuvraTableReadGuard read(*person.Table);
-  if (!LocateAccountPerson(person)) throw Exception(cObjectNotFound);
-  const std::string email = person.Table->Email()->Value();
-  return Trim(email).empty() ? PhoneContact(person.Table->Phone()->Value()) : EmailContact(email);
-}
-
-// A new password for the current account is accepted with its current password ("curpassword") or with a
-// confirmation code ("code") sent to its person, whatever the session: a session alone never changes a password.
-void CheckPasswordChangeProof(const std::string& ACurrentPassword, const std::string& ACode) {
-  if (!ACurrentPassword.empty()) {
-    if (!Accounts().CurrentPasswordIs(ACurrentPassword)) throw Exception(cWrongCurrentPassword);
-    return;
-  }
-  if (Trim(ACode).empty()) RaiseLocalizedText(cPasswordNeedsProof);
-  CheckConfirmCodeEx(CurrentAccountContact(), ACode);
+// Checks a code typed for AContact, the master code of the settings accepted too.
+void CheckConfirmCodeOfSettings(const TConfirmContact& AContact, const std::string& ACode) {
+  CheckConfirmCode(AContact, ACode, CurrentQueryEnvironment().ConfirmMasterCode);
 }
 
 }  // namespace
 
 void TCustomWebPublicQuery::InstallConfirmCodeChecks() {
   SetPhoneConfirmCodeCheck([](std::string_view ACode, std::string_view APhone) {
-    CheckConfirmCodeEx(PhoneContact(std::string(APhone)), std::string(ACode));
+    CheckConfirmCodeOfSettings(PhoneContact(std::string(APhone)), std::string(ACode));
   });
   SetEmailConfirmCodeCheck([](std::string_view ACode, std::string_view AEmail) {
-    CheckConfirmCodeEx(EmailContact(std::string(AEmail)), std::string(ACode));
+    CheckConfirmCodeOfSettings(EmailContact(std::string(AEmail)), std::string(ACode));
   });
 }
 
 void TCustomWebPublicQuery::FillCurrentOnlineAccount(TKnot& AKnot, bool AWithSession) {
-  TOnlineAccountsTable& accounts = Accounts();
+  TOnlineAccountsTable& accounts = OnlineAccounts();
   const TAccountPerson person = CurrentAccountPerson();
-  if (person.Table == nullptr) throw Exception(cObjectNotFound);
+  if (person.Table == nullptr) RaisePersonNotFound();
   {
     const TNuvraTableReadGuard read(*person.Table);
-    if (!LocateAccountPerson(person)) throw Exception(cObjectNotFound);
+    if (!LocateAccountPerson(person)) RaisePersonNotFound();
     WriteAccountPersonValues(person, AKnot);
   }
   const std::string login = accounts.Login()->Value();
@@ -274,9 +153,9 @@ void TCustomWebPublicQuery::FillCurrentUser(TKnot& AKnot) {
   AKnot.WriteStr("WriteItems", AccessItemsText(users.WriteItems()->Value()));
   const std::string login = users.Login()->Value();
   const auto writePerson = [&](TNuvraTable* ATable, std::string_view AField, char AType, const TID& APerson) {
-    if (ATable == nullptr) throw Exception(cObjectNotFound);
+    if (ATable == nullptr) RaisePersonNotFound();
     const TNuvraTableReadGuard read(*ATable);
-    if (!ATable->Locate(APerson)) throw Exception(cObjectNotFound);
+    if (!ATable->Locate(APerson)) RaisePersonNotFound();
     AKnot.WriteStr(AField, APerson);
     AKnot.WriteStr("Name", ATable->CurrentDisplayName());
     AKnot.WriteStr("Session", SessionString(AType, APerson, login));
@@ -293,7 +172,7 @@ void TCustomWebPublicQuery::Login(const std::string& ALogin, const std::string& 
                                   bool ALoginFromINN, bool ALoginFromPhone, bool ALoginFromEmail) {
   const std::string phone = NormalizePhone(ALogin);
   const std::string lower = LowerCase(ALogin);
-  TOnlineAccountsTable& accounts = Accounts();
+  TOnlineAccountsTable& accounts = OnlineAccounts();
   const TNuvraTableReadGuard readClients(Clients());
   const TNuvraTableReadGuard readAccounts(accounts);
   const auto matches = [&](TCustomPersonsTable& APersons) {
@@ -358,7 +237,7 @@ void TCustomWebPublicQuery::FindAccountByLogin(TKnot& AKnot) {
   const std::string login = LowerCase(ParamByName("login"));
   if (login.empty()) RaiseNoSearchRequest();
   AKnot.SetDynamicChildren();
-  TOnlineAccountsTable& accounts = Accounts();
+  TOnlineAccountsTable& accounts = OnlineAccounts();
   const TNuvraTableReadGuard read(accounts);
   for (int index = 0; index < accounts.RecordCount(); ++index) {
     accounts.SetCurrentRecordIndex(index);
@@ -367,225 +246,72 @@ void TCustomWebPublicQuery::FindAccountByLogin(TKnot& AKnot) {
 }
 
 void TCustomWebPublicQuery::GetOnlineAccount(TKnot& AKnot) {
-  const TNuvraTableReadGuard read(Accounts());
-  LocateOwnAccount(ParamByName("online_client_id"));
+  const TNuvraTableReadGuard read(OnlineAccounts());
+  LocateOwnAccount(ParamByName("online_client_id"), CurrentBrowserUser());
   FillCurrentOnlineAccount(AKnot, false);
 }
 
 void TCustomWebPublicQuery::EditOnlineAccount(TKnot& AKnot) {
-  const std::string name = ParamByName("name");
-  const std::string phone = ParamByName("phone");
-  const std::string email = Trim(ParamByName("email"));
-  const std::string password = ParamByName("password");
   const TID account = ParamByName("online_client_id");
-  if (!email.empty() && !IsValidEmail(email)) RaiseLocalizedText(cInvalidEmail);
-  CheckTypedPassword(password);
-  const std::string current = ParamByName("curpassword");
-  CheckTypedPassword(current);
-  TOnlineAccountsTable& accounts = Accounts();
-  {
-    const TNuvraTableReadGuard read(accounts);
-    LocateOwnAccount(account);
-    if (!password.empty()) CheckPasswordChangeProof(current, ParamByName("code"));
-  }
-  if (!email.empty()) CheckNewLogin(LowerCase(email), account);
-  RunInWholeTransaction([&] {
-    const TNuvraTableUpdateGuard update(accounts, false);
-    accounts.Locate(account);
-    const TAccountPerson person = CurrentAccountPerson();
-    if (person.Table == nullptr) throw Exception(cObjectNotFound);
-    if (!name.empty() || !phone.empty() || !email.empty()) {
-      TCustomPersonsTable& persons = *person.Table;
-      const TNuvraTableUpdateGuard updatePersons(persons, false);
-      if (!LocateAccountPerson(person)) throw Exception(cObjectNotFound);
-      persons.Edit();
-      const TScopeFailure cancel([&persons] { persons.Cancel(); });
-      if (!name.empty()) persons.Name()->SetValue(name);
-      if (!phone.empty()) {
-        persons.Phone()->SetValue(phone);
-        persons.FindField("FullPhoneSpecified")->SetAsVariant(TVariant(true));
-      }
-      if (!email.empty()) persons.Email()->SetValue(LowerCase(email));
-      persons.Post();
-    }
-    if (!email.empty() || !password.empty()) {
-      accounts.Edit();
-      const TScopeFailure cancel([&accounts] { accounts.Cancel(); });
-      if (!email.empty()) accounts.Login()->SetValue(LowerCase(email));
-      if (!password.empty()) accounts.Password()->SetValue(password);
-      accounts.Post();
-    }
-  });
+  nuvra::EditOnlineAccount({.Account = account,
+                            .User = CurrentBrowserUser(),
+                            .Name = ParamByName("name"),
+                            .Phone = ParamByName("phone"),
+                            .Email = ParamByName("email"),
+                            .Password = ParamByName("password"),
+                            .CurrentPassword = ParamByName("curpassword"),
+                            .Code = ParamByName("code"),
+                            .MasterCode = CurrentQueryEnvironment().ConfirmMasterCode});
+  TOnlineAccountsTable& accounts = OnlineAccounts();
   const TNuvraTableReadGuard read(accounts);
   accounts.Locate(account);
   FillCurrentOnlineAccount(AKnot, false);
 }
 
 void TCustomWebPublicQuery::ChangeLogin(TKnot&) {
-  const std::string login = ParamByName("login");
-  if (Trim(login).empty()) throw Exception(cEmptyNewLogin);
-  const TID account = ParamByName("online_client_id");
-  TOnlineAccountsTable& accounts = Accounts();
-  const TNuvraTableUpdateGuard update(accounts, false);
-  LocateOwnAccount(account);
-  CheckNewLogin(login, account);
-  accounts.Locate(account);
-  accounts.Edit();
-  const TScopeFailure cancel([&accounts] { accounts.Cancel(); });
-  accounts.Login()->SetValue(login);
-  accounts.Post();
+  nuvra::ChangeLogin(
+      {.Account = ParamByName("online_client_id"), .User = CurrentBrowserUser(), .Login = ParamByName("login")});
 }
 
 void TCustomWebPublicQuery::ChangePassword(TKnot&) {
-  const std::string current = ParamByName("curpassword");
-  const std::string password = ParamByName("newpassword1");
-  CheckTypedPassword(current);
-  CheckTypedPassword(password);
-  TOnlineAccountsTable& accounts = Accounts();
-  const TNuvraTableUpdateGuard update(accounts, false);
-  LocateOwnAccount(ParamByName("online_client_id"));
-  if (!accounts.CurrentPasswordIs(current)) throw Exception(cWrongCurrentPassword);
-  if (password.empty()) throw Exception(cEmptyNewPassword);
-  if (password != ParamByName("newpassword2")) throw Exception(cNewPasswordsDiffer);
-  accounts.Edit();
-  const TScopeFailure cancel([&accounts] { accounts.Cancel(); });
-  accounts.Password()->SetValue(password);
-  accounts.Post();
+  nuvra::ChangePassword({.Account = ParamByName("online_client_id"),
+                         .User = CurrentBrowserUser(),
+                         .CurrentPassword = ParamByName("curpassword"),
+                         .NewPassword = ParamByName("newpassword1"),
+                         .Confirmation = ParamByName("newpassword2")});
 }
 
 void TCustomWebPublicQuery::RegisterClient(TKnot& AKnot) {
   WriteLog("RegisterClient");
-  TPersonValues values = TPersonValues::CreateFromParams(*this, "");
-  if (!values.Has(TPersonValuesFlag::pvEmail) || Trim(values.Email).empty()) throw Exception(cNoEmail);
-  values.Check();
-  const std::string password = ParamByName("newpassword1");
-  if (password.empty()) throw Exception(cEmptyPassword);
-  if (password != ParamByName("newpassword2")) throw Exception(cPasswordsDiffer);
-  CheckTypedPassword(password);
-  const std::string email = LowerCase(Trim(values.Email));
-  CheckNewLogin(email, TID());
-
-  TClientsTable& clients = Clients();
   const TQueryEnvironment environment = CurrentQueryEnvironment();
-  TFindClientsRequest byPhone;
-  byPhone.Phone = values.Phone;
-  byPhone.ByPhone = true;
-  byPhone.MaxCount = 1;
-  if (!NormalizePhone(values.Phone).empty() && !FindClientsEx(byPhone).empty()) throw Exception(cPhoneTaken);
-  TFindClientsRequest byEmail;
-  byEmail.Email = email;
-  byEmail.ByEmail = true;
-  byEmail.MaxCount = 1;
-  if (!FindClientsEx(byEmail).empty()) throw Exception(cEmailTaken);
-
-  const std::string relatedName = Trim(ParamByName("relatedclient"));
-  const bool organizationAccount = !environment.OrganizationRegistrationAccount.empty() &&
-                                   environment.Account == environment.OrganizationRegistrationAccount;
-  if (organizationAccount && relatedName.empty()) throw Exception(cNoOrganization);
-  TID related;
-  if (!relatedName.empty()) {
-    const TNuvraTableReadGuard read(clients);
-    if (clients.Locate1(clients.Name(), TVariant(relatedName))) related = clients.Cur();
-  }
-  if (organizationAccount && !related.empty()) {
-    values.Infos[0] = relatedName;
-    values.SetInfos[0] = true;
-  }
-  const bool namelessAccount = !environment.NamelessRegistrationAccount.empty() &&
-                               environment.Account == environment.NamelessRegistrationAccount;
-  if (Trim(values.Name).empty() && !namelessAccount) {
-    values.Name = email;
-    values.SetValues.Include(TPersonValuesFlag::pvName);
-  }
-
-  TOnlineAccountsTable& accounts = Accounts();
-  TID client;
-  TID account;
-  RunInWholeTransaction([&] {
-    {
-      const TNuvraTableUpdateGuard update(clients, false);
-      clients.Append();
-      const TScopeFailure cancel([&clients] { clients.Cancel(); });
-      values.ApplyForCurrent(clients);
-      clients.FindField("PersonalDataAgreement")->SetAsVariant(TVariant(true));
-      if (!related.empty()) static_cast<TNuvraRefsField*>(clients.FindField("Relations"))->SetValues({related});
-      clients.Post();
-      client = clients.Cur();
-    }
-    {
-      const TNuvraTableReadGuard read(clients);
-      clients.CallTriggerFor(client, TClientsTable::cCreatedEvent, tepkAutomatic);
-    }
-    const TNuvraTableUpdateGuard update(accounts, false);
-    accounts.Append();
-    const TScopeFailure cancel([&accounts] { accounts.Cancel(); });
-    accounts.ClientID()->SetValue(client);
-    accounts.Login()->SetValue(email);
-    accounts.Password()->SetValue(password);
-    accounts.Post();
-    account = accounts.Cur();
-  });
-  const TNuvraTableReadGuard read(accounts);
-  accounts.Locate(account);
-  FillCurrentOnlineAccount(AKnot, true);
-  accounts.CallTriggerFor(account, cClientRegisteredEvent, tepkAutomatic);
+  nuvra::RegisterClient({.Values = CreateFromParams(*this, ""),
+                         .Password = ParamByName("newpassword1"),
+                         .PasswordConfirmation = ParamByName("newpassword2"),
+                         .RelatedClientName = ParamByName("relatedclient"),
+                         .Account = environment.Account,
+                         .OrganizationAccount = environment.OrganizationRegistrationAccount,
+                         .NamelessAccount = environment.NamelessRegistrationAccount},
+                        [&] { FillCurrentOnlineAccount(AKnot, true); });
 }
 
 void TCustomWebPublicQuery::RestorePassword(TKnot& AKnot) {
-  const std::string email = ParamByName("email");
-  WriteLog("RestorePassword " + email);
-  TOnlineAccountsTable& accounts = Accounts();
-  const TNuvraTableReadGuard read(accounts);
-  if (email.empty() || !accounts.Locate1(accounts.Login(), TVariant(email))) {
-    WriteWarning("OnlineAccountNotFound");
-    throw Exception("Логин \"" + email + "\" не найден в базе данных");
-  }
-  WriteLog("OnlineAccount " + accounts.Cur());
-  WriteLog("SendPasswordRestoreEmailForCurrentOnlineAccount");
-  std::string personEmail;
-  const TAccountPerson person = CurrentAccountPerson();
-  if (person.Table != nullptr) {
-    const TNuvraTableReadGuard readPersons(*person.Table);
-    if (LocateAccountPerson(person)) personEmail = person.Table->Email()->Value();
-  }
-  const std::string storedPassword = accounts.Password()->Value();
-  accounts.CallTriggerForCurrent(cPasswordRestoreEvent, tepkAutomatic, [&storedPassword](TTriggerEventParams& AParams) {
-    AParams.Values()["PASSWORD"] = TVariant(storedPassword);
-  });
+  const std::string personEmail = SendPasswordRestore(ParamByName("email"));
   TGeneralValuesTable* generalValues = NuvraDataBase()->GeneralValues();
   AKnot.WriteStr("OwnName", generalValues != nullptr ? generalValues->GetValues("1") : std::string());
   AKnot.WriteStr("OwnEmail", generalValues != nullptr ? generalValues->GetValues("28") : std::string());
   AKnot.WriteStr("Email", personEmail);
 }
 
-namespace {
+void TCustomWebPublicQuery::GenerateEmailConfirmCode(TKnot&) { nuvra::GenerateEmailConfirmCode(ParamByName("email")); }
 
-void GenerateConfirmCodeEx(int ATriggerEventID, const TConfirmContact& AContact) {
-  TConfirmCodesTable& codes = ConfirmCodes();
-  const TID code = codes.GenerateCode(AContact, ClockLocalDateTime());
-  const TNuvraTableReadGuard read(codes);
-  codes.CallTriggerFor(code, ATriggerEventID, tepkAutomatic, [&AContact](TTriggerEventParams& AParams) {
-    if (!AContact.Email.empty()) AParams.Values()["EMAIL"] = TVariant(AContact.Email);
-    if (!AContact.Phone.empty()) AParams.Values()["PHONE"] = TVariant(AContact.Phone);
-  });
-}
-
-}  // namespace
-
-void TCustomWebPublicQuery::GenerateEmailConfirmCode(TKnot&) {
-  GenerateConfirmCodeEx(cEmailCodeEvent, EmailContact(ParamByName("email")));
-}
-
-void TCustomWebPublicQuery::GeneratePhoneConfirmCode(TKnot&) {
-  GenerateConfirmCodeEx(cPhoneCodeEvent, PhoneContact(ParamByName("phone")));
-}
+void TCustomWebPublicQuery::GeneratePhoneConfirmCode(TKnot&) { nuvra::GeneratePhoneConfirmCode(ParamByName("phone")); }
 
 void TCustomWebPublicQuery::CheckEmailConfirmCode(TKnot&) {
-  CheckConfirmCodeEx(EmailContact(ParamByName("email")), ParamByName("code"));
+  CheckConfirmCodeOfSettings(EmailContact(ParamByName("email")), ParamByName("code"));
 }
 
 void TCustomWebPublicQuery::CheckPhoneConfirmCode(TKnot&) {
-  CheckConfirmCodeEx(PhoneContact(ParamByName("phone")), ParamByName("code"));
+  CheckConfirmCodeOfSettings(PhoneContact(ParamByName("phone")), ParamByName("code"));
 }
 
 }  // namespace nuvra

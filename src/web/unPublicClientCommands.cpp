@@ -4,7 +4,8 @@
 #include "cuKnot.h"
 #include "cuLocalization.h"
 #include "cuLog.h"
-#include "cuScopeGuard.h"
+#include "unClientAgentRole.h"
+#include "unClientChanges.h"
 #include "unContactTexts.h"
 #include "unCustomWebPublicQuery.h"
 #include "unDomainTableVars.h"
@@ -16,9 +17,8 @@
 #include "unNuvraTableGuards.h"
 #include "unOnlineAccountsTable.h"
 #include "unPersonKnots.h"
+#include "unPersonParams.h"
 #include "unPersonTables.h"
-#include "unPersonValues.h"
-#include "unPromoutersTable.h"
 #include "unTableTriggers.h"
 #include "unWebParams.h"
 
@@ -33,67 +33,20 @@ constexpr int cAlwaysEnabledModule = 10;
 
 TClientsTable& Clients() { return dynamic_cast<TClientsTable&>(*ClientsTable); }
 
-// Appends a person to ATable from AValues and posts it; a failure leaves no half-made record behind.
-TID AddPerson(TNuvraTable& ATable, const TPersonValues& AValues) {
-  WriteLog("AddPerson");
-  AValues.Check();
-  const TNuvraTableUpdateGuard update(ATable, false);
-  ATable.Append();
-  const TScopeFailure cancel([&ATable] { ATable.Cancel(); });
-  AValues.ApplyForCurrent(ATable);
-  ATable.Post();
-  return ATable.Cur();
-}
-
-void EditPerson(TNuvraTable& ATable, const TID& AID, const TPersonValues& AValues) {
-  WriteLog("EditPerson " + AID);
-  AValues.Check();
-  const TNuvraTableUpdateGuard update(ATable, false);
-  ATable.Locate(AID, {TNuvraTableLocateOption::ntloRaiseException});
-  ATable.Edit();
-  const TScopeFailure cancel([&ATable] { ATable.Cancel(); });
-  AValues.ApplyForCurrent(ATable);
-  ATable.Post();
-}
-
 // Locates AClient in the clients table (inside the caller's read) or raises the not-found text.
 void LocateClient(const TID& AClient) {
   if (!Clients().Locate(AClient)) RaiseClientNotFound(AClient);
-}
-
-// Makes client AClient an agent (a record of the agents table of its own) or no agent (its record goes with
-// its dependent records); a client that already is, or is not, an agent is left as it is.
-void SetClientAgentRole(const TID& AClient, bool AEnabled) {
-  auto& agents = dynamic_cast<TPromoutersTable&>(*PromoutersTable);
-  const TNuvraTableUpdateGuard update(agents, false);
-  const bool exists = agents.Locate1(agents.ClientID(), TVariant(AClient));
-  if (AEnabled && !exists) {
-    agents.Append();
-    const TScopeFailure cancel([&agents] { agents.Cancel(); });
-    agents.ClientID()->SetValue(AClient);
-    agents.Post();
-  } else if (!AEnabled && exists) {
-    agents.DeleteWithSubRecords();
-  }
 }
 
 }  // namespace
 
 void TCustomWebPublicQuery::AddClient(TKnot& AKnot) {
   WriteLog("AddClient");
-  TClientsTable& clients = Clients();
-  const TID client = AddPerson(clients, TPersonValues::CreateFromParams(*this, ""));
-  {
-    const TNuvraTableReadGuard read(clients);
-    clients.Locate(client);
-    FillCurrentPerson(clients, TNeedValues::CreateDefaultValues(), true, AKnot);
-  }
-  clients.CallTriggerFor(client, TClientsTable::cCreatedEvent, tepkAutomatic);
+  nuvra::AddClient(CreateFromParams(*this, ""),
+                   [&] { FillCurrentPerson(Clients(), TNeedValues::CreateDefaultValues(), true, AKnot); });
 }
 
-void TCustomWebPublicQuery::EditClient(TKnot&) {
-  EditPerson(Clients(), ParamByName("id"), TPersonValues::CreateFromParams(*this, ""));
-}
+void TCustomWebPublicQuery::EditClient(TKnot&) { nuvra::EditClient(ParamByName("id"), CreateFromParams(*this, "")); }
 
 void TCustomWebPublicQuery::WriteFoundClients(const TIDs& AClients, TKnot& AKnot) const {
   const TNeedValues needValues = TNeedValues::CreateFromCommandLine(*this, "");
@@ -192,10 +145,6 @@ void TCustomWebPublicQuery::RequestPhoneCallback(TKnot&) {
 
 void TCustomWebPublicQuery::SetPromouterRole(TKnot& AKnot) {
   const TID client = ParamByName("client");
-  {
-    const TNuvraTableReadGuard read(Clients());
-    LocateClient(client);
-  }
   SetClientAgentRole(client, WebStrToBool(ParamByName("enabled")));
   auto& accounts = dynamic_cast<TOnlineAccountsTable&>(*OnlineClientsTable);
   const TNuvraTableReadGuard read(accounts);

@@ -17,7 +17,7 @@
 #include "unNuvraTableGuards.h"
 #include "unNuvraTableMarks.h"
 #include "unOrderLocate.h"
-#include "unOrderValues.h"
+#include "unOrderParams.h"
 #include "unOrdersListFilter.h"
 #include "unOrdersTable.h"
 #include "unQueryEnvironment.h"
@@ -111,9 +111,7 @@ void TCustomWebPublicQuery::ViewOrderByKeyWith(const TNeedValues& ANeedValues, T
   FillCurrentOrder(true, ANeedValues, AKnot, "");
 }
 
-void TCustomWebPublicQuery::EditOrder(TKnot&) {
-  nuvra::EditOrder(ParamByName("id"), TOrderValues::CreateFromParams(*this));
-}
+void TCustomWebPublicQuery::EditOrder(TKnot&) { nuvra::EditOrder(ParamByName("id"), OrderValuesFromParams(*this)); }
 
 void TCustomWebPublicQuery::GetOrdersMarks(TKnot& AKnot) {
   WriteLog("GetOrdersMarks.Begin");

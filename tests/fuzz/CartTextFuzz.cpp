@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   const std::string_view bytes(reinterpret_cast<const char*>(AData), ASize);
   const TCart read = nuvra::ReadCart(bytes);
   nuvra::TKnot details("Cart");
-  read.SaveToKnot(details, true);
+  nuvra::SaveToKnot(read, details, true);
   (void)details.AsText();
 
   const TCart written = nuvra::ReadCart(nuvra::CartText(read));

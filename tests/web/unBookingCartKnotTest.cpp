@@ -49,7 +49,7 @@ TCart SparseCart() {
 
 std::string KnotTextOf(const TCart& ACart, bool ADetails) {
   TKnot knot("Cart");
-  ACart.SaveToKnot(knot, ADetails);
+  SaveToKnot(ACart, knot, ADetails);
   return knot.AsText();
 }
 

@@ -1,10 +1,11 @@
 // The booking widget's selection parameters: which values choose an offer or a service and with what count,
-// and the entries of "selected".
+// and the entries of "selected"; and the guest's payment amounts.
 
 #include "unBookingCartParams.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,20 @@ TEST(BookingCartParamsTest, SelectedEntriesSplitLikeACommaText) {
       {",,,", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(SelectionEntries(c.Text), c.Entries) << '"' << c.Text << '"';
+}
+
+TEST(BookingCartParamsTest, PaymentsTakeReadableAmountsAndRefuseTheRest) {
+  for (const char* money : {"4650,50", "4 650.50", "4650.5"})
+    EXPECT_EQ(PaymentAmount(money), StrToCurrency("4650.5")) << money;
+  for (const char* money : {"-1", "0", "abc", ""}) {
+    try {
+      PaymentAmount(money);
+      ADD_FAILURE() << money;
+    } catch (const std::exception& E) {
+      EXPECT_EQ(std::string(E.what()),
+                std::string("Сумма платежа \"") + money + "\" не является положительной суммой.");
+    }
+  }
 }
 
 }  // namespace

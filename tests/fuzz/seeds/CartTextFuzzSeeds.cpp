@@ -42,7 +42,7 @@ TCart FilledCart() {
 
 std::string PlainText(const TCart& ACart) {
   nuvra::TKnot knot("Cart");
-  ACart.SaveToKnot(knot, false);
+  nuvra::SaveToKnot(ACart, knot, false);
   return knot.AsText();
 }
 

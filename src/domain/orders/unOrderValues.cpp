@@ -6,9 +6,7 @@
 #include "cuCurrencyText.h"
 #include "cuLocalization.h"
 #include "cuLog.h"
-#include "cuNumberText.h"
 #include "cuScopeGuard.h"
-#include "unCustomWebQuery.h"
 #include "unDomainTableVars.h"
 #include "unNuvraFieldKindsNumeric.h"
 #include "unNuvraFieldKindsOther.h"
@@ -20,7 +18,6 @@
 #include "unOrderLocate.h"
 #include "unOrdersTable.h"
 #include "unPersonValues.h"
-#include "unWebParams.h"
 
 namespace nuvra {
 
@@ -35,22 +32,6 @@ constexpr std::string_view cCustomPriceRowName = "Особая стоимост�
 constexpr int cCustomPriceList = -1;
 
 using enum TOrderValuesFlag;
-
-// Reads the present keys of a request into the flags and values they set.
-class TOrderParamsReader {
- public:
-  TOrderParamsReader(const TCustomWebQuery& AQuery, TOrderValues& AValues) : FQuery(AQuery), FValues(AValues) {}
-
-  bool Read(std::string_view AName, TOrderValuesFlag AFlag, std::string& AValue) {
-    if (!FQuery.FindParamByName(AName, AValue)) return false;
-    FValues.SetValues.Include(AFlag);
-    return true;
-  }
-
- private:
-  const TCustomWebQuery& FQuery;
-  TOrderValues& FValues;
-};
 
 bool RecordExists(TNuvraTable* ATable, const TID& AID) {
   return ATable != nullptr && !ATable->Lookup(AID, ATable->ID()).IsNull();
@@ -85,24 +66,6 @@ TIDs MarksAfterChange(TIDs AMarks, const TIDs& AInclude, const TIDs& AExclude) {
 
 }  // namespace
 
-TOrderValues TOrderValues::CreateFromParams(const TCustomWebQuery& AQuery) {
-  TOrderValues values;
-  TOrderParamsReader reader(AQuery, values);
-  std::string text;
-  if (reader.Read("state", ovState, text)) values.State = StrToIntDef(text, 0);
-  reader.Read("customer", ovCustomer, values.Customer);
-  reader.Read("promouter_employee", ovPromouter, values.PromouterEmployee);
-  if (!reader.Read("promouter_partner", ovPromouter, values.PromouterPartner))
-    reader.Read("promouter", ovPromouter, values.PromouterPartner);
-  reader.Read("promouter_client", ovPromouter, values.PromouterClient);
-  if (reader.Read("summ", ovSumm, values.SummText)) values.Summ = TextToCurrency(values.SummText, TCurrency());
-  reader.Read("notes", ovNotes, values.Notes);
-  if (reader.Read("marks", ovMarks, text)) values.Marks = ParamToIDs(text);
-  values.IncludeMarks = ParamToIDs(AQuery.ParamByName("include_marks"));
-  values.ExcludeMarks = ParamToIDs(AQuery.ParamByName("exclude_marks"));
-  return values;
-}
-
 void TOrderValues::Check() const {
   if (SetValues.Contains(ovSumm) && !TryTextToCurrency(SummText)) RaiseLocalizedText(cBadSumm, {SummText});
   if (SetValues.Contains(ovState) && (State < osBooking || State > osTemporary))
@@ -130,8 +93,8 @@ void TOrderValues::ApplyForCurrent(TOrdersTable& AOrders) const {
     AOrders.Price()->SetValue(Summ);
   }
   if (SetValues.Contains(ovNotes)) AOrders.Notes()->SetValue(Notes);
-  const TIDs marks = MarksAfterChange(SetValues.Contains(ovMarks) ? Marks : AOrders.Marks()->Values(), IncludeMarks,
-                                      ExcludeMarks);
+  const TIDs marks =
+      MarksAfterChange(SetValues.Contains(ovMarks) ? Marks : AOrders.Marks()->Values(), IncludeMarks, ExcludeMarks);
   AOrders.Marks()->SetValues(marks);
 }
 

@@ -1,6 +1,6 @@
-// The person values of a request: which keys count as given (present and empty included), with a prefix,
-// the three document-issue values taken together, and the checks before anything is written.
-#include "unPersonValues.h"
+// The person values a request gives: which keys count as given (present and empty included), with a prefix,
+// the three document-issue values taken together, and dates that do not read refused.
+#include "unPersonParams.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@ using enum TPersonValuesFlag;
 
 TPersonValues ValuesOf(const std::vector<std::string>& AParams, std::string_view APrefix = "") {
   const TCustomWebQuery query(AParams);
-  return TPersonValues::CreateFromParams(query, APrefix);
+  return CreateFromParams(query, APrefix);
 }
 
-TEST(PersonValuesTest, KeysPresentEvenEmptyAreGivenAndAbsentOnesAreNot) {
+TEST(PersonParamsTest, KeysPresentEvenEmptyAreGivenAndAbsentOnesAreNot) {
   struct TCase {
     std::vector<std::string> Params;
     TPersonValuesFlags Given;
@@ -45,14 +45,14 @@ TEST(PersonValuesTest, KeysPresentEvenEmptyAreGivenAndAbsentOnesAreNot) {
   EXPECT_EQ(values.PassportGivenByCode, "");
 }
 
-TEST(PersonValuesTest, APrefixSelectsItsOwnKeys) {
+TEST(PersonParamsTest, APrefixSelectsItsOwnKeys) {
   const TPersonValues values = ValuesOf({"name=Без", "guest.name=Анна", "guest.marks=G1,,G2"}, "guest.");
   EXPECT_EQ(values.Name, "Анна");
   EXPECT_EQ(values.Marks, (TIDs{"G1", "G2"}));
   EXPECT_EQ(values.SetValues, (TPersonValuesFlags{pvName, pvMarks}));
 }
 
-TEST(PersonValuesTest, MalformedDatesWrongEmailsAndUncheckableCodesAreRefused) {
+TEST(PersonParamsTest, MalformedDatesAreRefusedAndEmptyOnesAreNoDate) {
   struct TCase {
     std::vector<std::string> Params;
     std::string Message;
@@ -60,9 +60,6 @@ TEST(PersonValuesTest, MalformedDatesWrongEmailsAndUncheckableCodesAreRefused) {
   const std::vector<TCase> cases = {
       {{"birthday=2024-02-30"}, "Дата \"2024-02-30\" имеет неправильный формат."},
       {{"passport_from=вчера"}, "Дата \"вчера\" имеет неправильный формат."},
-      {{"email=anna@mail"}, "Адрес e-mail имеет неправильный формат."},
-      {{"phone=+79001112233", "phoneconfirmcode=1234"},
-       "Проверка кодов подтверждения недоступна в этой версии программы"},
   };
   for (const TCase& test : cases) {
     try {
@@ -73,14 +70,6 @@ TEST(PersonValuesTest, MalformedDatesWrongEmailsAndUncheckableCodesAreRefused) {
     }
   }
   EXPECT_NO_THROW(ValuesOf({"birthday=", "email="}).Check());
-
-  std::vector<std::string> checked;
-  SetPhoneConfirmCodeCheck([&](std::string_view ACode, std::string_view APhone) {
-    checked.push_back(std::string(ACode) + " " + std::string(APhone));
-  });
-  ValuesOf({"phone=+79001112233", "phoneconfirmcode=1234"}).Check();
-  SetPhoneConfirmCodeCheck({});
-  EXPECT_EQ(checked, (std::vector<std::string>{"1234 +79001112233"}));
 }
 
 }  // namespace

@@ -4,12 +4,10 @@
 #include <cmath>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "cuCurrencyText.h"
 #include "cuException.h"
 #include "cuLocalization.h"
 #include "cuLog.h"
@@ -42,7 +40,6 @@
 #include "unStayPricingRooms.h"
 #include "unTableTriggers.h"
 #include "unTableVarLookupField.h"
-#include "unWeb.h"
 
 namespace nuvra {
 
@@ -494,14 +491,6 @@ void ConfirmCartOrder(const TID& AOnlineClient, const TID& AOrder) {
       AOrders.Clients()->SetValues(clients);
     }
     if (AOrders.State()->Value() == osTemporary) AOrders.State()->SetValue(osUnprocessed);
-  });
-}
-
-void ConfirmCartOrderPayment(const TID& AOrder, std::string_view AMoney) {
-  const std::optional<TCurrency> amount = TryTextToCurrency(AMoney);
-  if (!amount || *amount <= TCurrency()) RaiseLocalizedText(cBadPaymentAmount, {std::string(AMoney)});
-  EditOrder(AOrder, [&amount](TOrdersTable& AOrders) {
-    AOrders.PriceReceived()->SetValue(AOrders.PriceReceived()->Value() + *amount);
   });
 }
 

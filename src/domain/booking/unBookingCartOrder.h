@@ -1,21 +1,15 @@
 #pragma once
 // The order a booking cart makes: priced in a checking run that leaves the database as it was, or created
-// (or rewritten while still temporary) as a temporary order; and the payments the guest makes for it.
+// (or rewritten while still temporary) as a temporary order; and its confirmation for the guest.
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "cuCurrency.h"
 #include "cuID.h"
-#include "cuLocalization.h"
-#include "unBookingCart.h"
+#include "unBookingCartChoice.h"
 
 namespace nuvra {
-
-// The refusal of a payment whose amount is missing, does not read, or is not above zero.
-inline constexpr TLocalizedText cBadPaymentAmount = {"The payment amount \"%1\" is not a positive amount.",
-                                                     "Сумма платежа \"%1\" не является положительной суммой."};
 
 // What building the order of a cart gives: its prices, and, when created, its key and identifier.
 struct TCartOrderResult {
@@ -47,11 +41,5 @@ TID OnlineAccountClient(const TID& AAccount);
 // clients and a temporary order becomes unprocessed (state 5). An unknown order gives
 // "Заказ %s не найден в базе данных".
 void ConfirmCartOrder(const TID& AOnlineClient, const TID& AOrder);
-
-// Adds the payment AMoney (read as TextToCurrency reads it) to the "PriceReceived" of order AOrder and to
-// nothing else: the cash box records only the bank's own report of a payment ("OrderSuccessPay"), so a payment
-// is never counted twice there. An amount that is missing, unreadable, zero or negative is refused before
-// anything changes; an unknown order gives "Заказ %s не найден в базе данных".
-void ConfirmCartOrderPayment(const TID& AOrder, std::string_view AMoney);
 
 }  // namespace nuvra

@@ -1,6 +1,6 @@
 // The order values of a request: which keys count as given (present and empty included), the agent's
 // fallback key, amounts typed with a decimal comma, and the marks lists that are always read.
-#include "unOrderValues.h"
+#include "unOrderParams.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@ using enum TOrderValuesFlag;
 
 TOrderValues ValuesOf(const std::vector<std::string>& AParams) {
   const TCustomWebQuery query(AParams);
-  return TOrderValues::CreateFromParams(query);
+  return OrderValuesFromParams(query);
 }
 
-TEST(OrderValuesTest, KeysPresentEvenEmptyAreGivenAndAbsentOnesAreNot) {
+TEST(OrderParamsTest, KeysPresentEvenEmptyAreGivenAndAbsentOnesAreNot) {
   struct TCase {
     std::vector<std::string> Params;
     TOrderValuesFlags Given;
@@ -34,7 +34,7 @@ TEST(OrderValuesTest, KeysPresentEvenEmptyAreGivenAndAbsentOnesAreNot) {
   for (const TCase& test : cases) EXPECT_EQ(ValuesOf(test.Params).SetValues, test.Given) << test.Params[0];
 }
 
-TEST(OrderValuesTest, ValuesAreReadAsTyped) {
+TEST(OrderParamsTest, ValuesAreReadAsTyped) {
   const TOrderValues values = ValuesOf({"state=x", "summ=1 250,5", "promouter=P1", "marks=", "include_marks=M1,M2"});
   EXPECT_EQ(values.State, 0);
   EXPECT_EQ(values.Summ, TCurrency::FromRaw(12505000));

@@ -1,6 +1,6 @@
 // The order of a booking cart: rooms chosen free and never twice, a checking run that leaves the folder and
 // the tables as they were and raises no event, the temporary order created and rewritten in one transaction
-// each, a failure that stores nothing, the offers' limits, and the guest's payments.
+// each, a failure that stores nothing, the offers' limits, and the guest's payments and confirmation.
 
 #include "unBookingCartOrder.h"
 
@@ -13,6 +13,7 @@
 #include "BookingCartOrderAccount.h"
 #include "RecordedTriggers.h"
 #include "cuKnot.h"
+#include "unBookingPayment.h"
 #include "unNuvraTransaction.h"
 
 namespace nuvra::test {
@@ -326,9 +327,9 @@ TEST_F(BookingCartOrderTest, TheOffersLimitsAreEnforcedWithTheirNames) {
   }
 }
 
-TEST_F(BookingCartOrderTest, PaymentsAddReadableAmountsAndRefuseTheRest) {
+TEST_F(BookingCartOrderTest, PaymentsAddToTheReceivedSumAndAnUnknownOrderTouchesNothing) {
   TBookingCartOrderAccount::AddOrder("O2", {"R4"}, June(1, 0), June(2, 0), osTemporary);
-  for (const char* money : {"4650,50", "4 650.50", "4650.5"}) ConfirmCartOrderPayment("O2", money);
+  for (int payment = 0; payment < 3; ++payment) ConfirmCartOrderPayment("O2", StrToCurrency("4650.5"));
   TOrdersTable& orders = TBookingCartOrderAccount::Orders();
   ASSERT_TRUE(orders.Locate("O2"));
   EXPECT_EQ(orders.PriceReceived()->Value(), StrToCurrency("13951.5"));
@@ -336,17 +337,8 @@ TEST_F(BookingCartOrderTest, PaymentsAddReadableAmountsAndRefuseTheRest) {
   EXPECT_TRUE(orders.FindField("CashboxPayments")->GetAsVariant().IsNull());
   EXPECT_TRUE(orders.FindField("LastPaySumm")->GetAsVariant().IsNull());
   const std::size_t files = FAccount.TransactionFileCount();
-  for (const char* money : {"-1", "0", "abc", ""}) {
-    try {
-      ConfirmCartOrderPayment("O2", money);
-      ADD_FAILURE() << money;
-    } catch (const std::exception& E) {
-      EXPECT_EQ(std::string(E.what()),
-                std::string("Сумма платежа \"") + money + "\" не является положительной суммой.");
-    }
-  }
   try {
-    ConfirmCartOrderPayment("nothing", "10");
+    ConfirmCartOrderPayment("nothing", StrToCurrency("10"));
     ADD_FAILURE();
   } catch (const std::exception& E) {
     EXPECT_EQ(std::string(E.what()), "Заказ nothing не найден в базе данных");

@@ -13,7 +13,6 @@
 
 namespace nuvra {
 
-class TCustomWebQuery;
 class TNuvraTable;
 
 enum class TPersonValuesFlag {
@@ -91,8 +90,6 @@ struct TPersonValues {
   TIDs IncludeMarks;
   TIDs ExcludeMarks;
 
-  // Every key of the request, each after APrefix; a key present with an empty value counts as given.
-  static TPersonValues CreateFromParams(const TCustomWebQuery& AQuery, std::string_view APrefix);
   bool Has(TPersonValuesFlag AFlag) const { return SetValues.Contains(AFlag); }
 
   // Refuses an e-mail of the wrong form and confirmation codes that do not fit their phone or e-mail.
