@@ -20,13 +20,13 @@
 #include "unPersonParams.h"
 #include "unPersonTables.h"
 #include "unTableTriggers.h"
+#include "unTriggerEvents.h"
 #include "unWebParams.h"
 
 namespace nuvra {
 
 namespace {
 
-constexpr int cPhoneCallbackEvent = 508;
 constexpr int cMaxFoundClients = 10;
 // The module code every list of enabled modules ends with.
 constexpr int cAlwaysEnabledModule = 10;
@@ -140,7 +140,7 @@ void TCustomWebPublicQuery::RequestPhoneCallback(TKnot&) {
   params.Values()["NAME"] = TVariant(ParamByName("name"));
   params.Values()["CONTACT"] = TVariant(ParamByName("contact"));
   params.Values()["NOTES"] = TVariant(ParamByName("notes"));
-  CallTableTrigger(cPhoneCallbackEvent, tepkAutomatic, params);
+  CallTableTrigger(cPhoneCallbackAskedEvent, tepkAutomatic, params);
 }
 
 void TCustomWebPublicQuery::SetPromouterRole(TKnot& AKnot) {

@@ -40,6 +40,7 @@
 #include "unStayPricingRooms.h"
 #include "unTableTriggers.h"
 #include "unTableVarLookupField.h"
+#include "unTriggerEvents.h"
 
 namespace nuvra {
 
@@ -257,7 +258,7 @@ class TCartOrderWriter {
       clients.Post();
       client = clients.Cur();
     }
-    clients.CallTriggerFor(client, TClientsTable::cCreatedEvent, tepkAutomatic);
+    clients.CallTriggerFor(client, cClientCreatedEvent, tepkAutomatic);
     return client;
   }
 

@@ -15,15 +15,12 @@
 #include "unOrderLocate.h"
 #include "unOrdersTable.h"
 #include "unTableTriggers.h"
+#include "unTriggerEvents.h"
 #include "unWholeTransaction.h"
 
 namespace nuvra {
 
 namespace {
-
-constexpr int cCardPaymentEvent = 411;      // "Получена оплата по банковской карте"
-constexpr int cPaidSummChangedEvent = 403;  // "Изменена оплаченная сумма в заказе"
-constexpr int cPaidInFullEvent = 405;       // "Заказ полностью оплачен"
 
 TCustomCashboxTable& Cashbox() {
   if (CashboxTable == nullptr) throw Exception("The cash box table is missing");
@@ -59,9 +56,9 @@ struct TOrderPaymentEvents {
     params.SetSource(&AOrders, Order);
     params.SetPersons(ClientsTable, Clients);
     params.SetPromouters(PromoEmployee, PromoPartner, PromoClient);
-    CallTableTrigger(cCardPaymentEvent, tepkAutomatic, params);
-    CallTableTrigger(cPaidSummChangedEvent, tepkAutomatic, params);
-    if (Price <= After && Price > Before) CallTableTrigger(cPaidInFullEvent, tepkAutomatic, params);
+    CallTableTrigger(cOrderCardPaymentEvent, tepkAutomatic, params);
+    CallTableTrigger(cOrderPaidSumChangedEvent, tepkAutomatic, params);
+    if (Price <= After && Price > Before) CallTableTrigger(cOrderPaidInFullEvent, tepkAutomatic, params);
   }
 };
 

@@ -10,6 +10,7 @@
 #include "unNuvraTableClass.h"
 #include "unTableRegistry.h"
 #include "unTableVarLookupField.h"
+#include "unTriggerEvents.h"
 
 namespace nuvra {
 
@@ -58,8 +59,8 @@ void TCleaningTable::AfterEdit() {
 void TCleaningTable::AfterPost(int AInsertingIndex, int AEditingIndex) {
   TNuvraTable::AfterPost(AInsertingIndex, AEditingIndex);
   if (!RaisesEvents()) return;
-  if (AInsertingIndex >= 0) CallTriggerForCurrent(cCleaningAddedEvent, tepkAutomatic);
-  if (!FPrevReady->Value() && FReady->Value()) CallTriggerForCurrent(cCleaningReadyEvent, tepkAutomatic);
+  if (AInsertingIndex >= 0) CallTriggerForCurrent(cCleaningAssignedEvent, tepkAutomatic);
+  if (!FPrevReady->Value() && FReady->Value()) CallTriggerForCurrent(cCleaningDoneEvent, tepkAutomatic);
 }
 
 void InstallCleaningTableClass(TNuvraTableDescriptors& ARegistry) {

@@ -21,9 +21,6 @@ class TNuvraTableVarLookupField;
 // when its editing began (not while loading or importing).
 class TCleaningTable : public TNuvraTable {
  public:
-  static constexpr int cCleaningAddedEvent = 590;
-  static constexpr int cCleaningReadyEvent = 592;
-
   TCleaningTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
                  TNuvraTableOptions AOptions);
   std::string ClassName() const override { return "TCleaningTable"; }

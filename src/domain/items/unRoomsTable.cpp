@@ -15,6 +15,7 @@
 #include "unRoomTypesTable.h"
 #include "unTableRegistry.h"
 #include "unTableVarLookupField.h"
+#include "unTriggerEvents.h"
 #include "unUserDefinedFields.h"
 #include "unUserSession.h"
 
@@ -303,7 +304,7 @@ void TRoomsTable::InvalidateIndexes() {
   for (std::optional<TRecordsByKeyIndex>* index : {&FByRoomType, &FByFilial, &FByOwnerItem}) (*index)->Invalidate();
 }
 
-void TRoomsTable::MarksChanged() { CallTriggerForCurrent(cMarksChangedEvent, tepkAutomatic); }
+void TRoomsTable::MarksChanged() { CallTriggerForCurrent(cItemMarksChangedEvent, tepkAutomatic); }
 
 void TRoomsTable::DataChanged() {
   TNuvraTableWithNamedPeriodRecords::DataChanged();

@@ -28,8 +28,6 @@ class TNuvraTableVarLookupField;
 // when the marks of an item change. A partner user reads only the partner's own items.
 class TRoomsTable : public TNuvraTableWithNamedPeriodRecords {
  public:
-  static constexpr int cMarksChangedEvent = 605;
-
   TRoomsTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
               TNuvraTableOptions AOptions);
   std::string ClassName() const override { return "TRoomsTable"; }

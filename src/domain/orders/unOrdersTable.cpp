@@ -21,6 +21,7 @@
 #include "unOrderKeysIndex.h"
 #include "unTableRegistry.h"
 #include "unTableVarLookupField.h"
+#include "unTriggerEvents.h"
 
 namespace nuvra {
 
@@ -259,7 +260,7 @@ void TCustomOrders2Table::AfterPost(int AInsertingIndex, int AEditingIndex) {
 
 void TCustomOrders2Table::RaiseStateChanged(int APrevState) {
   const std::string prevCaption = StateCaption(APrevState);
-  CallTriggerForCurrent(cStateChangedEvent, tepkAutomatic, [&prevCaption](TTriggerEventParams& AParams) {
+  CallTriggerForCurrent(cOrderStateChangedEvent, tepkAutomatic, [&prevCaption](TTriggerEventParams& AParams) {
     AParams.Values()["PREVSTATE"] = TVariant(prevCaption);
   });
   for (TCustomJobsTable* jobs : JobTablesOf(*this)) jobs->OrderStateChanged(Cur());
@@ -268,7 +269,7 @@ void TCustomOrders2Table::RaiseStateChanged(int APrevState) {
 void TCustomOrders2Table::RaiseBeforeDelete() {
   if (SkipDeleteProcessing() || !KeepsBookkeeping() || FBeforeDeleteRaisedFor == Cur()) return;
   FBeforeDeleteRaisedFor = Cur();
-  CallTriggerForCurrent(cBeforeDeleteEvent, tepkAutomatic);
+  CallTriggerForCurrent(cOrderDeletingEvent, tepkAutomatic);
 }
 
 void TCustomOrders2Table::BeforeDelete() {
@@ -277,7 +278,7 @@ void TCustomOrders2Table::BeforeDelete() {
   FBeforeDeleteRaisedFor.clear();
 }
 
-void TCustomOrders2Table::MarksChanged() { CallTriggerForCurrent(cMarksChangedEvent, tepkAutomatic); }
+void TCustomOrders2Table::MarksChanged() { CallTriggerForCurrent(cOrderMarksChangedEvent, tepkAutomatic); }
 
 // --- TCustomOrders2Table: money of a chain ------------------------------------------------------------------------
 

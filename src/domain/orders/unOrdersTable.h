@@ -100,9 +100,6 @@ class TCustomOrders1Table : public TNuvraTable {
 // The key, the states, the money and the payment of orders, and the state bookkeeping of posts.
 class TCustomOrders2Table : public TCustomOrders1Table {
  public:
-  static constexpr int cBeforeDeleteEvent = 409;
-  static constexpr int cStateChangedEvent = 413;
-  static constexpr int cMarksChangedEvent = 414;
   static constexpr int cOrderKeyDigits = 6;
 
   TCustomOrders2Table(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,

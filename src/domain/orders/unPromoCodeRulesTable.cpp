@@ -16,6 +16,7 @@
 #include "unTableRegistry.h"
 #include "unTableTriggers.h"
 #include "unTableVarLookupField.h"
+#include "unTriggerEvents.h"
 
 namespace nuvra {
 
@@ -74,7 +75,7 @@ TIDs TPromoCodeRulesTable::GenerateByCurrentRule(TTriggerEventParams& AParams) {
   std::map<std::string, TVariant>& values = AParams.Values();
   values[std::string(cNewPromoCodesMacro)] = TVariant(PromoCodesTable->DisplayNameByIDs(codes));
   const TScopeExit removeMacro([&values] { values.erase(std::string(cNewPromoCodesMacro)); });
-  CallTableTrigger(cCodesGeneratedEvent, tepkAutomatic, AParams);
+  CallTableTrigger(cPromoCodesGeneratedEvent, tepkAutomatic, AParams);
   return codes;
 }
 

@@ -18,7 +18,6 @@ class TNuvraTableDescriptors;
 // The generation rules; "CountMode" says how many codes one event generates.
 class TPromoCodeRulesTable : public TCustomRulesTable {
  public:
-  static constexpr int cCodesGeneratedEvent = 470;
   static constexpr int cOneCode = 0;
   static constexpr int cCodePerService = 4;
 

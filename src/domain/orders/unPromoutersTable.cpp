@@ -9,6 +9,7 @@
 #include "unOrdersTable.h"
 #include "unTableRegistry.h"
 #include "unTableTriggers.h"
+#include "unTriggerEvents.h"
 
 namespace nuvra {
 
@@ -52,7 +53,7 @@ bool TPromoutersTable::IsRoleAccessibleForTable(const TNuvraTable& APersons) con
 
 void TPromoutersTable::AfterPost(int AInsertingIndex, int AEditingIndex) {
   TCustomPersonRolesTable::AfterPost(AInsertingIndex, AEditingIndex);
-  if (AInsertingIndex >= 0 && RaisesEvents()) CallTriggerForCurrent(cRoleSetEvent, tepkAutomatic);
+  if (AInsertingIndex >= 0 && RaisesEvents()) CallTriggerForCurrent(cAgentRoleSetEvent, tepkAutomatic);
 }
 
 void TPromoutersTable::BeforeDelete() {
@@ -70,7 +71,7 @@ void TPromoutersTable::AfterDelete() {
   TTriggerEventParams params;
   params.SetSource(this, FDeletingRole);
   params.SetPersons(FDeletingPersonsTable, FDeletingPersons);
-  CallTableTrigger(cRoleRemovedEvent, tepkAutomatic, params);
+  CallTableTrigger(cAgentRoleRemovedEvent, tepkAutomatic, params);
 }
 
 void InstallPromoutersTableClass(TNuvraTableDescriptors& ARegistry) {

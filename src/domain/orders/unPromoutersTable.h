@@ -16,9 +16,6 @@ class TNuvraTableDescriptors;
 // The agents table; module 8388607. Raises event 716 after a role is added and 717 after one is deleted.
 class TPromoutersTable : public TCustomPersonRolesTable {
  public:
-  static constexpr int cRoleSetEvent = 716;
-  static constexpr int cRoleRemovedEvent = 717;
-
   TPromoutersTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
                    TNuvraTableOptions AOptions);
   std::string ClassName() const override { return "TPromoutersTable"; }

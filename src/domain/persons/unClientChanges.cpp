@@ -6,6 +6,7 @@
 #include "unNuvraTableGuards.h"
 #include "unPersonTables.h"
 #include "unTableTriggers.h"
+#include "unTriggerEvents.h"
 
 namespace nuvra {
 
@@ -46,7 +47,7 @@ TID AddClient(const TPersonValues& AValues, const std::function<void()>& AWriteA
     clients.Locate(client);
     AWriteAnswer();
   }
-  clients.CallTriggerFor(client, TClientsTable::cCreatedEvent, tepkAutomatic);
+  clients.CallTriggerFor(client, cClientCreatedEvent, tepkAutomatic);
   return client;
 }
 

@@ -8,13 +8,11 @@
 #include "unDomainTableVars.h"
 #include "unNuvraTableGuards.h"
 #include "unTableTriggers.h"
+#include "unTriggerEvents.h"
 
 namespace nuvra {
 
 namespace {
-
-constexpr int cPhoneCodeEvent = 450;
-constexpr int cEmailCodeEvent = 451;
 
 TConfirmCodesTable& ConfirmCodes() {
   if (ConfirmCodesTable == nullptr) throw Exception("No database is open");
@@ -37,9 +35,13 @@ void GenerateConfirmCode(int ATriggerEventID, const TConfirmContact& AContact) {
 TConfirmContact EmailContact(const std::string& AEmail) { return {LowerCase(Trim(AEmail)), {}}; }
 TConfirmContact PhoneContact(const std::string& APhone) { return {{}, NormalizePhone(APhone)}; }
 
-void GenerateEmailConfirmCode(const std::string& AEmail) { GenerateConfirmCode(cEmailCodeEvent, EmailContact(AEmail)); }
+void GenerateEmailConfirmCode(const std::string& AEmail) {
+  GenerateConfirmCode(cEmailCodeGeneratedEvent, EmailContact(AEmail));
+}
 
-void GeneratePhoneConfirmCode(const std::string& APhone) { GenerateConfirmCode(cPhoneCodeEvent, PhoneContact(APhone)); }
+void GeneratePhoneConfirmCode(const std::string& APhone) {
+  GenerateConfirmCode(cPhoneCodeGeneratedEvent, PhoneContact(APhone));
+}
 
 void CheckConfirmCode(const TConfirmContact& AContact, const std::string& ACode, const std::string& AMasterCode) {
   WriteLog("CheckConfirmCodeEx \"" + AContact.Email + "\" \"" + AContact.Phone + "\" \"" + ACode + "\"");

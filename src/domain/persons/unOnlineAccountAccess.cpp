@@ -11,13 +11,12 @@
 #include "unPassword.h"
 #include "unPersonTables.h"
 #include "unTableTriggers.h"
+#include "unTriggerEvents.h"
 #include "unUserSession.h"
 
 namespace nuvra {
 
 namespace {
-
-constexpr int cPasswordRestoreEvent = 501;
 
 constexpr const char* cInvalidSession = "INVALIDSESSION";
 constexpr const char* cAccountNotFound = "Учетная запись не найдена в базе данных";
@@ -78,9 +77,9 @@ std::string SendPasswordRestore(const std::string& ALogin) {
     if (LocateAccountPerson(person)) personEmail = person.Table->Email()->Value();
   }
   const std::string storedPassword = accounts.Password()->Value();
-  accounts.CallTriggerForCurrent(cPasswordRestoreEvent, tepkAutomatic, [&storedPassword](TTriggerEventParams& AParams) {
-    AParams.Values()["PASSWORD"] = TVariant(storedPassword);
-  });
+  accounts.CallTriggerForCurrent(
+      cPasswordRestoreAskedEvent, tepkAutomatic,
+      [&storedPassword](TTriggerEventParams& AParams) { AParams.Values()["PASSWORD"] = TVariant(storedPassword); });
   return personEmail;
 }
 

@@ -14,13 +14,13 @@
 #include "unOnlineAccountsTable.h"
 #include "unPersonTables.h"
 #include "unTableTriggers.h"
+#include "unTriggerEvents.h"
 #include "unWholeTransaction.h"
 
 namespace nuvra {
 
 namespace {
 
-constexpr int cClientRegisteredEvent = 502;
 constexpr std::size_t cMaxLoginLength = 255;
 
 constexpr const char* cEmptyNewLogin = "Логин не должен быть пустым.";
@@ -200,7 +200,7 @@ TID RegisterClient(TClientRegistration ARequest, const std::function<void()>& AW
     {
       TClientsTable& clients = Clients();
       const TNuvraTableReadGuard read(clients);
-      clients.CallTriggerFor(client, TClientsTable::cCreatedEvent, tepkAutomatic);
+      clients.CallTriggerFor(client, cClientCreatedEvent, tepkAutomatic);
     }
     account = AppendClientAccount(client, email, ARequest.Password);
   });

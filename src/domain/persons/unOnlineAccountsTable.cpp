@@ -9,6 +9,7 @@
 #include "unPassword.h"
 #include "unTableRegistry.h"
 #include "unTableTriggers.h"
+#include "unTriggerEvents.h"
 
 namespace nuvra {
 

@@ -16,9 +16,6 @@ class TNuvraTableDescriptors;
 // while loading, duplicating or importing).
 class TOnlineAccountsTable : public TCustomPersonRolesTable {
  public:
-  static constexpr int cClientAccountCreatedEvent = 710;
-  static constexpr int cClientAccountDeletedEvent = 711;
-
   TOnlineAccountsTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
                        TNuvraTableOptions AOptions);
   std::string ClassName() const override { return "TOnlineAccountsTable"; }

@@ -8,6 +8,7 @@
 #include "unNuvraFieldKindsRef.h"
 #include "unNuvraTableClass.h"
 #include "unTableRegistry.h"
+#include "unTriggerEvents.h"
 #include "unUserDefinedFields.h"
 
 namespace nuvra {
@@ -30,7 +31,7 @@ TClientsTable::TClientsTable(TTableDataBaseLink* ADataBase, std::string_view ACh
   AddMoneyFields();
 }
 
-void TClientsTable::MarksChanged() { CallTriggerForCurrent(cMarksChangedEvent, tepkAutomatic); }
+void TClientsTable::MarksChanged() { CallTriggerForCurrent(cClientMarksChangedEvent, tepkAutomatic); }
 
 TPartnersTable::TPartnersTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
                                TNuvraTableOptions AOptions)

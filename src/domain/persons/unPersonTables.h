@@ -20,10 +20,6 @@ class TNuvraTableDescriptors;
 // Clients: persons or organisations that order stays; module 16777216.
 class TClientsTable : public TCustomExtPersonsTable {
  public:
-  // The trigger event of a client created by a web command.
-  static constexpr int cCreatedEvent = 200;
-  // The module of the clients' personal balances.
-
   TClientsTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
                 TNuvraTableOptions AOptions);
   std::string ClassName() const override { return "TClientsTable"; }
@@ -38,9 +34,6 @@ class TClientsTable : public TCustomExtPersonsTable {
   TNuvraDateField* MinusDate() const { return FMinusDate; }
   // The cash box or the orders changed: the money fields are calculated anew at next read.
   void ResetMoneyFields();
-
-  // The trigger event of a client whose marks changed.
-  static constexpr int cMarksChangedEvent = 705;
 
  protected:
   // Calls the trigger event 705 for the client, automatically.
