@@ -1,7 +1,7 @@
 #pragma once
 // TTableDataBaseLink: what a data table needs from the database it belongs to — transactions, the user-action
-// log, the data folder, the database identifier, the enabled modules and loading on first use. The database
-// implements it; a table without a database (an independent table) has none.
+// log, the data folder, the database identifier, the enabled modules, loading on first use and the making of
+// marks tables. The database implements it; a table without a database (an independent table) has none.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +12,7 @@
 
 namespace nuvra {
 
+class TMarksTableFactory;
 class TNuvraTable;
 class TNuvraTransaction;
 
@@ -54,9 +55,11 @@ class TTableDataBaseLink {
   virtual TModuleCodes EnabledModules() const = 0;
   // The caption of the database's table of that name; empty when there is no such table.
   virtual std::string CaptionOfTable(std::string_view ATableName) const = 0;
-  // The registered table that keeps the marks of the table AMarkedTableName, made now when it does not exist
-  // yet; nullptr when that table's marks live in memory only.
-  virtual TNuvraTable* RegisteredMarksTable(std::string_view /*AMarkedTableName*/) { return nullptr; }
+  // The factory that gives the database's marked tables their marks tables (unMarksTableFactory.h); nullptr
+  // when the database makes none, and each marked table makes in-memory marks of its own.
+  virtual TMarksTableFactory* MarksTables() { return nullptr; }
+  // ATable is being freed and its fields are gone: the database lets go of what it keeps for the table.
+  virtual void TableFreed(TNuvraTable& /*ATable*/) {}
 };
 
 }  // namespace nuvra

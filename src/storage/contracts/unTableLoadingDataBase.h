@@ -8,6 +8,7 @@
 namespace nuvra {
 
 class TNuvraTable;
+class TTableLoaders;
 
 // The database as the loader of a table sees it. Filled by the database (transaction files, settings).
 class TTableLoadingDataBase {
@@ -21,6 +22,9 @@ class TTableLoadingDataBase {
   // After a load: the newest application version among the files read, and whether one of them was in a
   // deprecated format.
   virtual void FilesLoaded(TNuvraTable& ATable, TAppVersion ANewestAppVersion, bool ADeprecated) = 0;
+  // The loaders of the database's tables (unTableLoaders.h); nullptr when the database keeps none, and each
+  // table keeps its own. A database that keeps them forgets a table's loader at TableFreed.
+  virtual TTableLoaders* Loaders() { return nullptr; }
 };
 
 }  // namespace nuvra

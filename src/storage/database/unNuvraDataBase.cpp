@@ -23,6 +23,7 @@
 #include "unNuvraTable.h"
 #include "unNuvraTableGuards.h"
 #include "unNuvraTableLoading.h"
+#include "unNuvraTableMarks.h"
 #include "unNuvraTransaction.h"
 #include "unTableRegistry.h"
 #include "unTableSchema.h"
@@ -193,6 +194,19 @@ TNuvraTable* TNuvraDataBase::RegisteredMarksTable(std::string_view AMarkedTableN
   const TNuvraTableDescriptor* descriptor = FDescriptors.FindMarksOf(AMarkedTableName);
   if (descriptor == nullptr) return nullptr;
   return *descriptor->TableVar() != nullptr ? *descriptor->TableVar() : CreateTable(*descriptor);
+}
+
+TMarksTable& TNuvraDataBase::MarksTableOf(TNuvraTable& AMarkedTable) {
+  auto* registered = dynamic_cast<TMarksTable*>(RegisteredMarksTable(AMarkedTable.TableName()));
+  if (registered == nullptr) return FInMemoryMarksTables.MarksTableOf(AMarkedTable);
+  registered->SetOwnerTable(&AMarkedTable);
+  return *registered;
+}
+
+void TNuvraDataBase::TableFreed(TNuvraTable& ATable) {
+  FLoaders.Forget(ATable);
+  if (!FInMemoryMarksTables.Forget(ATable) && ATable.MarksTable() != nullptr)
+    ATable.MarksTable()->SetOwnerTable(nullptr);
 }
 
 std::string TNuvraDataBase::CaptionOfTable(std::string_view ATableName) const {

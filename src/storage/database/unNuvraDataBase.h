@@ -16,9 +16,12 @@
 
 #include "cuItfObject.h"
 #include "unAccountWriteLock.h"
+#include "unInMemoryMarksTables.h"
 #include "unLoadedTransactions.h"
+#include "unMarksTableFactory.h"
 #include "unNuvraRecordLink.h"
 #include "unTableDataBaseLink.h"
+#include "unTableLoaders.h"
 #include "unTableLoadingDataBase.h"
 #include "unTableVars.h"
 
@@ -31,11 +34,12 @@ class TNuvraTableDescriptor;
 class TNuvraTableDescriptors;
 
 // The database. Ownership: owns its tables (and frees them from the last created to the first, emptying
-// their table variables) and the open transaction; uses the table registry it was created from, which must
-// outlive it. While it exists, NuvraDataBase() returns it and its general values are the storage engine's
-// general-values source. The settings tables "Gen", "WebBooking" and "GeneralValues" are referenced, and so
-// read, during creation and stay referenced while the database is open.
-class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
+// their table variables), their loaders, the in-memory marks tables it makes for them and the open
+// transaction; uses the table registry it was created from, which must outlive it. While it exists,
+// NuvraDataBase() returns it and its general values are the storage engine's general-values source. The
+// settings tables "Gen", "WebBooking" and "GeneralValues" are referenced, and so read, during creation and stay
+// referenced while the database is open.
+class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase, public TMarksTableFactory {
  public:
   // Applies the transaction files of the data folder to a table after its data files were read; by default
   // every held file (ApplyListedTransactionFiles).
@@ -209,17 +213,28 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   TID DataBaseID() const override { return FDataBaseID; }
   TModuleCodes EnabledModules() const override { return FEnabledModules; }
   std::string CaptionOfTable(std::string_view ATableName) const override;
-  TNuvraTable* RegisteredMarksTable(std::string_view AMarkedTableName) override;
+  TMarksTableFactory* MarksTables() override { return this; }
+  // Frees the table's loader and its in-memory marks table, or lets go of its registered marks table.
+  void TableFreed(TNuvraTable& ATable) override;
 
   // --- TTableLoadingDataBase ---
   void ApplyTransactionFiles(TNuvraTable& ATable) override;
   void AdoptDataBaseID(const TID& AID) override;
   void FilesLoaded(TNuvraTable& ATable, TAppVersion ANewestAppVersion, bool ADeprecated) override;
+  TTableLoaders* Loaders() override { return &FLoaders; }
+
+  // --- TMarksTableFactory ---
+  // The registered table that keeps the marks of AMarkedTable, made now when it does not exist yet, else a
+  // new in-memory one; both stay the database's.
+  TMarksTable& MarksTableOf(TNuvraTable& AMarkedTable) override;
 
  private:
   void CreateTables();
   void FreeTables();
   void ReferenceSettingsTables();
+  // The registered table that keeps the marks of the table AMarkedTableName, made now when it does not exist
+  // yet; nullptr when that table's marks live in memory only.
+  TNuvraTable* RegisteredMarksTable(std::string_view AMarkedTableName);
   // While the database is being created: ATable's data files from the one listing of the folder.
   void ListOpeningFiles(TNuvraTable& ATable);
   void ReleaseSettingsTables();
@@ -266,6 +281,9 @@ class TNuvraDataBase : public TTableDataBaseLink, public TTableLoadingDataBase {
   int FVersion = 0;
   TID FDataBaseID;
 
+  // What the database keeps for its tables; declared before them, so that it outlives them.
+  TTableLoaders FLoaders;
+  TInMemoryMarksTables FInMemoryMarksTables;
   // In creation order; FTableVars and the name index run parallel to FTables.
   std::vector<std::unique_ptr<TNuvraTable>> FTables;
   std::vector<PNuvraTable> FTableVars;

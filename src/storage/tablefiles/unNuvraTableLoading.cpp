@@ -12,6 +12,7 @@
 #include "unNuvraIDField.h"
 #include "unNuvraTable.h"
 #include "unTableFileErrors.h"
+#include "unTableLoaders.h"
 #include "unTableLoadingDataBase.h"
 
 namespace nuvra {
@@ -48,8 +49,10 @@ std::string WithTrailingSeparator(std::string AFolder) {
 // --- TNuvraTable ------------------------------------------------------------------------------------------
 
 TNuvraTableLoader& TNuvraTable::Loader() {
-  if (!FLoader) FLoader = std::make_unique<TNuvraTableLoader>(*this);
-  return static_cast<TNuvraTableLoader&>(*FLoader);
+  auto* loading = dynamic_cast<TTableLoadingDataBase*>(FDataBase);
+  if (TTableLoaders* loaders = loading != nullptr ? loading->Loaders() : nullptr) return loaders->Of(*this);
+  if (!FOwnLoader) FOwnLoader = std::make_unique<TNuvraTableLoader>(*this);
+  return static_cast<TNuvraTableLoader&>(*FOwnLoader);
 }
 
 void TNuvraTable::LoadFromLocalFiles() { Loader().LoadFromLocalFiles(); }

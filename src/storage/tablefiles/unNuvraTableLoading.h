@@ -30,7 +30,8 @@ struct TLoadedTableFile {
   bool Deprecated = false;  // the file is in an older format than "By columns v3"
 };
 
-// The loading side of one table. Owned by the table (TNuvraTable::Loader).
+// The loading side of one table. Kept by the table's database (TTableLoaders), or by the table when its
+// database keeps no loaders; reached through TNuvraTable::Loader.
 class TNuvraTableLoader final : public TNuvraTableFilesPart {
  public:
   explicit TNuvraTableLoader(TNuvraTable& ATable);

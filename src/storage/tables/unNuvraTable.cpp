@@ -8,7 +8,6 @@
 #include "unNuvraFieldFactories.h"
 #include "unNuvraIDField.h"
 #include "unNuvraTableGuards.h"
-#include "unNuvraTableMarks.h"
 
 namespace nuvra {
 
@@ -17,8 +16,6 @@ using enum TNuvraTableChange;
 namespace {
 constexpr TLocalizedText cIDCaption = {"Identifier", "Идентификатор записи"};
 constexpr TLocalizedText cInArchiveCaption = {"In archine", "В архиве"};
-constexpr TLocalizedText cMarksCaption = {"Marks", "Метки"};
-constexpr TLocalizedText cPrevMarksCaption = {"Prevoius marks", "Предыдущие метки"};
 constexpr TLocalizedText cRecordNotFound = {
     "Record not found in the data base.\r\n\r\nPossibly it was deleted or archived.",
     "Запись не найдена в базе данных.\r\n\r\nВозможно, запись была удалена или находится в архиве."};
@@ -69,29 +66,7 @@ void TNuvraTable::CreateStandardFields() {
   FID->SetMacro("ID");
   if (HasOption(TNuvraTableOption::ntoArchiving))
     FInArchive = AddIntegerField(this, "ACH", GetLocalizedText(cInArchiveCaption));
-  if (HasOption(TNuvraTableOption::ntoUseMarksTable)) {
-    CreateMarksTable();
-    FMarks = AddRefsField(this, "MR", GetLocalizedText(cMarksCaption), FMarksTable);
-    FMarks->SetMacro("MARKS");
-    TNuvraStringField* names = AddStringField(this, "MRN", GetLocalizedText(cMarksCaption), {foNoStore, foReadOnly});
-    names->InitCalcByEvent({FMarks}, [this](TNuvraField& AField) {
-      static_cast<TNuvraStringField&>(AField).SetValue(FMarksTable->NamesOf(FMarks->Values()));
-    });
-  }
-  if (HasOption(TNuvraTableOption::ntoUsePrevMarks)) {
-    FPrevMarks = AddRefsField(this, "PMRN", GetLocalizedText(cPrevMarksCaption), FMarksTable);
-    FPrevMarks->SetMacro("MARKS.PREV");
-  }
-}
-
-void TNuvraTable::CreateMarksTable() {
-  TNuvraTable* registered = FDataBase != nullptr ? FDataBase->RegisteredMarksTable(FTableName) : nullptr;
-  FMarksTable = dynamic_cast<TMarksTable*>(registered);
-  if (FMarksTable == nullptr) {
-    FOwnedMarksTable = std::make_unique<TMarksTable>(*this);
-    FMarksTable = FOwnedMarksTable.get();
-  }
-  FMarksTable->SetOwnerTable(this);
+  CreateMarksFields();
 }
 
 TNuvraDateField* TNuvraTable::AddActualFromField(std::string_view ACaption, std::string_view ADescription) {
@@ -111,10 +86,10 @@ TNuvraDateField* TNuvraTable::AddActualToField(std::string_view ACaption, std::s
 TNuvraTable::~TNuvraTable() {
   // The fields free their columns, so they go while the column store still exists.
   FDestroying = true;
-  if (FMarksTable != nullptr && !FOwnedMarksTable) FMarksTable->SetOwnerTable(nullptr);
   for (TNuvraField* field : FReferencedByLookupFields)
     if (TNuvraFieldLookup* lookup = field->Lookup()) lookup->ForgetRefTable();
   ClearSub();
+  if (FDataBase != nullptr) FDataBase->TableFreed(*this);
 }
 
 TNuvraStringField* TNuvraTable::AddNameField(std::string_view ACaption) {

@@ -5,8 +5,9 @@
 // split by concept: unNuvraTable.cpp (construction, fields, records, notifications), unNuvraTableLocate.cpp
 // (navigation and locating), unNuvraTableBrackets.cpp (references and brackets), unNuvraTableEditing.cpp
 // (append, edit, post, cancel, delete), unNuvraTableForEach.cpp (walks, collections, actuality),
-// unNuvraTableOwnerFields.cpp, unNuvraTableSortWeight.cpp, unNuvraTableEditors.cpp (standard fields),
-// unNuvraTableNames.cpp (cached name lists) and unNuvraTableRights.cpp (the user's rights on records).
+// unNuvraTableMarkFields.cpp (the marks table and its fields), unNuvraTableOwnerFields.cpp,
+// unNuvraTableSortWeight.cpp, unNuvraTableEditors.cpp (standard fields), unNuvraTableNames.cpp (cached name
+// lists) and unNuvraTableRights.cpp (the user's rights on records).
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "cuDateTime.h"
 #include "cuID.h"
 #include "cuTable.h"
+#include "unMarksTableFactory.h"
 #include "unModuleDepending.h"
 #include "unNuvraFieldHost.h"
 #include "unNuvraFieldOptions.h"
@@ -46,8 +48,8 @@ class TNuvraTableVarLookupField;
 class TNuvraRefField;
 class TTableMacros;
 
-// The part of a table that reads its data files: the loader (unNuvraTableLoading.h) derives from it, makes
-// itself at first use, and is freed with the table through this base.
+// The part of a table that reads its data files: the loader (unNuvraTableLoading.h) derives from it. The
+// database keeps the loaders of its tables; a table whose database keeps none holds its own through this base.
 class TNuvraTableFilesPart {
  public:
   virtual ~TNuvraTableFilesPart() = default;
@@ -139,8 +141,9 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   // The default sort of the presentation.
   const std::vector<TNuvraField*>& SortFieldsByDefault() const { return FSortFieldsByDefault; }
   void SetSortFieldsByDefault(std::vector<TNuvraField*> AFields) { FSortFieldsByDefault = std::move(AFields); }
-  // The marks of the records (ntoUseMarksTable): the database's registered marks table of this table when it
-  // has one, else an in-memory one owned by the table.
+  // The marks of the records (ntoUseMarksTable), given by the marks factory of the database: its registered
+  // marks table of this table, or an in-memory one. A table whose database supplies no factory makes
+  // in-memory marks through a factory of its own.
   TMarksTable* MarksTable() const { return FMarksTable; }
   // Moves AField to position AIndex among the fields (and among the data fields to the same relative place).
   void MoveField(TNuvraField* AField, int AIndex);
@@ -363,7 +366,8 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
                           bool AAddTargetRecords);
 
   // --- loading from data files: these three are defined with the loader (unNuvraTableLoading.cpp) ---
-  // The table's data files, load options and load state, and the reading of its files; made at first use.
+  // The table's data files, load options and load state, and the reading of its files; made at first use
+  // and kept by the database (by the table itself when its database keeps no loaders).
   TNuvraTableLoader& Loader();
   // Reads the data files the load options ask for, then the transaction files (called by EnsureLoaded).
   void LoadFromLocalFiles();
@@ -477,8 +481,10 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
 
  private:
   void CreateStandardFields();
-  // Adopts the database's registered marks table of this table, or makes an in-memory one.
-  void CreateMarksTable();
+  // The marks table from the factory, and the fields "MR", "MRN" and "PMRN" the options ask for.
+  void CreateMarksFields();
+  // The marks factory of the database, else one of the table's own making in-memory marks.
+  TMarksTableFactory& MarksTableFactory();
   // Owner fields (ntoRecordsOwning); they stay after every field the table declares.
   void CreateOwnerFields();
   // A new record's creation moment and owner.
@@ -538,7 +544,8 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   TNuvraField* FDisplayNameField = nullptr;
   std::vector<TNuvraField*> FSortFieldsByDefault;
   TMarksTable* FMarksTable = nullptr;
-  std::unique_ptr<TMarksTable> FOwnedMarksTable;  // the in-memory marks, when FMarksTable is not registered
+  // The factory of the in-memory marks table when the database supplies none; owns that marks table.
+  std::unique_ptr<TMarksTableFactory> FOwnMarksTables;
   std::vector<TNuvraField*> FFields;
   std::vector<TNuvraField*> FDataFields;
   std::vector<TNuvraField*> FLookupFields;
@@ -574,8 +581,8 @@ class TNuvraTable : public TNuvraCustomFieldsContainer, public TNuvraFieldHost {
   std::string FSavedDeletingDisplayName;
   int FClearing = 0;
   bool FDestroying = false;
-  // Loading from data files.
-  std::unique_ptr<TNuvraTableFilesPart> FLoader;
+  // The loader when the database keeps no loaders (an independent table, a test database).
+  std::unique_ptr<TNuvraTableFilesPart> FOwnLoader;
   // Standard fields of owners, sort weight and editors; sub-nodes, owned as such.
   TNuvraDateTimeFields* FCreateDateTime = nullptr;
   // The first owner field once all of them exist; fields declared later are placed before it.

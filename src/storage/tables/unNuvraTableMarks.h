@@ -28,9 +28,10 @@ struct TMarksStyle {
   bool HasItalic = false;
 };
 
-// The marks of a marked table. Ownership: a marks table made for its owner belongs to the marked table and
-// lives in memory only (no database, no files, no transactions); a registered one (a table of the database
-// with files and transactions) belongs to the database and is adopted by its owner, which outlives it in use.
+// The marks of a marked table, given to it by a marks factory (unMarksTableFactory.h). Ownership: an
+// in-memory one (no database, no files, no transactions) belongs to the factory that made it; a registered
+// one (a table of the database with files and transactions) belongs to the database, which sets and unsets
+// its owner.
 class TMarksTable : public TNuvraTableWithNamedPeriodRecords {
  public:
   static constexpr int cKindManual = 0;
@@ -38,7 +39,7 @@ class TMarksTable : public TNuvraTableWithNamedPeriodRecords {
 
   // The in-memory marks of AOwnerTable.
   explicit TMarksTable(TNuvraTable& AOwnerTable);
-  // A registered marks table of ADataBase; its owner adopts it while being made (SetOwnerTable).
+  // A registered marks table of ADataBase; the database gives it to its owner (SetOwnerTable).
   TMarksTable(TTableDataBaseLink* ADataBase, std::string_view ACharName, std::string_view ATableName,
               TNuvraTableOptions AOptions);
   std::string ClassName() const override { return "TMarksTable"; }
